@@ -1,0 +1,77 @@
+// The one chart in memory: the birth data record (texts as typed and the numbers read
+// from them), the chart state beside it, the position tables and the chart's time values.
+// Plain records; the procedures that fill them live in the engine, entry and files code.
+#pragma once
+
+#include <string>
+
+namespace zd {
+
+// Body index, the same in every table: entry 0 is never used.
+enum Body : int {
+  kSun = 1, kMoon, kMercury, kVenus, kMars, kJupiter, kSaturn, kUranus, kNeptune, kPluto,
+  kAscendant, kMC
+};
+inline constexpr int kBodies = 12;
+
+struct BirthRecord {
+  // Texts as typed (code page 437 bytes).
+  std::string nameNotes;  // 0..24 chars, trailing blanks removed ("<R>" may follow)
+  std::string timeText;   // "hh:mm"
+  std::string dateText;   // "dd/mm/yyyy"
+  std::string latText;    // "ddXmm"
+  std::string lonText;    // "dddXmm" typed, or "ddXmm" from gazetteer or batch
+  std::string townText;   // upper case, 15 chars with trailing blanks
+  // Numbers read from the texts.
+  float hour = 0, minute = 0;
+  double ut = 0;          // decimal UT hours
+  float day = 0, month = 0, year = 0;   // working values; JulianDay rewrites month and year
+  float monthCopy = 0, yearCopy = 0;    // as entered, never rewritten
+  double latitude = 0;    // never negative; nsLetter carries the hemisphere
+  char nsLetter = 'N';
+  double longitude = 0;   // never negative; ewLetter carries the side
+  float longitudeSingle = 0;
+  char ewLetter = 'E';
+  double houseUt = 0;     // the moment used by the house systems (copied from ut after entry)
+};
+
+struct ChartState {
+  float computed = 0;            // chart-computed flag: 0 or 1
+  std::string kind = "Birth  ";  // "Birth  ", "Transit" or "Batch"
+  int entryMode = 0;             // 0 plain, 1 progressions, 2 solar return
+  float townFound = 0;           // 0, 1, 555 (solar return), 999 (batch record)
+  std::string zodiac = "T";      // "T", "S" or "P"
+  std::string derivedKind;       // "", "R" or "P"
+  std::string derivedLabel;      // "", "Transits", solar-return and progression titles
+};
+
+struct ChartTables {
+  double Positions[kBodies + 1] = {};
+  float SiderealPositions[kBodies + 1] = {};
+  float HarmonicPositions[kBodies + 1] = {};
+  double SecondPositions[kBodies + 1] = {};
+};
+
+struct ChartTimes {
+  double JD = 0;       // 0h UT first, the chart moment after ComputePositions
+  double T = 0, T2 = 0, T3 = 0;
+  double ReferenceJulianDay = 0, DayCount = 0;
+  double GST = 0, LST = 0;
+  double SVP = 0, Node = 0;
+  float DaysSince1980 = 0;
+  double savedUtOver24 = 0;  // UT / 24 kept by the sequence before ComputePositions
+  double batchT = 0;         // copy of T kept for the batch run
+  // The Sun's values left by SunPosition.
+  double sunLongitude = 0;   // apparent longitude
+  double sunTrue = 0;        // true longitude
+  double sunL = 0, sunM = 0, sunR = 0;
+};
+
+struct Chart {
+  BirthRecord record;
+  ChartState state;
+  ChartTables tables;
+  ChartTimes times;
+};
+
+}  // namespace zd

@@ -1,0 +1,71 @@
+#include "platform/keyboard.h"
+
+#include <cctype>
+#include <stdexcept>
+
+namespace zd {
+
+namespace {
+
+// Scan codes of the letter keys, for Alt+letter.
+constexpr uint8_t kLetterScan[26] = {30, 48, 46, 32, 18, 33, 34, 35, 23, 36, 37, 38, 50,
+                                     49, 24, 25, 16, 19, 31, 20, 22, 47, 17, 45, 21, 44};
+
+Key NamedKey(std::string_view name) {
+  struct Named {
+    std::string_view name;
+    Key key;
+  };
+  static const Named table[] = {
+      {"Enter", Key::Char(13)},        {"Esc", Key::Char(27)},
+      {"Bksp", Key::Char(8)},          {"Space", Key::Char(' ')},
+      {"Tab", Key::Char(9)},           {"Up", Key::Scan(keys::kUp)},
+      {"Down", Key::Scan(keys::kDown)}, {"Left", Key::Scan(keys::kLeft)},
+      {"Right", Key::Scan(keys::kRight)}, {"Home", Key::Scan(keys::kHome)},
+      {"End", Key::Scan(keys::kEnd)},  {"Ins", Key::Scan(keys::kIns)},
+      {"Del", Key::Scan(keys::kDel)},  {"CtrlEnd", Key::Scan(keys::kCtrlEnd)},
+  };
+  for (const auto& n : table)
+    if (n.name == name) return n.key;
+  if (name.size() >= 2 && name[0] == 'F') {
+    int f = std::stoi(std::string(name.substr(1)));
+    if (f >= 1 && f <= 10) return Key::Scan(static_cast<uint8_t>(58 + f));
+  }
+  if (name.size() == 5 && name.substr(0, 4) == "Alt-" && std::isalpha(static_cast<unsigned char>(name[4])))
+    return Key::Scan(kLetterScan[std::toupper(static_cast<unsigned char>(name[4])) - 'A']);
+  throw std::invalid_argument("unknown key name in script: " + std::string(name));
+}
+
+}  // namespace
+
+std::vector<Key> ParseKeyScript(std::string_view script) {
+  std::vector<Key> out;
+  for (size_t i = 0; i < script.size(); ++i) {
+    char c = script[i];
+    if (c == '{') {
+      if (i + 1 < script.size() && script[i + 1] == '{') {
+        out.push_back(Key::Char('{'));
+        ++i;
+        continue;
+      }
+      size_t end = script.find('}', i);
+      if (end == std::string_view::npos) throw std::invalid_argument("unclosed { in key script");
+      out.push_back(NamedKey(script.substr(i + 1, end - i - 1)));
+      i = end;
+    } else {
+      out.push_back(Key::Char(static_cast<uint8_t>(c)));
+    }
+  }
+  return out;
+}
+
+void ScriptedKeyboard::Add(std::string_view script) {
+  for (Key k : ParseKeyScript(script)) keys_.push_back(k);
+}
+
+std::optional<Key> ScriptedKeyboard::Next(int) {
+  if (pos_ >= keys_.size()) throw ScriptEnded{};
+  return keys_[pos_++];
+}
+
+}  // namespace zd

@@ -1,0 +1,3 @@
+#include "shell/zodiora.h"
+
+int main(int argc, char** argv) { return zd::Main(argc, argv); }
