@@ -1,5 +1,7 @@
 #include "platform/keyboard.h"
 
+#include "platform/screen.h"
+
 #include <cctype>
 #include <stdexcept>
 
@@ -64,6 +66,11 @@ void ScriptedKeyboard::Add(std::string_view script) {
 }
 
 std::optional<Key> ScriptedKeyboard::Next(int) {
+  if (watched_) {
+    std::string rows;
+    for (int r = 1; r <= watched_->Rows(); ++r) rows += watched_->Row(r) + "\n";
+    seen.push_back(std::move(rows));
+  }
   if (pos_ >= keys_.size()) throw ScriptEnded{};
   return keys_[pos_++];
 }

@@ -9,6 +9,8 @@
 
 namespace zd {
 
+class TextScreen;
+
 struct Key {
   bool extended = false;  // true: NUL followed by the scan code in `code`
   uint8_t code = 0;       // the character, or the scan code
@@ -52,8 +54,14 @@ class ScriptedKeyboard : public Keyboard {
   void AddKey(Key k) { keys_.push_back(k); }
   std::optional<Key> Next(int timeoutMs) override;
   size_t Remaining() const { return keys_.size() - pos_; }
+  // With a screen to watch, each read first keeps the screen's rows (code page 437, one
+  // line each) in `seen`, so a
+  // test can look at what the user saw when each key was asked for.
+  void Watch(const TextScreen* screen) { watched_ = screen; }
+  std::vector<std::string> seen;
 
  private:
+  const TextScreen* watched_ = nullptr;
   std::vector<Key> keys_;
   size_t pos_ = 0;
 };

@@ -1,0 +1,103 @@
+#include "shell/dispatch.h"
+
+#include "shell/mainscreen.h"
+#include "shell/prompts.h"
+
+namespace zd {
+
+namespace {
+
+void About(Program& p) {
+  p.windows.Open(6, 51, 5, 25, WindowAttr(p), 1, 2, 0);
+  p.screen.Write(7, 53, "Zodiora", WindowAttr(p));
+  p.screen.Write(8, 53, kVersionText, WindowAttr(p));
+  WaitForEsc(p);
+}
+
+void Shell(Program& p) {
+  p.windows.Close();
+  p.screen.Print("Type EXIT to return to ZD");
+  p.interpreter.Run("Type EXIT to return to ZD");
+}
+
+}  // namespace
+
+After RunCommand(Program& p, int command) {
+  switch (command) {
+    case 13:  // Files: Load
+      p.chart.state.derivedLabel.clear();
+      return After::kRestoreBar;
+    case 17:  // Files: Put
+    case 25:  // Files: Output ASCII
+    case 88:  // Charts: Tropical
+    case 116:  // Charts: Sidereal
+    case 144:  // Charts: Natal Aspects
+    case 172:  // Charts: Harmonic Aspects
+    case 149:  // Predict: Progressions
+    case 185:  // Predict: Transits
+      ChartGuard(p);
+      return After::kRestoreBar;
+    case 21:  // Files: Directory
+      return After::kRestoreBar;
+    case 29:  // Files: Shell
+      Shell(p);
+      return After::kRedraw;
+    case 33:  // Files: Orbs
+      return After::kRestoreBar;
+    case 37:  // Files: Quit
+      Quit(p);
+      return After::kNothing;
+    case 35:  // Data: Data Entry
+      p.chart.state.entryMode = 0;
+      p.chart.state.kind = "Birth  ";
+      p.chart.record.nameNotes.clear();
+      p.chart.state.derivedLabel.clear();
+      return After::kRestoreBar;
+    case 46:  // Data: Batch Create
+      p.windows.Close();
+      return After::kRestoreBar;
+    case 57:  // Data: Run Batch
+      return After::kRestoreBar;
+    case 54:  // Horoscope: Western
+    case 71:  // Horoscope: Sidereal
+      if (p.chart.state.computed == 0) {
+        WarningBeep(p);
+        return After::kRestoreBar;
+      }
+      return After::kRedraw;
+    case 200:  // Charts: Houses (refuses with two beeps)
+      if (p.chart.state.computed == 0) {
+        WarningBeep(p);
+        WarningBeep(p);
+      }
+      return After::kRestoreBar;
+    case 113:  // Predict: Solar
+      if (p.chart.state.derivedLabel.rfind("SSR", 0) == 0) {
+        WarningBeep(p);
+        return After::kRestoreBar;
+      }
+      if (ChartGuard(p)) {
+      }
+      p.windows.Close();
+      return After::kRestoreBar;
+    case 221:  // Predict: Kalachakra
+    case 257:  // Predict: Western
+    case 293:  // Predict: Predict
+      MessageBox(p, "This function is not available");
+      return After::kRestoreBar;
+    case 141: case 186: case 231: case 276: case 321:  // Time: summer-time tables
+    case 366:  // Time: United States
+      return After::kRestoreBar;
+    case 160:  // Other: Utilities
+      return After::kRestoreBar;
+    case 211:  // Other: Colours
+      return After::kRestoreBar;
+    case 262:  // Other: About
+      About(p);
+      return After::kRestoreBar;
+    default:
+      return After::kRestoreBar;
+  }
+}
+
+}  // namespace zd

@@ -1,0 +1,226 @@
+#include "shell/mainscreen.h"
+
+#include <algorithm>
+#include <optional>
+
+#include "shell/dispatch.h"
+#include "shell/menus.h"
+#include "shell/prompts.h"
+#include "shell/text.h"
+
+namespace zd {
+
+namespace {
+
+constexpr const char* kSettingsFile = "zd.ini";
+constexpr const char* kNamesFile = "zd2.arr";
+
+// The chart state as start-up and the error trap's start-up branches leave it.
+void ResetChartState(Program& p) {
+  p.chart.record.nameNotes.clear();
+  p.chart.state.derivedLabel.clear();
+  p.chart.state.computed = 0;
+}
+
+// Glyph sets are loaded by the chart wheel for the screen mode; start-up only marks them.
+void LoadGlyphs(Program& p) { p.glyphReload = true; }
+
+// Start-up recovery: settings rewritten, screen mode 0, glyphs and chart state reset.
+void ReEntry(Program& p) {
+  LoadGlyphs(p);
+  ResetChartState(p);
+  DrawFreshMainScreen(p);
+}
+
+// A message box text cut so the box fits on the screen.
+std::string Fit(const std::string& text) { return text.size() > 59 ? text.substr(0, 59) : text; }
+
+}  // namespace
+
+std::string ModeLetterFrom(const std::vector<std::string>& words) {
+  std::string line;
+  for (const auto& w : words) {
+    if (!line.empty()) line += ' ';
+    line += w;
+  }
+  size_t first = line.find_first_not_of(" \t");
+  if (first == std::string::npos) return "";
+  return Upper(line.substr(first, 1));
+}
+
+void ReadSettings(Program& p) {
+  std::string text = p.fs.ReadText(kSettingsFile);
+  int fields = ParseSettings(text, p.settings);
+  if (fields < 10)
+    throw RunError(ErrorKind::kBadData,
+                   std::string(kSettingsFile) + " holds " + std::to_string(fields) +
+                       " of its 10 fields");
+}
+
+void WriteSettingsOneLine(Program& p) { p.fs.WriteText(kSettingsFile, SettingsOneLine(p.settings)); }
+
+void WriteSettingsPerLine(Program& p) { p.fs.WriteText(kSettingsFile, SettingsPerLine(p.settings)); }
+
+void LoadNameTables(Program& p) {
+  std::string text;
+  try {
+    text = p.fs.ReadText(kNamesFile);
+  } catch (const RunError& e) {
+    throw FatalError(std::string("Cannot read the name tables file ") + kNamesFile + ": " +
+                     e.what());
+  }
+  NameTables names;
+  int count = 0;
+  if (!ParseNameTables(text, names, &count))
+    throw FatalError(std::string("The name tables file ") + kNamesFile + " holds " +
+                     std::to_string(count) + " of its 95 items");
+  p.names = names;
+}
+
+void StartUp(Program& p, const std::vector<std::string>& words) {
+  p.activity = "novga";
+  p.modeLetter = ModeLetterFrom(words);
+  // Fields that a missing or short file does not give keep the shipped values.
+  p.settings = ShippedSettings();
+  ReadSettings(p);
+  p.activity = "adp";
+  p.graphics.SetMode(p.settings.screenMode);
+  p.graphics.TextMode();
+  LoadGlyphs(p);
+  ResetChartState(p);
+}
+
+void RedrawMainScreen(Program& p) {
+  p.windows.CloseAll();
+  p.graphics.TextMode();
+  p.screen.SetRows(25);
+  p.screen.SetViewport(2, 24);
+  p.screen.SetColours(p.settings.desktopText, p.settings.desktopBackground);
+  p.screen.ClearViewport();
+  p.screen.ShowCursor(false);
+  p.menu.column = 4;
+  LoadNameTables(p);
+  uint8_t win = WindowAttr(p);
+  for (int i = 1; i <= 7; ++i) p.screen.Write(1, Menu(i).column, Menu(i).title, win);
+  std::string bar = kBarText;
+  bar.resize(80, ' ');
+  p.screen.Write(1, 1, bar, win);
+  p.screen.Write(1, 60, "PC Zodiora", win);
+  p.screen.Write(25, 1, StatusText(), win);
+  p.screen.Write(1, 79, p.modeLetter, HighlightAttr(p));
+  p.screen.Write(25, 13, HintText(), win);
+  // Open the Files menu with its first item highlighted.
+  p.menu.index = 1;
+  p.screen.Write(1, Menu(1).column, Menu(1).title, HighlightAttr(p));
+  p.menu.column = Menu(1).column;
+  p.menu.description = 1;
+  p.windows.Open(Menu(1).top, Menu(1).left, Menu(1).height, Menu(1).width, win, 1, 2, 0);
+  p.menu.itemRow = 3;
+  ListItems(p);
+}
+
+void DrawFreshMainScreen(Program& p) {
+  p.chart.record.nameNotes = "No data";
+  RedrawMainScreen(p);
+}
+
+void Quit(Program& p) {
+  // The "Save data first" question is asked by the chart files when they are present.
+  p.screen.Locate(4, 1);
+  bool sure = YesNo(p, 12, Menu(1).column, "Are you sure (Y/N) ?", WindowAttr(p));
+  p.windows.Close();
+  if (sure) {
+    p.screen.ClearViewport();
+    p.quitting = true;
+  }
+}
+
+void MainLoop(Program& p) {
+  bool first = true;
+  while (!p.quitting) {
+    // The drawing's hint stays until the first key comes.
+    auto key = p.keyboard.Next(first ? -1 : kPollMilliseconds);
+    first = false;
+    if (key) {
+      int command = MenuKey(p, *key);
+      if (command > 0) {
+        After after = RunCommand(p, command);
+        if (p.quitting) return;
+        if (after == After::kRestoreBar) RestoreBar(p);
+        if (after == After::kRedraw) RedrawMainScreen(p);
+      }
+    }
+    RefreshStatusLine(p);
+  }
+}
+
+void ErrorTrap(Program& p, const RunError& e) {
+  if (p.activity == "novga") {
+    p.screen.SetRows(25);
+    p.settings.screenMode = 0;
+    WriteSettingsPerLine(p);
+    ReEntry(p);
+    return;
+  }
+  if (p.activity == "adp") {
+    p.activity.clear();
+    p.settings.screenMode = 0;
+    WriteSettingsPerLine(p);
+    ReEntry(p);
+    return;
+  }
+  bool shown = false;
+  if (p.activity == "samename" || e.kind() == ErrorKind::kSameName) {
+    p.activity.clear();
+    p.windows.Close();
+    p.windows.Close();
+    MessageBox(p, "Same name exists");
+    shown = true;
+  }
+  if (e.kind() == ErrorKind::kDriveNotReady) {
+    p.windows.Close();
+    MessageBox(p, "Drive Not Ready");
+    shown = true;
+  }
+  // File and device errors say what failed; the trap never fails silently there.
+  if (!shown && e.kind() != ErrorKind::kScreenMode) {
+    p.windows.CloseAll();
+    MessageBox(p, Fit(e.what()));
+  }
+  p.glyphReload = true;
+  p.settings.screenMode = 2;  // held in memory only
+  DrawFreshMainScreen(p);
+}
+
+int RunProgram(Program& p, const std::vector<std::string>& words) {
+  std::optional<RunError> pending;
+  try {
+    StartUp(p, words);
+    DrawFreshMainScreen(p);
+  } catch (const RunError& e) {
+    pending = e;
+  }
+  for (;;) {
+    if (pending) {
+      RunError e = *pending;
+      pending.reset();
+      try {
+        ErrorTrap(p, e);
+      } catch (const RunError& again) {
+        // The trap's own work failed (for example zd.ini cannot be written): the general
+        // branch shows why and draws the main screen.
+        p.activity.clear();
+        pending = again;
+        continue;
+      }
+    }
+    try {
+      MainLoop(p);
+      return 0;
+    } catch (const RunError& e) {
+      pending = e;
+    }
+  }
+}
+
+}  // namespace zd

@@ -1,0 +1,46 @@
+// Start-up, the main screen, the main loop, the error trap and the end of the program.
+#pragma once
+
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "platform/errors.h"
+#include "shell/program.h"
+
+namespace zd {
+
+// An error after which the program cannot go on (the name tables cannot be read): the
+// terminal is restored, the message printed and the program ends with a failure status.
+class FatalError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+// The mode letter from the command-line words: the first non-blank character, upper case.
+std::string ModeLetterFrom(const std::vector<std::string>& words);
+
+// Runs the program from start-up to Quit. Returns the exit status (0 after Quit).
+int RunProgram(Program& p, const std::vector<std::string>& words);
+
+// Start-up steps before the first drawing (settings, screen mode test, glyphs, chart reset).
+void StartUp(Program& p, const std::vector<std::string>& words);
+void DrawFreshMainScreen(Program& p);
+void RedrawMainScreen(Program& p);
+// The main loop: one pass per key (or per poll timeout) until Quit.
+void MainLoop(Program& p);
+void ErrorTrap(Program& p, const RunError& e);
+// The Quit command's questions; sets p.quitting on yes.
+void Quit(Program& p);
+
+// zd.ini: read (throws RunError for a missing or short file), and the two written forms.
+void ReadSettings(Program& p);
+void WriteSettingsOneLine(Program& p);
+void WriteSettingsPerLine(Program& p);
+// zd2.arr into the name tables; throws FatalError when missing or short.
+void LoadNameTables(Program& p);
+
+// How long one pass of the main loop waits for a key.
+inline constexpr int kPollMilliseconds = 250;
+
+}  // namespace zd

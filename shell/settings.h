@@ -1,0 +1,41 @@
+// The ten settings kept in zd.ini, their reader and the two written forms.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace zd {
+
+struct Settings {
+  int majorOrb = 0;
+  int minorOrb = 0;
+  int highlightAttr = 0;
+  int windowAttr = 0;
+  int desktopBackground = 0;
+  int desktopText = 0;
+  std::string directory;
+  int screenMode = 0;
+  int harmonic = 0;
+  int reportColour = 0;
+  bool operator==(const Settings&) const = default;
+};
+
+// The settings shipped in data/zd.ini; a missing or short file takes these for the fields
+// it does not hold.
+Settings ShippedSettings();
+
+// Reads the ten fields in order from the text of zd.ini into `into`. Fields read before
+// the text ends are kept; returns the number of fields read (10 when complete).
+int ParseSettings(std::string_view text, Settings& into);
+
+// One line, the fields separated by commas, numbers without blanks, the directory quoted.
+std::string SettingsOneLine(const Settings& s);
+// One field per line, numbers in the printed number form, the directory as plain text.
+std::string SettingsPerLine(const Settings& s);
+
+// Names of the screen modes in the options dialog ("" for a number without a name).
+std::string ScreenModeName(int mode);
+// The mode number of a typed name (upper case), or -1 when it is not in the table.
+int ScreenModeFromName(std::string_view name);
+
+}  // namespace zd

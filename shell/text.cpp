@@ -1,0 +1,96 @@
+#include "shell/text.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+
+namespace zd {
+
+std::string PadCut(std::string_view text, size_t n) {
+  std::string out(text.substr(0, n));
+  out.resize(n, ' ');
+  return out;
+}
+
+std::string TrimRight(std::string_view text) {
+  size_t end = text.find_last_not_of(' ');
+  return end == std::string_view::npos ? std::string() : std::string(text.substr(0, end + 1));
+}
+
+std::string Upper(std::string_view text) {
+  std::string out(text);
+  for (char& c : out)
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  return out;
+}
+
+bool AllBlank(std::string_view text) { return text.find_first_not_of(' ') == std::string_view::npos; }
+
+double ReadNumber(std::string_view text) {
+  std::string s;
+  for (char c : text)
+    if (c != ' ') s += c;
+  size_t i = 0;
+  bool negative = false;
+  if (i < s.size() && (s[i] == '+' || s[i] == '-')) negative = s[i++] == '-';
+  double value = 0;
+  bool point = false;
+  double scale = 1;
+  for (; i < s.size(); ++i) {
+    char c = s[i];
+    if (c >= '0' && c <= '9') {
+      if (point) {
+        scale /= 10;
+        value += (c - '0') * scale;
+      } else {
+        value = value * 10 + (c - '0');
+      }
+    } else if (c == '.' && !point) {
+      point = true;
+    } else {
+      break;
+    }
+  }
+  return negative ? -value : value;
+}
+
+long RoundHalfEven(double x) { return std::lrint(std::nearbyint(x)); }
+
+namespace {
+template <typename T>
+std::string Shortest(T x) {
+  char buf[64];
+  auto r = std::to_chars(buf, buf + sizeof buf, x);
+  return std::string(buf, r.ptr);
+}
+
+std::string DropLeadingZero(std::string s) {
+  if (s.rfind("0.", 0) == 0) return s.substr(1);
+  if (s.rfind("-0.", 0) == 0) return "-" + s.substr(2);
+  return s;
+}
+
+template <typename T>
+std::string Form(T x) {
+  std::string digits = DropLeadingZero(Shortest(x));
+  if (x < 0) return digits + " ";
+  return " " + digits + " ";
+}
+}  // namespace
+
+std::string ShortestForm(double x) { return Shortest(x); }
+std::string ShortestForm(float x) { return Shortest(x); }
+
+std::string NumberForm(double x) { return Form(x); }
+std::string NumberForm(float x) { return Form(x); }
+std::string NumberForm(int x) { return Form(x); }
+
+std::string FixedForm(double x, int width, int decimals) {
+  char buf[64];
+  std::snprintf(buf, sizeof buf, "%*.*f", width, decimals, x);
+  std::string s(buf);
+  if (static_cast<int>(s.size()) > width) s = "%" + s;
+  return s;
+}
+
+}  // namespace zd

@@ -1,0 +1,38 @@
+// Fixed-width text helpers and the program's two number forms, used everywhere.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace zd {
+
+// Pads with blanks or cuts to exactly n characters.
+std::string PadCut(std::string_view text, size_t n);
+std::string TrimRight(std::string_view text);
+std::string Upper(std::string_view text);
+bool AllBlank(std::string_view text);
+
+// The one rule for reading a number typed as text: blanks are ignored wherever they stand,
+// an optional sign and the digits (with an optional decimal point) that follow are taken,
+// reading stops at the first other character; no digits reads as 0.
+double ReadNumber(std::string_view text);
+
+// Round half to even, as the program rounds typed numbers to integers.
+long RoundHalfEven(double x);
+
+// The printed number form: a blank before a number that is not negative (a minus sign
+// otherwise), the shortest digits that read back to the same value, and one blank after.
+// A fraction below one is printed without its leading zero (".5").
+std::string NumberForm(double x);
+std::string NumberForm(float x);
+std::string NumberForm(int x);
+
+// Right-aligned fixed format with `decimals` decimals in `width` characters ("####.##"
+// is width 7, decimals 2). A value too wide for the field is printed with a leading "%".
+std::string FixedForm(double x, int width, int decimals);
+
+// The shortest decimal text that reads back to the same double (no blanks).
+std::string ShortestForm(double x);
+std::string ShortestForm(float x);
+
+}  // namespace zd

@@ -1,0 +1,385 @@
+// Scenario tests of the main screen, the menus, the prompts and the error trap.
+#include <gtest/gtest.h>
+
+#include "platform/errors.h"
+#include "shell/dispatch.h"
+#include "shell/mainscreen.h"
+#include "shell/menus.h"
+#include "shell/prompts.h"
+#include "tests/rig.h"
+
+namespace zd {
+namespace {
+
+using test::Rig;
+
+// Runs the program on a key script ending with Quit answered Y.
+int RunScript(Rig& rig, const std::string& script, std::vector<std::string> words = {}) {
+  rig.keyboard.Add(script);
+  return RunProgram(rig.program, words);
+}
+
+constexpr const char* kQuit = "{Home}{Up}{Enter}y";
+
+std::string Utf8(std::string_view cp437) { return Cp437ToUtf8(cp437); }
+
+TEST(MainScreen, RowsOneAndTwentyFiveAndTheFilesMenu) {
+  Rig rig;
+  ASSERT_EQ(RunScript(rig, kQuit), 0);
+  const std::string& first = rig.SeenAt(0);
+  EXPECT_EQ(Utf8(Rig::RowOf(first, 1)),
+            "   Files  Data  Horoscope  Charts  Predict  Time  Other    PC Zodiora           ");
+  EXPECT_EQ(Utf8(Rig::RowOf(first, 25)),
+            "F1:  Help ║ Use ← ↑ ↓   keys to move, ◄┘ to select                              ");
+  EXPECT_EQ(Rig::RowOf(first, 2).substr(0, 22), " \xDA" + std::string(18, '\xC4') + "\xBF ");
+  EXPECT_EQ(Rig::RowOf(first, 3).substr(0, 22), " \xB3 Load          F2 \xB3 ");
+  EXPECT_EQ(Rig::RowOf(first, 9).substr(0, 22), " \xB3 Quit             \xB3 ");
+  EXPECT_EQ(Rig::RowOf(first, 10).substr(0, 23), " \xC0" + std::string(18, '\xC4') + "\xD9  ");
+  EXPECT_EQ(Rig::RowOf(first, 11).substr(0, 23), std::string(23, ' '));
+  // After the first key the status line describes the highlighted item and names the chart.
+  const std::string& second = rig.SeenAt(1);
+  EXPECT_EQ(Utf8(Rig::RowOf(second, 25)),
+            "F1:  Help ║ Load an astrological file from disk        ║ No data                ");
+}
+
+TEST(MainScreen, AttributesOfBarTitleAndHighlight) {
+  Rig rig;
+  RunScript(rig, kQuit);
+  // Files is highlighted on the bar, the rest of the bar is in the window attribute,
+  // and the first item is highlighted.
+  rig.keyboard.seen.clear();
+  Rig again;
+  again.keyboard.Add(kQuit);
+  StartUp(again.program, {});
+  DrawFreshMainScreen(again.program);
+  EXPECT_EQ(again.screen.At(1, 4).attr, 113);
+  EXPECT_EQ(again.screen.At(1, 11).attr, 31);
+  EXPECT_EQ(again.screen.At(1, 60).attr, 31);
+  EXPECT_EQ(again.screen.At(3, 4).attr, 113);
+  EXPECT_EQ(again.screen.At(4, 4).attr, 31);
+  EXPECT_EQ(again.screen.At(11, 30).attr, MakeAttr(15, 1));  // the desktop
+  EXPECT_EQ(again.screen.At(3, 22).attr, 7);                  // the shadow
+}
+
+TEST(MainScreen, ModeLetterFromTheCommandLine) {
+  struct Case {
+    std::vector<std::string> words;
+    std::string letter;
+  } cases[] = {{{}, ""}, {{"r"}, "R"}, {{"xyz", "R"}, "X"}, {{"  ", "q"}, "Q"}};
+  for (const auto& c : cases) {
+    EXPECT_EQ(ModeLetterFrom(c.words), c.letter);
+  }
+  Rig rig;
+  RunScript(rig, kQuit, {"r"});
+  EXPECT_EQ(Rig::RowOf(rig.SeenAt(0), 1).substr(78, 1), "R");
+  Rig plain;
+  RunScript(plain, kQuit);
+  EXPECT_EQ(Rig::RowOf(plain.SeenAt(0), 1).substr(78, 1), " ");
+}
+
+
+TEST(Menus, ArrowsWrapRoundAndEnterFormsTheCommandNumber) {
+  struct Case {
+    std::string keys;
+    int menu, itemRow, command;
+  } cases[] = {
+      {"", 1, 3, 13},
+      {"{Left}", 7, 3, 160},
+      {"{Left}{Right}", 1, 3, 13},
+      {"{End}{Right}", 1, 3, 13},
+      {"{Up}", 1, 9, 37},
+      {"{Up}{Down}", 1, 3, 13},
+      {"{Down}{Down}{Down}{Down}{Down}{Down}{Down}", 1, 3, 13},
+      {"{Alt-P}{Down}{Alt-P}", 5, 3, 113},
+      {"{Alt-C}{Up}", 4, 7, 200},
+      {"{Alt-T}{End}{Up}", 7, 5, 262},
+      {"{Alt-D}{Down}{Down}", 2, 5, 57},
+      {"{Alt-H}{Down}", 3, 4, 71},
+      {"{Alt-O}{Home}", 1, 3, 13},
+  };
+  for (const auto& c : cases) {
+    Rig rig;
+    StartUp(rig.program, {});
+    DrawFreshMainScreen(rig.program);
+    for (Key k : ParseKeyScript(c.keys)) MenuKey(rig.program, k);
+    EXPECT_EQ(rig.program.menu.index, c.menu) << c.keys;
+    EXPECT_EQ(rig.program.menu.itemRow, c.itemRow) << c.keys;
+    EXPECT_EQ(MenuKey(rig.program, Key::Char(13)), c.command) << c.keys;
+    EXPECT_EQ(rig.windows.OpenCount(), 1) << c.keys;
+  }
+}
+
+TEST(Menus, EveryMenuShowsItsItemsAndDescriptions) {
+  Rig rig;
+  RunScript(rig,
+            "{Alt-O}{Down}{Down}{Alt-P}{Down}{Down}{Down}{Down}{Down}" + std::string(kQuit));
+  // Seen at read 1: the Other menu open, its first item highlighted, description on row 25.
+  const std::string& other = rig.SeenAt(1);
+  EXPECT_EQ(Rig::RowOf(other, 3).substr(48, 19), "\xB3 Utilities       \xB3");
+  EXPECT_EQ(Rig::RowOf(other, 5).substr(48, 19), "\xB3 About ZD...     \xB3");
+  EXPECT_EQ(Rig::RowOf(other, 25).substr(12, 40), "File utilities                          ");
+  const std::string& predict = rig.SeenAt(9);
+  EXPECT_EQ(Rig::RowOf(predict, 8).substr(33, 17), "\xB3 Predict       \xB3");
+  EXPECT_EQ(Rig::RowOf(predict, 25).substr(12, 40), "Zodiora yearly prediction               ");
+}
+
+TEST(Menus, FunctionKeysWithoutAChartOnlyBeep) {
+  Rig rig;
+  StartUp(rig.program, {});
+  DrawFreshMainScreen(rig.program);
+  std::string before = rig.screen.Dump(true);
+  EXPECT_EQ(MenuKey(rig.program, Key::Scan(keys::kF10)), 0);
+  EXPECT_EQ(rig.sound.WarningBeeps(), 1);
+  EXPECT_EQ(MenuKey(rig.program, Key::Scan(keys::kF9)), 0);
+  EXPECT_EQ(rig.sound.WarningBeeps(), 2);
+  EXPECT_EQ(rig.screen.Dump(true), before);
+  // Letters without Alt, Esc and unknown scan codes do nothing, silently.
+  for (Key k : ParseKeyScript("x{Esc}{Ins}{F1}")) EXPECT_EQ(MenuKey(rig.program, k), 0);
+  EXPECT_EQ(rig.screen.Dump(true), before);
+  EXPECT_EQ(rig.sound.played.size(), 4u);
+  // With a chart, F10 and F9 choose the wheels, F2 always Load.
+  rig.program.chart.state.computed = 1;
+  EXPECT_EQ(MenuKey(rig.program, Key::Scan(keys::kF10)), 54);
+  EXPECT_EQ(MenuKey(rig.program, Key::Scan(keys::kF9)), 71);
+  EXPECT_EQ(MenuKey(rig.program, Key::Scan(keys::kF2)), 13);
+}
+
+TEST(Dispatch, ChartCommandsWithoutAChartBeep) {
+  struct Case {
+    int command, beeps;
+  } cases[] = {{17, 1}, {25, 1}, {88, 1}, {116, 1}, {144, 1}, {172, 1}, {200, 2},
+               {113, 1}, {149, 1}, {185, 1}, {54, 1}, {71, 1}};
+  for (const auto& c : cases) {
+    Rig rig;
+    StartUp(rig.program, {});
+    DrawFreshMainScreen(rig.program);
+    RunCommand(rig.program, c.command);
+    EXPECT_EQ(rig.sound.WarningBeeps(), c.beeps) << c.command;
+    EXPECT_EQ(rig.program.chart.state.computed, 0) << c.command;
+  }
+  Rig solar;
+  StartUp(solar.program, {});
+  DrawFreshMainScreen(solar.program);
+  solar.program.chart.state.computed = 1;
+  solar.program.chart.state.derivedLabel = "SSR 1991";
+  RunCommand(solar.program, 113);
+  EXPECT_EQ(solar.sound.WarningBeeps(), 1);
+}
+
+TEST(Dispatch, AboutWaitsForEscOnly) {
+  Rig rig;
+  RunScript(rig, "{End}{Down}{Down}{Enter}xy{Enter}{Esc}" + std::string(kQuit));
+  // Key 5 ('x') is read with the About box showing.
+  const std::string& about = rig.SeenAt(5);
+  EXPECT_EQ(Rig::RowOf(about, 7).substr(50, 25), "\xB3 Zodiora               \xB3");
+  EXPECT_EQ(Rig::RowOf(about, 8).substr(52, 11), "Version 1.0");
+  EXPECT_EQ(Rig::RowOf(rig.SeenAt(7), 8).substr(52, 11), "Version 1.0");  // still there
+  EXPECT_EQ(Rig::RowOf(rig.SeenAt(8), 8).substr(52, 11), "           ");
+}
+
+TEST(Dispatch, ShellEscapeRunsTheInterpreterAndRedraws) {
+  Rig rig;
+  RunScript(rig, "{Down}{Down}{Down}{Down}{Enter}" + std::string(kQuit));
+  ASSERT_EQ(rig.interpreter.notices.size(), 1u);
+  EXPECT_EQ(rig.interpreter.notices[0], "Type EXIT to return to ZD");
+  EXPECT_EQ(Rig::RowOf(rig.SeenAt(5), 3).substr(3, 16), "Load          F2");
+}
+
+TEST(Quit, AreYouSureIgnoresOtherKeys) {
+  Rig rig;
+  // Esc and Enter do not answer; n returns to the menu, the next Quit with y ends.
+  EXPECT_EQ(RunScript(rig, "{Up}{Enter}{Esc}{Enter}n{Enter}y"), 0);
+  const std::string& asked = rig.SeenAt(2);
+  EXPECT_EQ(Rig::RowOf(asked, 13).substr(3, 24), "\xBA Are you sure (Y/N) ? \xBA");
+  EXPECT_EQ(Rig::RowOf(rig.SeenAt(4), 13).substr(3, 24), "\xBA Are you sure (Y/N) ? \xBA");
+  EXPECT_NE(Rig::RowOf(rig.SeenAt(5), 13).substr(3, 24), "\xBA Are you sure (Y/N) ? \xBA");
+  EXPECT_TRUE(rig.program.quitting);
+}
+
+TEST(Prompts, YesNoAnswers) {
+  struct Case {
+    std::string keys;
+    bool answer;
+  } cases[] = {{"Y", true}, {"y", true}, {"N", false}, {"n", false}, {" ", false},
+               {"{Esc}{Enter}{F1}xY", true}};
+  for (const auto& c : cases) {
+    Rig rig;
+    rig.program.settings = ShippedSettings();
+    rig.keyboard.Add(c.keys);
+    EXPECT_EQ(YesNo(rig.program, 12, 4, "Are you sure (Y/N) ?", 31), c.answer) << c.keys;
+    EXPECT_EQ(rig.windows.OpenCount(), 1);  // the caller closes it
+    EXPECT_EQ(rig.keyboard.Remaining(), 0u);
+  }
+}
+
+TEST(Prompts, MessageBoxOfFortyCharactersIsFiftySevenWideAtColumnTwelve) {
+  Rig rig;
+  rig.program.settings = ShippedSettings();
+  rig.keyboard.Add("x{Esc}");
+  std::string text(40, 'm');
+  std::string before = rig.screen.Dump(true);
+  MessageBox(rig.program, text, 31);
+  const std::string& shown = rig.SeenAt(0);
+  std::string row16 = Rig::RowOf(shown, 16);
+  EXPECT_EQ(row16, std::string(11, ' ') + "\xB3 " + text + "  Press <Esc> \xB3" +
+                       std::string(12, ' '));
+  EXPECT_EQ(Rig::RowOf(shown, 15).substr(11, 57), "\xDA" + std::string(55, '\xC4') + "\xBF");
+  EXPECT_EQ(rig.screen.Dump(true), before);  // closed after Esc, only itself
+}
+
+TEST(Windows, RefusalNestingAndClose) {
+  TextScreen screen;
+  WindowManager wm(screen);
+  std::string blank = screen.Dump(true);
+  EXPECT_FALSE(wm.Open(20, 10, 5, 10, 31, 1, 2));  // bottom row 24
+  EXPECT_FALSE(wm.Open(5, 70, 3, 10, 31, 1, 2));   // right column 79
+  EXPECT_EQ(screen.Dump(true), blank);
+  EXPECT_TRUE(wm.Open(21, 69, 3, 10, 31, 2, 2));   // exactly to row 23 and column 78
+  EXPECT_EQ(screen.At(21, 69).ch, 201);
+  EXPECT_EQ(screen.At(24, 70).attr, 7);            // shadow below
+  wm.Close();
+  EXPECT_EQ(screen.Dump(true), blank);
+
+  // Column 1 counts as 2.
+  ASSERT_TRUE(wm.Open(2, 1, 4, 10, 31, 1, 0));
+  EXPECT_EQ(screen.At(2, 1).ch, ' ');
+  EXPECT_EQ(screen.At(2, 2).ch, 218);
+  std::string one = screen.Dump(true);
+  ASSERT_TRUE(wm.Open(3, 5, 3, 6, 113, 2, 2));
+  EXPECT_FALSE(wm.Open(22, 5, 3, 6, 113, 2, 2));
+  wm.Close();  // after a refused open, the close restores the window below
+  EXPECT_EQ(screen.Dump(true), one);
+  wm.Close();
+  wm.Close();  // nothing open: nothing happens
+  EXPECT_EQ(screen.Dump(true), blank);
+
+  // A full store refuses.
+  int opened = 0;
+  while (wm.Open(5, 5, 3, 3, 31, 1, 0)) ++opened;
+  EXPECT_EQ(opened, WindowManager::kStoreSize);
+  wm.CloseAll();
+  EXPECT_EQ(screen.Dump(true), blank);
+}
+
+TEST(ErrorTrap, MissingSettingsFileIsWrittenFromTheShippedValues) {
+  Rig rig(false);
+  rig.dir.WriteFile("zd2.arr", test::TestNameTables());
+  RunScript(rig, kQuit);
+  ASSERT_TRUE(rig.dir.Has("zd.ini"));
+  Settings expected = ShippedSettings();
+  expected.screenMode = 0;
+  EXPECT_EQ(rig.dir.ReadFile("zd.ini"), SettingsPerLine(expected));
+  EXPECT_EQ(Rig::RowOf(rig.SeenAt(0), 3).substr(3, 16), "Load          F2");
+  EXPECT_EQ(rig.screen.At(1, 11).attr, 31);  // never black on black
+}
+
+TEST(ErrorTrap, ShortSettingsFileKeepsWhatItRead) {
+  Rig rig;
+  rig.dir.WriteFile("zd.ini", "5,3,112\r\n");
+  RunScript(rig, kQuit);
+  Settings expected = ShippedSettings();
+  expected.majorOrb = 5;
+  expected.minorOrb = 3;
+  expected.highlightAttr = 112;
+  expected.screenMode = 0;
+  EXPECT_EQ(rig.program.settings, expected);
+  EXPECT_EQ(rig.dir.ReadFile("zd.ini"), SettingsPerLine(expected));
+}
+
+TEST(ErrorTrap, RefusedScreenModeFallsBackToZero) {
+  Rig rig;
+  rig.dir.WriteFile("zd.ini", "7,2,113,31,1,15,\"\",7,9,15\r\n");
+  RunScript(rig, kQuit);
+  EXPECT_EQ(rig.program.settings.screenMode, 0);
+  EXPECT_EQ(rig.program.activity, "");
+  Settings s;
+  ParseSettings(rig.dir.ReadFile("zd.ini"), s);
+  EXPECT_EQ(s.screenMode, 0);
+  EXPECT_EQ(s.harmonic, 9);
+}
+
+// Starts the program, then raises `error` under the tag as a command would, and quits.
+void TrapDuringCommand(Rig& rig, const std::string& tag, const RunError& error) {
+  StartUp(rig.program, {});
+  DrawFreshMainScreen(rig.program);
+  rig.program.chart.state.computed = 1;
+  rig.program.chart.record.nameNotes = "Somebody";
+  rig.program.activity = tag;
+  rig.windows.Open(5, 5, 5, 20, 31, 2, 2);  // the failed command's window
+  ErrorTrap(rig.program, error);
+}
+
+TEST(ErrorTrap, DriveNotReady) {
+  Rig rig;
+  rig.keyboard.Add("x{Esc}");
+  TrapDuringCommand(rig, "fili", RunError(ErrorKind::kDriveNotReady, "Drive D: is not ready"));
+  std::string row16 = Rig::RowOf(rig.SeenAt(0), 16);
+  EXPECT_NE(row16.find("Drive Not Ready  Press <Esc>"), std::string::npos);
+  EXPECT_EQ(rig.program.chart.state.computed, 1);
+  EXPECT_EQ(rig.program.chart.record.nameNotes, "No data");
+  EXPECT_EQ(rig.program.settings.screenMode, 2);
+  EXPECT_TRUE(rig.program.glyphReload);
+  EXPECT_EQ(rig.program.menu.index, 1);
+  EXPECT_EQ(rig.windows.OpenCount(), 1);  // only the Files menu
+}
+
+TEST(ErrorTrap, SameNameExists) {
+  Rig rig;
+  rig.keyboard.Add("{Esc}");
+  TrapDuringCommand(rig, "samename", RunError(ErrorKind::kSameName, "B.DAT exists"));
+  EXPECT_NE(Rig::RowOf(rig.SeenAt(0), 16).find("Same name exists  Press <Esc>"),
+            std::string::npos);
+  EXPECT_EQ(rig.program.activity, "");
+}
+
+TEST(ErrorTrap, GeneralFileErrorShowsItsReason) {
+  Rig rig;
+  rig.keyboard.Add("{Esc}");
+  TrapDuringCommand(rig, "filo",
+                    RunError(ErrorKind::kFileWrite, "Cannot write SMITH.DAT: Permission denied"));
+  EXPECT_NE(Rig::RowOf(rig.SeenAt(0), 16).find("Cannot write SMITH.DAT: Permission denied"),
+            std::string::npos);
+  EXPECT_EQ(rig.program.settings.screenMode, 2);
+  EXPECT_EQ(rig.program.chart.record.nameNotes, "No data");
+}
+
+TEST(ErrorTrap, MissingNameTablesEndTheProgram) {
+  Rig rig(false);
+  rig.dir.WriteFile("zd.ini", test::kTestSettings);
+  EXPECT_THROW(RunProgram(rig.program, {}), FatalError);
+  rig.dir.WriteFile("zd2.arr", "\"Sun\",\"Moon\"\r\n");
+  EXPECT_THROW(RunProgram(rig.program, {}), FatalError);
+}
+
+TEST(Settings, BothFormsReadBackTheSameTenSettings) {
+  Settings s{5, 3, 113, 31, 1, 15, "C:\\CHARTS", 9, 7, 14};
+  Settings a, b;
+  EXPECT_EQ(ParseSettings(SettingsOneLine(s), a), 10);
+  EXPECT_EQ(ParseSettings(SettingsPerLine(s), b), 10);
+  EXPECT_EQ(a, s);
+  EXPECT_EQ(b, s);
+  EXPECT_EQ(SettingsOneLine(s), "5,3,113,31,1,15,\"C:\\CHARTS\",9,7,14\r\n");
+  EXPECT_EQ(SettingsPerLine(s).substr(0, 10), " 5 \r\n 3 \r\n");
+  // An empty directory on its own line is still a field.
+  s.directory.clear();
+  EXPECT_EQ(ParseSettings(SettingsPerLine(s), b), 10);
+  EXPECT_EQ(b, s);
+}
+
+TEST(NameTables, QuotedItemsKeepTheirCommas) {
+  std::string text = test::TestNameTables();
+  text.replace(1, 6, "Su,n  ");
+  NameTables names;
+  int count = 0;
+  ASSERT_TRUE(ParseNameTables(text, names, &count));
+  EXPECT_EQ(count, 95);
+  EXPECT_EQ(names.body[1], "Su,n  ");
+  EXPECT_EQ(names.body[12], "MC    ");
+  EXPECT_EQ(names.weekday[0], "Sunday");
+  EXPECT_EQ(names.sign[11], "PI");
+  EXPECT_EQ(names.mansion[26], "Mansion26");
+  EXPECT_EQ(names.numbers[37], 37);
+}
+
+}  // namespace
+}  // namespace zd
