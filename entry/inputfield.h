@@ -1,0 +1,25 @@
+// The one-line input field every typed value goes through.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+
+#include "shell/program.h"
+
+namespace zd {
+
+// Edits a field of `width` characters at the cursor, in the current text colour, starting
+// from `start` (padded or cut). Returns exactly `width` characters: the buffer when Enter
+// is pressed, all blanks when Esc is pressed.
+// `refuse`, when given, names printable characters the caller does not take: such a key
+// sounds the warning beep and changes nothing.
+std::string EditField(Program& p, int width, std::string_view start = {},
+                      const std::function<bool(uint8_t)>& refuse = {});
+
+// Places the cursor at (row, col) and edits there.
+std::string EditAt(Program& p, int row, int col, int width, std::string_view start = {},
+                   const std::function<bool(uint8_t)>& refuse = {});
+
+}  // namespace zd
