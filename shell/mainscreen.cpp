@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <optional>
 
+#include "files/chartfile.h"
 #include "shell/dispatch.h"
 #include "shell/menus.h"
 #include "shell/prompts.h"
@@ -125,7 +126,10 @@ void DrawFreshMainScreen(Program& p) {
 }
 
 void Quit(Program& p) {
-  // The "Save data first" question is asked by the chart files when they are present.
+  if (SaveBeforeQuit(p, Menu(1).column)) {
+    p.quitting = true;
+    return;
+  }
   p.screen.Locate(4, 1);
   bool sure = YesNo(p, 12, Menu(1).column, "Are you sure (Y/N) ?", WindowAttr(p));
   p.windows.Close();

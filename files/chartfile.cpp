@@ -1,0 +1,349 @@
+#include "files/chartfile.h"
+
+#include <charconv>
+#include <cmath>
+
+#include "engine/angles.h"
+#include "engine/calendar.h"
+#include "entry/inputfield.h"
+#include "files/selector.h"
+#include "shell/prompts.h"
+#include "shell/text.h"
+
+namespace zd {
+
+namespace {
+
+bool IsLineEnd(char c) { return c == '\r' || c == '\n'; }
+bool IsBlank(char c) { return c == ' ' || c == '\t'; }
+
+// Reduce360 steps by whole turns; a value far out of range (only a file written by another
+// program holds one) is first brought near by a remainder, so the load cannot stall on it.
+double ReduceLoaded(double x) {
+  if (std::fabs(x) >= 1e9) x = std::fmod(x, 360.0);
+  return Reduce360(x);
+}
+
+// Characters pos..pos+len-1 (0-based) of a text, cut to what it holds.
+std::string_view Chars(std::string_view text, size_t pos, size_t len) {
+  if (pos >= text.size()) return {};
+  return text.substr(pos, len);
+}
+
+std::string_view LastChars(std::string_view text, size_t len) {
+  return text.size() <= len ? text : text.substr(text.size() - len);
+}
+
+char UpperChar(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
+
+std::string NumberText(double x) {
+  std::string s = ShortestForm(x);
+  for (char& c : s)
+    if (c == 'e') c = 'E';
+  return s;
+}
+
+std::string QuotedText(std::string_view text) {
+  std::string s = "\"";
+  for (char c : text) {
+    if (c == '"') c = '\'';
+    if (IsLineEnd(c)) c = ' ';
+    s += c;
+  }
+  return s + "\"";
+}
+
+// Fields of a chart data file, one after another.
+class FieldReader {
+ public:
+  explicit FieldReader(std::string_view text) : text_(text) {}
+
+  // The next field, or false at the end of the text.
+  bool Next(std::string& field) {
+    while (pos_ < text_.size() && (IsBlank(text_[pos_]) || IsLineEnd(text_[pos_]))) ++pos_;
+    if (pos_ >= text_.size()) return false;
+    if (text_[pos_] == '"') {
+      size_t end = text_.find('"', pos_ + 1);
+      if (end == std::string_view::npos) {
+        // No closing quote: the text runs to the end of its line.
+        end = pos_ + 1;
+        while (end < text_.size() && !IsLineEnd(text_[end])) ++end;
+        field = std::string(text_.substr(pos_ + 1, end - pos_ - 1));
+        pos_ = end;
+      } else {
+        field = std::string(text_.substr(pos_ + 1, end - pos_ - 1));
+        pos_ = end + 1;
+        // Anything between the closing quote and the separator is dropped.
+        while (pos_ < text_.size() && text_[pos_] != ',' && !IsLineEnd(text_[pos_])) ++pos_;
+      }
+    } else {
+      size_t end = pos_;
+      while (end < text_.size() && text_[end] != ',' && !IsLineEnd(text_[end])) ++end;
+      field = std::string(text_.substr(pos_, end - pos_));
+      while (!field.empty() && IsBlank(field.back())) field.pop_back();
+      pos_ = end;
+    }
+    if (pos_ < text_.size() && text_[pos_] == ',') ++pos_;
+    return true;
+  }
+
+ private:
+  std::string_view text_;
+  size_t pos_ = 0;
+};
+
+}  // namespace
+
+ChartFileData ChartFileDataOf(const Chart& chart) {
+  ChartFileData d;
+  for (int i = 1; i <= kBodies; ++i) d.positions[i] = chart.tables.Positions[i];
+  d.SVP = chart.times.SVP;
+  d.JD = chart.times.JD;
+  d.GST = chart.times.GST;
+  d.LST = chart.times.LST;
+  d.Node = chart.times.Node;
+  d.nameNotes = chart.record.nameNotes;
+  d.timeText = chart.record.timeText;
+  d.dateText = chart.record.dateText;
+  d.latText = chart.record.latText;
+  d.lonText = chart.record.lonText;
+  d.townText = chart.record.townText;
+  return d;
+}
+
+std::string ChartFileLine(const ChartFileData& d) {
+  std::string line;
+  for (int i = 1; i <= kBodies; ++i) line += NumberText(d.positions[i]) + ",";
+  for (double x : {d.SVP, d.JD, d.GST, d.LST, d.Node}) line += NumberText(x) + ",";
+  line += QuotedText(d.nameNotes) + "," + QuotedText(d.timeText) + "," +
+          QuotedText(d.dateText) + "," + QuotedText(d.latText) + "," + QuotedText(d.lonText) +
+          "," + QuotedText(d.townText);
+  return line + "\r\n";
+}
+
+bool ReadFileNumber(std::string_view field, double& value) {
+  size_t b = 0, e = field.size();
+  while (b < e && IsBlank(field[b])) ++b;
+  while (e > b && IsBlank(field[e - 1])) --e;
+  std::string_view f = field.substr(b, e - b);
+  std::string normal;
+  size_t i = 0;
+  auto digits = [&] {
+    size_t start = i;
+    while (i < f.size() && f[i] >= '0' && f[i] <= '9') normal += f[i++];
+    return i - start;
+  };
+  if (i < f.size() && (f[i] == '+' || f[i] == '-')) {
+    if (f[i] == '-') normal += '-';
+    ++i;
+  }
+  size_t mantissa = digits();
+  if (i < f.size() && f[i] == '.') {
+    normal += f[i++];
+    mantissa += digits();
+  }
+  if (mantissa == 0) return false;
+  if (i < f.size() && (f[i] == 'E' || f[i] == 'e' || f[i] == 'D' || f[i] == 'd')) {
+    normal += 'e';
+    ++i;
+    if (i < f.size() && (f[i] == '+' || f[i] == '-')) normal += f[i++];
+    if (digits() == 0) return false;
+  }
+  if (i != f.size()) return false;
+  double x = 0;
+  auto r = std::from_chars(normal.data(), normal.data() + normal.size(), x);
+  if (r.ec != std::errc() || r.ptr != normal.data() + normal.size()) return false;
+  value = x;
+  return true;
+}
+
+bool ParseChartFile(std::string_view text, ChartFileData& out, std::string& error) {
+  FieldReader reader(text);
+  ChartFileData d;
+  std::string field;
+  double* numbers[17];
+  for (int i = 1; i <= kBodies; ++i) numbers[i - 1] = &d.positions[i];
+  numbers[12] = &d.SVP;
+  numbers[13] = &d.JD;
+  numbers[14] = &d.GST;
+  numbers[15] = &d.LST;
+  numbers[16] = &d.Node;
+  std::string* texts[6] = {&d.nameNotes, &d.timeText, &d.dateText,
+                           &d.latText,   &d.lonText,  &d.townText};
+  for (int n = 1; n <= kChartFileFields; ++n) {
+    if (!reader.Next(field)) {
+      error = "ends before field " + std::to_string(n);
+      return false;
+    }
+    if (n <= 17) {
+      if (!ReadFileNumber(field, *numbers[n - 1])) {
+        error = "field " + std::to_string(n) + " is not a number";
+        return false;
+      }
+    } else {
+      *texts[n - 18] = field;
+    }
+  }
+  out = std::move(d);
+  return true;
+}
+
+void ApplyLoadedChart(Program& p, const ChartFileData& d) {
+  Chart& c = p.chart;
+  BirthRecord& rec = c.record;
+  for (int i = 1; i <= kBodies; ++i) c.tables.Positions[i] = ReduceLoaded(d.positions[i]);
+  c.times.SVP = d.SVP;
+  c.times.JD = d.JD;
+  c.times.GST = d.GST;
+  c.times.LST = d.LST;
+  c.times.Node = d.Node;
+  rec.nameNotes = d.nameNotes;
+  rec.timeText = d.timeText;
+  rec.dateText = d.dateText;
+  rec.latText = d.latText;
+  rec.lonText = d.lonText;
+  rec.townText = d.townText;
+
+  // The copies an abandoned data entry puts back, then the name without trailing blanks.
+  p.keptName = rec.nameNotes;
+  p.keptTime = rec.timeText;
+  rec.nameNotes = TrimRight(rec.nameNotes);
+
+  // The sidereal and harmonic tables, in single precision as the calculation leaves them.
+  const int harmonic = p.settings.harmonic;
+  for (int i = 1; i <= kBodies; ++i) {
+    float sidereal = static_cast<float>(c.tables.Positions[i] + c.times.SVP - 30);
+    c.tables.HarmonicPositions[i] =
+        static_cast<float>(ReduceLoaded(harmonic * static_cast<double>(sidereal)));
+    c.tables.SiderealPositions[i] = static_cast<float>(ReduceLoaded(sidereal));
+  }
+  c.state.computed = 1;
+  c.state.zodiac = "T";
+
+  // The date, time and place numbers from the texts.
+  rec.day = static_cast<float>(ReadNumber(Chars(rec.dateText, 0, 2)));
+  rec.month = static_cast<float>(ReadNumber(Chars(rec.dateText, 3, 2)));
+  rec.year = static_cast<float>(ReadNumber(LastChars(rec.dateText, 4)));
+  rec.monthCopy = rec.month;
+  rec.yearCopy = rec.year;
+  rec.hour = static_cast<float>(ReadNumber(Chars(rec.timeText, 0, 2)));
+  rec.minute = static_cast<float>(ReadNumber(LastChars(rec.timeText, 2)));
+  rec.ut = static_cast<double>(rec.hour) + static_cast<double>(rec.minute) / 60;
+  rec.houseUt = rec.ut;
+  c.times.T = JulianCenturies(c.times.JD);
+
+  rec.latitude = ReadNumber(Chars(rec.latText, 0, 2)) + ReadNumber(LastChars(rec.latText, 2)) / 60;
+  if (rec.latText.size() >= 3) rec.nsLetter = UpperChar(rec.latText[2]);
+  const size_t lonLength = rec.lonText.size();
+  if (lonLength == 5 || lonLength == 6) {
+    const size_t degreeChars = lonLength - 3;
+    rec.longitude = ReadNumber(Chars(rec.lonText, 0, degreeChars)) +
+                    ReadNumber(LastChars(rec.lonText, 2)) / 60;
+    rec.longitudeSingle = static_cast<float>(rec.longitude);
+    rec.ewLetter = UpperChar(rec.lonText[degreeChars]);
+  }
+  // The weekday is not kept: the reports derive it from JD when they print it.
+
+  c.state.derivedKind.clear();
+  for (int i = 1; i <= kBodies; ++i) c.tables.SecondPositions[i] = 0;
+}
+
+std::string DefaultDirectory(const Program& p) { return TrimRight(p.settings.directory); }
+
+std::string JoinPath(std::string_view dir, std::string_view name) {
+  if (dir.empty()) return std::string(name);
+  std::string s(dir);
+  if (s.back() != '\\' && s.back() != '/') s += '\\';
+  return s + std::string(name);
+}
+
+bool RefusedInFileName(uint8_t c) {
+  if (c == '.' || c == '*' || c == '?') return true;
+  return !LegalName(std::string(1, static_cast<char>(c)));
+}
+
+bool LegalBaseName(std::string_view base) {
+  if (base.empty() || base.size() > 8) return false;
+  for (char c : base)
+    if (RefusedInFileName(static_cast<uint8_t>(c))) return false;
+  return true;
+}
+
+std::string DerivedBaseName(std::string_view text) {
+  std::string base(text.substr(0, 8));
+  size_t first = base.find_first_not_of(' ');
+  base = first == std::string::npos ? "" : TrimRight(base.substr(first));
+  for (char& c : base)
+    if (RefusedInFileName(static_cast<uint8_t>(c))) c = '_';
+  return base.empty() ? "_" : base;
+}
+
+void LoadChartFile(Program& p) {
+  p.chart.state.derivedLabel.clear();
+  p.activity = "fili";
+  const std::string chosen =
+      SelectFile(p, JoinPath(DefaultDirectory(p), "*.dat"), WindowAttr(p), HighlightAttr(p));
+  if (chosen.empty() || chosen == "\x1b") {
+    p.currentFile.clear();
+    return;
+  }
+  const std::string text = p.fs.ReadText(chosen);
+  ChartFileData data;
+  std::string error;
+  if (!ParseChartFile(text, data, error)) {
+    std::string name = chosen.substr(chosen.find_last_of("\\/") + 1);
+    MessageBox(p, name.substr(0, 12) + " " + error, WindowAttr(p));
+    return;
+  }
+  p.currentFile = chosen;
+  ApplyLoadedChart(p, data);
+}
+
+void SaveChartFile(Program& p, std::string_view baseName) {
+  std::string_view source = baseName;
+  if (p.activity != "Batch") {
+    p.activity = "filo";
+  } else {
+    source = p.chart.record.nameNotes;
+  }
+  const std::string path = JoinPath(DefaultDirectory(p), DerivedBaseName(source) + ".DAT");
+  p.fs.WriteText(path, ChartFileLine(ChartFileDataOf(p.chart)));
+  p.currentFile = path;
+  p.windows.Close();
+}
+
+void PutCommand(Program& p) {
+  if (p.chart.state.computed == 0) WarningBeep(p);
+  p.currentFile.clear();
+  p.activity = "zilch";
+  if (p.chart.state.computed != 1) return;
+  p.windows.Open(9, 9, 3, 12, WindowAttr(p), 2, 2, 0);
+  p.screen.Write(9, 11, "  Save  ", WindowAttr(p));
+  for (;;) {
+    const std::string typed = EditAt(p, 10, 11, 8, "", RefusedInFileName);
+    if (AllBlank(typed)) {
+      p.windows.Close();
+      return;
+    }
+    std::string base = TrimRight(typed);
+    base.erase(0, base.find_first_not_of(' '));
+    if (!LegalBaseName(base)) {
+      WarningBeep(p);
+      continue;
+    }
+    SaveChartFile(p, base);
+    return;
+  }
+}
+
+bool SaveBeforeQuit(Program& p, int column) {
+  if (!p.currentFile.empty() || p.chart.state.computed != 1) return false;
+  if (!YesNo(p, 10, column, "Save data first (Y/N) ?", WindowAttr(p))) {
+    p.windows.Close();
+    return false;
+  }
+  SaveChartFile(p, std::string_view(p.chart.record.nameNotes).substr(0, 8));
+  return true;
+}
+
+}  // namespace zd
