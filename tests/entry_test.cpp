@@ -135,7 +135,7 @@ TEST(BirthEntry, OnlyTheAnswerYAppendsTheTown) {
     std::string answer;
     bool appended;
   } cases[] = {{"y", true}, {"Y", true}, {"yes", false}, {"n", false}, {" y", false},
-               {"x{Bksp}y", true}, {"", false}};
+               {"x{Bksp}y", true}, {"ab{Esc}y", true}, {"", false}};
   for (const auto& c : cases) {
     Desk d;  // no gazetteer file: an empty one
     d.Run(35, TypedPlace("Smith", c.answer));
@@ -267,6 +267,27 @@ TEST(BirthEntry, AbandoningAtTheNameLeavesThePreviousChart) {
   EXPECT_EQ(d.state().computed, 0);
 }
 
+TEST(BirthEntry, GazetteerCoordinatesThatDoNotReadAreTypedInstead) {
+  Desk d(Lines({"BADLAT          99N99 000W10", "BADLON          51N30 000X10"}));
+  const std::string toLatitude = "A{Enter}12:00{Enter}01/03/1990{Enter}Badlat{Enter}";
+  d.Run(35, toLatitude + "48N52{Enter}y");
+  EXPECT_EQ(At(d.SeenAfter(toLatitude), 13, 22, 9), "Latitude:");
+  EXPECT_EQ(d.rig.sound.WarningBeeps(), 1);
+  EXPECT_EQ(d.record().latText, "48N52");
+  EXPECT_DOUBLE_EQ(d.record().latitude, 48 + 52.0 / 60);
+  EXPECT_EQ(d.state().computed, 1);
+
+  const std::string toLongitude = "B{Enter}12:00{Enter}01/03/1990{Enter}Badlon{Enter}";
+  d.Run(35, toLongitude + "002E20{Enter}y");
+  EXPECT_EQ(At(d.SeenAfter(toLongitude), 15, 22, 9), "Longitude");
+  EXPECT_EQ(d.rig.sound.WarningBeeps(), 2);
+  EXPECT_EQ(d.record().ewLetter, 'E');
+  EXPECT_DOUBLE_EQ(d.record().longitude, 2 + 20.0 / 60);
+  // Found in the gazetteer: not offered for appending.
+  EXPECT_EQ(d.rig.dir.ReadFile("towns2.nec"),
+            Lines({"BADLAT          99N99 000W10", "BADLON          51N30 000X10"}));
+}
+
 TEST(BirthEntry, AWholeChartByKeyboardEnablesTheChartCommands) {
   Rig rig;
   rig.dir.WriteFile("towns2.nec", Lines({kLondon}));
@@ -352,6 +373,33 @@ TEST(BatchCheck, TextsAreCheckedWithoutQuestions) {
     EXPECT_EQ(CheckTypedMoment(d.rig.program), c.accepted) << c.time << " " << c.date;
     EXPECT_EQ(d.rig.keyboard.seen.size(), 0u);  // nothing asked
     EXPECT_EQ(d.rig.sound.WarningBeeps(), 0);
+  }
+}
+
+TEST(BatchCheck, ABatchRecordWhosePlaceDoesNotReadIsGivenUp) {
+  struct Case {
+    std::string lat, lon;
+    SequenceResult result;
+  } cases[] = {{"51N30", "000W10", SequenceResult::kComputed},
+               {"51N30", "51E30", SequenceResult::kComputed},
+               {"95N30", "000W10", SequenceResult::kAbandoned},
+               {"51N30", "000X10", SequenceResult::kAbandoned}};
+  for (const auto& c : cases) {
+    Desk d;
+    Program& p = d.rig.program;
+    p.activity = "Batch";
+    p.chart.state.townFound = 999;
+    BirthRecord& r = d.record();
+    r.timeText = "12:00";
+    r.dateText = "01/03/1990";
+    r.latText = c.lat;
+    r.lonText = c.lon;
+    ASSERT_TRUE(CheckTypedMoment(p));
+    EXPECT_EQ(ComputeChart(p), c.result) << c.lat << " " << c.lon;
+    EXPECT_EQ(d.rig.keyboard.seen.size(), 0u);  // nothing asked
+    EXPECT_EQ(d.rig.sound.WarningBeeps(), 0);
+    EXPECT_EQ(d.state().computed, 0);  // a batch record does not confirm a chart
+    EXPECT_EQ(d.rig.windows.OpenCount(), 1);
   }
 }
 
