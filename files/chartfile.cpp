@@ -6,6 +6,7 @@
 #include "engine/angles.h"
 #include "engine/calendar.h"
 #include "entry/inputfield.h"
+#include "files/dirwriter.h"
 #include "files/selector.h"
 #include "shell/prompts.h"
 #include "shell/text.h"
@@ -299,15 +300,21 @@ void LoadChartFile(Program& p) {
   ApplyLoadedChart(p, data);
 }
 
-void SaveChartFile(Program& p, std::string_view baseName) {
+void SaveChartFile(Program& p, std::string_view baseName, DirectoryWriter* writer) {
   std::string_view source = baseName;
   if (p.activity != "Batch") {
     p.activity = "filo";
   } else {
     source = p.chart.record.nameNotes;
   }
-  const std::string path = JoinPath(DefaultDirectory(p), DerivedBaseName(source) + ".DAT");
-  p.fs.WriteText(path, ChartFileLine(ChartFileDataOf(p.chart)));
+  const std::string name = DerivedBaseName(source) + ".DAT";
+  const std::string path = JoinPath(DefaultDirectory(p), name);
+  const std::string line = ChartFileLine(ChartFileDataOf(p.chart));
+  if (writer != nullptr) {
+    writer->WriteText(name, line);
+  } else {
+    p.fs.WriteText(path, line);
+  }
   p.currentFile = path;
   p.windows.Close();
 }

@@ -11,6 +11,8 @@
 
 namespace zd {
 
+class DirectoryWriter;
+
 inline constexpr int kChartFileFields = 23;
 
 // What a chart data file holds.
@@ -68,8 +70,8 @@ void LoadChartFile(Program& p);
 // Save chart file: writes the current chart under the base name (in a batch run, under
 // the chart's name instead) in the default directory, makes its path the current file
 // name and closes the window the caller left open. The old file is replaced only once the
-// new one is complete.
-void SaveChartFile(Program& p, std::string_view baseName);
+// new one is complete. A batch run passes the writer it keeps for the default directory.
+void SaveChartFile(Program& p, std::string_view baseName, DirectoryWriter* writer = nullptr);
 
 // Put (command 17): the "  Save  " dialog and the save.
 void PutCommand(Program& p);

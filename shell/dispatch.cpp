@@ -1,6 +1,9 @@
 #include "shell/dispatch.h"
 
 #include "entry/entry.h"
+#include "files/batch.h"
+#include "files/chartfile.h"
+#include "files/utilities.h"
 #include "shell/mainscreen.h"
 #include "shell/options.h"
 #include "shell/prompts.h"
@@ -27,9 +30,11 @@ void Shell(Program& p) {
 After RunCommand(Program& p, int command) {
   switch (command) {
     case 13:  // Files: Load
-      p.chart.state.derivedLabel.clear();
+      LoadChartFile(p);
       return After::kRestoreBar;
     case 17:  // Files: Put
+      PutCommand(p);
+      return After::kRestoreBar;
     case 25:  // Files: Output ASCII
     case 88:  // Charts: Tropical
     case 116:  // Charts: Sidereal
@@ -60,9 +65,11 @@ After RunCommand(Program& p, int command) {
       EnterBirthData(p);
       return After::kRestoreBar;
     case 46:  // Data: Batch Create
+      CreateBatchFile(p);
       p.windows.Close();
       return After::kRestoreBar;
     case 57:  // Data: Run Batch
+      RunBatchFile(p);
       return After::kRestoreBar;
     case 54:  // Horoscope: Western
     case 71:  // Horoscope: Sidereal
@@ -95,6 +102,7 @@ After RunCommand(Program& p, int command) {
     case 366:  // Time: United States
       return After::kRestoreBar;
     case 160:  // Other: Utilities
+      FileUtilities(p);
       return After::kRestoreBar;
     case 211:  // Other: Colours
       return ColoursDialog(p) ? After::kRedraw : After::kRestoreBar;

@@ -80,8 +80,7 @@ TEST(ChartFile, NumberFieldsReadByTheFileForm) {
   for (const auto& c : cases) {
     double v = -99;
     EXPECT_EQ(ReadFileNumber(c.field, v), c.reads) << c.field;
-    if (c.reads) EXPECT_EQ(v, c.value) << c.field;
-    else EXPECT_EQ(v, -99) << c.field;
+    EXPECT_EQ(v, c.reads ? c.value : -99) << c.field;
   }
 }
 

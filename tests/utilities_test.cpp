@@ -103,13 +103,16 @@ TEST(Utilities, LeavingChangesNoFile) {
     ASSERT_EQ(RunKeys(rig, std::string(kUtilities) + c.keys + kQuit), 0) << c.keys;
     const std::string& name = rig.program.currentFile;
     const std::string want = c.fileName;
-    if (want.rfind("\\", 0) == 0)
+    if (want.rfind("\\", 0) == 0) {
       EXPECT_EQ(name.substr(name.size() - std::min(name.size(), want.size())), want) << c.keys;
-    else
+    } else {
       EXPECT_EQ(name, want) << c.keys;
+    }
     EXPECT_EQ(rig.dir.ReadFile("ANNA.DAT"), "anna");
     EXPECT_EQ(rig.dir.ReadFile("BOB.DAT"), "bob");
-    if (*c.message) EXPECT_NE(SeenIndex(rig, c.message), -1) << c.keys;
+    if (*c.message) {
+      EXPECT_NE(SeenIndex(rig, c.message), -1) << c.keys;
+    }
     // The menu window is closed: the Other menu shows again.
     const std::string& last = rig.keyboard.seen.at(rig.keyboard.seen.size() - 4);
     EXPECT_EQ(Rig::RowOf(last, 7).find("Rename"), std::string::npos) << c.keys;

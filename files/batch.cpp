@@ -1,0 +1,216 @@
+#include "files/batch.h"
+
+#include "engine/sequence.h"
+#include "entry/entry.h"
+#include "entry/gazetteer.h"
+#include "entry/inputfield.h"
+#include "entry/moment_checks.h"
+#include "files/chartfile.h"
+#include "files/dirwriter.h"
+#include "files/selector.h"
+#include "shell/prompts.h"
+#include "shell/text.h"
+
+namespace zd {
+
+namespace {
+
+char UpperChar(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
+
+// One chart of the create dialog; false when the name was left blank.
+bool AskBatchEntry(Program& p, std::string& line) {
+  const uint8_t win = WindowAttr(p);
+  p.screen.Write(5, 22, "Name/Notes:", win);
+  const std::string name = EditAt(p, 5, 37, 10, "", RefusedInRecordText);
+  if (AllBlank(name)) return false;
+
+  p.screen.Write(7, 22, "Time of Birth:", win);
+  std::string time;
+  for (;;) {
+    time = EditAt(p, 7, 37, 5, "", RefusedInRecordText);
+    if (CheckTimeText(time).accepted) break;
+    WarningBeep(p);
+  }
+
+  p.screen.Write(9, 22, "Date of Birth:", win);
+  std::string date;
+  for (;;) {
+    date = EditAt(p, 9, 37, 10, "", RefusedInRecordText);
+    std::string reading = date;  // the line keeps the date as typed
+    if (CheckDateText(reading).accepted) break;
+    WarningBeep(p);
+  }
+
+  // The town, with the entry's own texts: the current chart keeps its own.
+  std::string town, lat, lon;
+  float found = 0;
+  LookUpTown(p, town, found, lat, lon);
+  if (found != 1) {
+    p.screen.Write(13, 22, "Latitude", win);
+    do {
+      lat = EditAt(p, 13, 37, 5, "", RefusedInRecordText);
+    } while (!BatchLatitudeAccepted(lat));
+    p.screen.Write(15, 22, "Longitude", win);
+    for (;;) {
+      lon = EditAt(p, 15, 37, 6, "", RefusedInRecordText);
+      const char letter = UpperChar(lon[3]);
+      if (letter == 'E' || letter == 'W') break;
+      WarningBeep(p);
+      p.screen.Write(15, 37, std::string(6, ' '), p.screen.TextAttr());
+    }
+  }
+  line = name + date + time + lat + lon;
+  return true;
+}
+
+// The run's state, put back however the run ends: the activity tag empty, the name kept
+// at the start, and the chart kind, entry mode, zodiac letter and town-found marker the
+// run replaced so that every line is computed as a plain batch record.
+class BatchRunState {
+ public:
+  explicit BatchRunState(Program& p)
+      : p_(p), name_(p.chart.record.nameNotes), kind_(p.chart.state.kind),
+        zodiac_(p.chart.state.zodiac), entryMode_(p.chart.state.entryMode),
+        townFound_(p.chart.state.townFound) {}
+  ~BatchRunState() {
+    p_.activity.clear();
+    p_.chart.record.nameNotes = name_;
+    p_.chart.state.kind = kind_;
+    p_.chart.state.zodiac = zodiac_;
+    p_.chart.state.entryMode = entryMode_;
+    p_.chart.state.townFound = townFound_;
+  }
+
+ private:
+  Program& p_;
+  std::string name_, kind_, zodiac_;
+  int entryMode_;
+  float townFound_;
+};
+
+// Computes and saves one line; returns why it was skipped ("" when saved).
+std::string RunBatchLine(Program& p, const BatchLine& fields, DirectoryWriter& writer) {
+  Chart& chart = p.chart;
+  BirthRecord& rec = chart.record;
+  rec.nameNotes = fields.nameNotes;
+  rec.dateText = fields.dateText;
+  rec.timeText = fields.timeText;
+  rec.latText = fields.latText;
+  rec.lonText = fields.lonText;
+
+  const uint8_t win = WindowAttr(p);
+  p.windows.Open(6, 12, 3, 30, win, 2, 2, 0);
+  p.screen.Write(7, 14, "Saving ", win);
+  p.screen.Write(7, 24, rec.nameNotes, MakeAttr(p.settings.reportColour, (win >> 4) & 7));
+
+  // The moment and place, checked and computed as the entry does it for a batch record:
+  // nothing is asked.
+  std::string time = rec.timeText, date = rec.dateText;
+  if (!CheckTimeText(time).accepted) return "time";
+  if (!CheckDateText(date).accepted) return "date";
+  if (!CheckTypedMoment(p)) return "time or date";
+  if (ComputeChart(p) != SequenceResult::kComputed) {
+    return CheckLatitudeText(rec.latText).accepted ? "longitude" : "latitude";
+  }
+  // The angles at the chart moment: T is that of the moment once the positions are done.
+  ComputeChartAngles(chart, chart.times.T, rec.ut);
+  SaveChartFile(p, rec.nameNotes, &writer);
+  return "";
+}
+
+}  // namespace
+
+BatchLine SplitBatchLine(std::string_view line) {
+  BatchLine b;
+  if (line.size() != 35 && line.size() != 36) return b;
+  b.ok = true;
+  b.nameNotes = std::string(line.substr(0, 10));
+  b.dateText = std::string(line.substr(10, 10));
+  b.timeText = std::string(line.substr(20, 5));
+  b.latText = std::string(line.substr(25, 5));
+  b.lonText = std::string(line.substr(30));
+  return b;
+}
+
+bool BatchLatitudeAccepted(std::string_view text) {
+  if (text.size() != 5) return false;
+  const char letter = UpperChar(text[2]);
+  if (letter != 'N' && letter != 'S') return false;
+  const double degrees = ReadNumber(text.substr(0, 2));
+  const double minutes = ReadNumber(text.substr(3, 2));
+  return degrees >= 0 && degrees <= 89 && minutes >= 0 && minutes <= 89;
+}
+
+void CreateBatchFile(Program& p) {
+  const uint8_t win = WindowAttr(p);
+  p.windows.Open(4, 21, 3, 15, win, 2, 2, 0);
+  p.screen.Write(4, 23, "Batch name", win);
+  std::string base;
+  for (;;) {
+    const std::string typed = EditAt(p, 5, 24, 8, "", RefusedInFileName);
+    if (AllBlank(typed)) return;
+    base = TrimRight(typed);
+    base.erase(0, base.find_first_not_of(' '));
+    if (LegalBaseName(base)) break;
+    WarningBeep(p);
+  }
+  const std::string fileName = base + ".BCH";
+
+  p.chart.state.kind = "Batch";
+  int count = 0;
+  std::string last;
+  for (;;) {
+    OpenEntryWindow(p, "Batch");
+    p.screen.Write(18, 22, "Number: ", win);
+    p.screen.Write(18, 31, NumberForm(count), win);
+    p.screen.Write(18, 39, "  Filename:  ", win);
+    p.screen.Write(18, 51, fileName, HighlightAttr(p));
+    p.screen.Write(20, 22, "Last entry:  ", win);
+    p.screen.Write(20, 34, last.substr(0, 10), win);
+    std::string line;
+    if (!AskBatchEntry(p, line)) {
+      p.windows.Close();
+      return;
+    }
+    p.fs.AppendText(fileName, line + "\r\n");
+    ++count;
+    last = line;
+    p.windows.Close();
+  }
+}
+
+void RunBatchFile(Program& p) {
+  BatchRunState restore(p);
+  p.chart.state.townFound = 999;
+  std::string& dir = p.settings.directory;
+  dir.erase(0, std::min(dir.size(), dir.find_first_not_of(' ')));
+  p.activity = "Batch";
+  // Every line is computed as a plain batch record, whatever chart came before.
+  p.chart.state.kind = "Batch";
+  p.chart.state.entryMode = 0;
+  p.chart.state.zodiac = "T";
+
+  const std::string chosen = SelectFile(p, "*.BCH", WindowAttr(p), HighlightAttr(p));
+  if (chosen.empty() || chosen == "\x1b") return;
+  const std::string text = p.fs.ReadText(chosen);
+  DirectoryWriter writer(p.fs, DefaultDirectory(p));
+
+  size_t pos = 0;
+  for (int number = 1; pos < text.size(); ++number) {
+    size_t end = text.find('\n', pos);
+    if (end == std::string::npos) end = text.size();
+    std::string_view line(text.data() + pos, end - pos);
+    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    pos = end + 1;
+    const BatchLine fields = SplitBatchLine(line);
+    if (!fields.ok) break;
+    const std::string skipped = RunBatchLine(p, fields, writer);
+    if (!skipped.empty()) {
+      MessageBox(p, "Line " + std::to_string(number) + " skipped: its " + skipped +
+                        " is refused", WindowAttr(p));
+      p.windows.Close();  // the "Saving " window
+    }
+  }
+}
+
+}  // namespace zd
