@@ -505,6 +505,39 @@ TEST(LoadAndPut, AComputedChartComesBackToTheLastBit) {
   }
 }
 
+TEST(LoadAndPut, AChartEnteredByKeyboardComesBackToTheLastBit) {
+  // Typed into the Data Entry dialog (the town is not in the gazetteer, so the place is
+  // typed too), confirmed, and saved with Put.
+  Rig typed;
+  ASSERT_EQ(RunKeys(typed, "{Alt-D}{Enter}Smith, John{Enter}13:47{Enter}29/02/1992{Enter}"
+                           "Sydney{Enter}33s52{Enter}151E12{Enter}n{Enter}y"
+                           "{Home}{Down}{Enter}john{Enter}" + std::string(kQuit)),
+            0);
+  const Chart& before = typed.program.chart;
+  ASSERT_EQ(before.state.computed, 1);
+
+  // Another session loads the file with F2.
+  Rig loaded;
+  loaded.dir.WriteFile("john.DAT", typed.dir.ReadFile("john.DAT"));
+  ASSERT_EQ(RunKeys(loaded, "{F2}" + std::string(kQuit)), 0);
+  const Chart& after = loaded.program.chart;
+  EXPECT_EQ(after.state.computed, 1);
+  for (int k = 1; k <= 12; ++k)
+    EXPECT_TRUE(SameBits(after.tables.Positions[k], before.tables.Positions[k])) << k;
+  EXPECT_TRUE(SameBits(after.times.SVP, before.times.SVP));
+  EXPECT_TRUE(SameBits(after.times.JD, before.times.JD));
+  EXPECT_TRUE(SameBits(after.times.GST, before.times.GST));
+  EXPECT_TRUE(SameBits(after.times.LST, before.times.LST));
+  EXPECT_TRUE(SameBits(after.times.Node, before.times.Node));
+  EXPECT_EQ(after.record.nameNotes, "Smith, John");
+  EXPECT_EQ(after.record.timeText, before.record.timeText);
+  EXPECT_EQ(after.record.dateText, before.record.dateText);
+  EXPECT_EQ(after.record.latText, before.record.latText);
+  EXPECT_EQ(after.record.lonText, before.record.lonText);
+  EXPECT_EQ(after.record.townText, before.record.townText);
+  EXPECT_EQ(after.record.townText, "SYDNEY         ");
+}
+
 TEST(LoadAndPut, AFailedSaveKeepsTheFileNameEmpty) {
   Rig rig;
   Program& p = rig.program;
