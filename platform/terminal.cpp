@@ -476,7 +476,7 @@ std::optional<Key> CursesTerminal::Next(int timeoutMs) {
     int r = poll(fds, gWake[0] >= 0 ? 2 : 1, wait);
     if (r < 0 && errno != EINTR) throw RunError(ErrorKind::kDevice, "cannot read the keyboard");
     if (r > 0 && (fds[1].revents & POLLIN)) m.HandleResize(screen_);
-    if (r > 0 && (fds[0].revents & (POLLIN | POLLHUP | POLLERR))) {
+    if (r > 0 && (fds[0].revents & (POLLIN | POLLHUP | POLLERR | POLLNVAL))) {
       unsigned char buf[256];
       ssize_t n = read(m.inFd, buf, sizeof buf);
       if (n > 0) {

@@ -246,11 +246,13 @@ TEST(CursesTerminal, DrawsTheScreenThenOnlyWhatChanged) {
   TextScreen screen;
   screen.Write(3, 5, "Planets", 0x1E);
   screen.Put(10, 20, 186, 0x17);  // double vertical line
+  screen.Put(25, 80, 234, 0x07);  // omega, in the last cell of the terminal
   CaughtTerminal term(screen, 25, "xterm-256color");
   term.Get().Present(screen);
   const std::string first = term.Output();
   EXPECT_NE(first.find("Planets"), std::string::npos);
   EXPECT_NE(first.find("\u2551"), std::string::npos);  // what 186 looks like
+  EXPECT_NE(first.find("\u03a9"), std::string::npos);
 
   screen.Put(12, 40, 217, 0x1F);  // the corner at the bottom right of a single frame
   term.Get().Present(screen);
