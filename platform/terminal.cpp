@@ -60,17 +60,21 @@ int ColourPairFor(int fg, int bg, int colours) {
   return 0;
 }
 
+static_assert(sizeof(Cell) == 2, "cells are compared bytewise");
+
 bool ScreenShadow::Update(const TextScreen& screen, std::vector<CellPos>& changed) {
   changed.clear();
   const int rows = screen.Rows();
   const bool full = !valid_ || rows != rows_;
   for (int r = 1; r <= rows; ++r) {
     Cell* mine = cells_[r - 1];
-    for (int c = 1; c <= TextScreen::kCols; ++c) {
-      const Cell& cell = screen.At(r, c);
-      if (full || !(mine[c - 1] == cell)) {
-        mine[c - 1] = cell;
-        changed.push_back(CellPos{r, c});
+    // A row's cells lie side by side: an unchanged row is passed over in one comparison.
+    const Cell* theirs = &screen.At(r, 1);
+    if (!full && std::memcmp(mine, theirs, sizeof(Cell) * TextScreen::kCols) == 0) continue;
+    for (int c = 0; c < TextScreen::kCols; ++c) {
+      if (full || !(mine[c] == theirs[c])) {
+        mine[c] = theirs[c];
+        changed.push_back(CellPos{r, c + 1});
       }
     }
   }
@@ -472,7 +476,7 @@ std::optional<Key> CursesTerminal::Next(int timeoutMs) {
     int r = poll(fds, gWake[0] >= 0 ? 2 : 1, wait);
     if (r < 0 && errno != EINTR) throw RunError(ErrorKind::kDevice, "cannot read the keyboard");
     if (r > 0 && (fds[1].revents & POLLIN)) m.HandleResize(screen_);
-    if (r > 0 && (fds[0].revents & (POLLIN | POLLHUP | POLLERR))) {
+    if (r > 0 && (fds[0].revents & (POLLIN | POLLHUP | POLLERR | POLLNVAL))) {
       unsigned char buf[256];
       ssize_t n = read(m.inFd, buf, sizeof buf);
       if (n > 0) {

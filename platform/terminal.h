@@ -62,7 +62,7 @@ class ScreenShadow {
   bool valid_ = false;
 };
 
-// Whether a terminal of `height` lines by `width` columns can show a screen of `rows` rows of 80 columns.
+// Whether a terminal of `height` lines by `width` columns can show `rows` rows of 80 columns.
 bool TerminalFits(int height, int width, int rows);
 
 // The notice shown while the terminal is too small: lines of at most `width` characters

@@ -1,12 +1,16 @@
 // The presenter's pure parts: change tracking between presents, the colour mapping, the
 // too-small notice.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <cstdlib>
 #include <set>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "platform/errors.h"
 #include "platform/terminal.h"
 
 namespace zd {
@@ -202,6 +206,93 @@ TEST(SmallTerminal, NoticeNamesBothSizesAndFitsTheTerminal) {
   std::string t;
   for (const auto& line : tall) t += line;
   EXPECT_NE(t.find("80 x 30"), std::string::npos) << t;
+}
+
+
+// Curses driving a terminal type from the terminfo database, its output caught in a pipe.
+class CaughtTerminal {
+ public:
+  CaughtTerminal(TextScreen& screen, int lines, const char* type) : term_(screen) {
+    setenv("LINES", std::to_string(lines).c_str(), 1);
+    setenv("COLUMNS", "80", 1);
+    EXPECT_EQ(pipe(fds_), 0);
+    fcntl(fds_[0], F_SETFL, O_NONBLOCK);
+    null_ = open("/dev/null", O_RDONLY);
+    term_.OpenOn(null_, fds_[1], type);
+  }
+  ~CaughtTerminal() {
+    term_.Close();
+    unsetenv("LINES");
+    unsetenv("COLUMNS");
+    close(fds_[0]);
+    close(fds_[1]);
+    close(null_);
+  }
+  CursesTerminal& Get() { return term_; }
+  std::string Output() {
+    std::string out;
+    char buf[4096];
+    for (ssize_t n; (n = read(fds_[0], buf, sizeof buf)) > 0;) out.append(buf, n);
+    return out;
+  }
+
+ private:
+  CursesTerminal term_;
+  int fds_[2] = {-1, -1};
+  int null_ = -1;
+};
+
+TEST(CursesTerminal, DrawsTheScreenThenOnlyWhatChanged) {
+  TextScreen screen;
+  screen.Write(3, 5, "Planets", 0x1E);
+  screen.Put(10, 20, 186, 0x17);  // double vertical line
+  screen.Put(25, 80, 234, 0x07);  // omega, in the last cell of the terminal
+  CaughtTerminal term(screen, 25, "xterm-256color");
+  term.Get().Present(screen);
+  const std::string first = term.Output();
+  EXPECT_NE(first.find("Planets"), std::string::npos);
+  EXPECT_NE(first.find("\u2551"), std::string::npos);  // what 186 looks like
+  EXPECT_NE(first.find("\u03a9"), std::string::npos);
+
+  screen.Put(12, 40, 217, 0x1F);  // the corner at the bottom right of a single frame
+  term.Get().Present(screen);
+  const std::string second = term.Output();
+  EXPECT_NE(second.find("\u2518"), std::string::npos) << second;
+  EXPECT_EQ(second.find("Planets"), std::string::npos) << "an unchanged row was drawn again";
+  EXPECT_LT(second.size(), 64u) << "one cell costs a cursor move, colours and the character";
+
+  term.Get().Present(screen);
+  EXPECT_EQ(term.Output(), "") << "nothing changed, nothing drawn";
+}
+
+TEST(CursesTerminal, ShowsANoticeWhileTheTerminalIsTooSmall) {
+  TextScreen screen;
+  screen.Write(1, 1, "Menu bar", 7);
+  CaughtTerminal term(screen, 24, "xterm-256color");
+  term.Get().Present(screen);
+  const std::string out = term.Output();
+  EXPECT_NE(out.find("80 x 25"), std::string::npos) << out;
+  EXPECT_EQ(out.find("Menu bar"), std::string::npos);
+}
+
+TEST(CursesTerminal, RefusesAnUnknownTerminalTypeAndASecondTerminal) {
+  TextScreen screen;
+  const int null = open("/dev/null", O_RDWR);
+  CursesTerminal unknown(screen);
+  try {
+    unknown.OpenOn(null, null, "no-such-terminal-type");
+    FAIL() << "opened an unknown terminal type";
+  } catch (const RunError& e) {
+    EXPECT_EQ(e.kind(), ErrorKind::kDevice);
+  }
+  EXPECT_FALSE(unknown.IsOpen());
+
+  CaughtTerminal first(screen, 25, "xterm-256color");
+  EXPECT_TRUE(first.Get().IsOpen());
+  CursesTerminal second(screen);
+  EXPECT_THROW(second.OpenOn(null, null, "xterm-256color"), RunError);
+  EXPECT_THROW(second.Next(0), RunError);
+  close(null);
 }
 
 }  // namespace

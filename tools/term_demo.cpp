@@ -2,8 +2,9 @@
 // colours, and lists the keys it decodes. 'q' ends it; 's' runs a shell escape; 'b' beeps;
 // 'x' exits at once, 'z' crashes.
 // Build by hand:
-//   g++ -std=c++20 -I. tools/term_demo.cpp build-term/libzodiora_core.a -lncursesw -lpng \
-//       -o build-term/term_demo
+//   g++ -std=c++20 -I. tools/term_demo.cpp BUILD/libzodiora_core.a -lncursesw -lpng
+//       -o BUILD/term_demo
+// and run it in tmux: tmux new -d -s t -x 80 -y 25 BUILD/term_demo
 #include <cstdio>
 #include <cstdlib>
 #include <deque>
@@ -52,9 +53,11 @@ int main() {
     std::snprintf(buf, sizeof buf, "%3d: %s %3d", count, k->extended ? "Scan" : "Char", k->code);
     log.push_front(buf);
     if (log.size() > 12) log.pop_back();
-    for (size_t i = 0; i < 12; ++i)
-      screen.Write(10 + static_cast<int>(i), 5, i < log.size() ? log[i] + "      " : "              ",
-                   frame);
+    for (size_t i = 0; i < 12; ++i) {
+      std::string line = i < log.size() ? log[i] : "";
+      line.resize(20, ' ');
+      screen.Write(10 + static_cast<int>(i), 5, line, frame);
+    }
     screen.Locate(22, 5 + count % 20);
     screen.ShowCursor(true);
     if (!k->extended && k->code == 'q') break;
