@@ -133,6 +133,61 @@ TEST_F(FileSystemTest, AnExactNameWinsOverItsCaseVariants) {
   EXPECT_EQ(fsys_.ReadText("sUN.gly"), "upper");
 }
 
+// Names once searched stay known to the adapter; changes made by others must still show.
+TEST_F(FileSystemTest, CaseLookupFollowsChangesMadeOutside) {
+  Put("dir/first.txt", "1");
+  EXPECT_EQ(fsys_.HostPath("DIR\\FIRST.TXT"), "dir/first.txt");
+  EXPECT_EQ(fsys_.HostPath("DIR\\LATER.TXT"), "dir/LATER.TXT");
+
+  struct Step {
+    const char* action;  // "put", "remove" or "move:NEWNAME"
+    const char* host;    // the file acted on, below dir/
+    const char* dos;     // then looked up
+    const char* expect;  // host path found
+  } steps[] = {
+      {"put", "later.txt", "DIR\\LATER.TXT", "dir/later.txt"},
+      {"put", "LATER.txt", "dir\\later.TXT", "dir/LATER.txt"},  // smallest of two variants
+      {"remove", "LATER.txt", "DIR\\LATER.TXT", "dir/later.txt"},
+      {"move:Moved.Txt", "later.txt", "DIR\\LATER.TXT", "dir/LATER.TXT"},
+      {"put", "other.txt", "DIR\\MOVED.TXT", "dir/Moved.Txt"},
+      {"remove", "first.txt", "dir\\First.txt", "dir/First.txt"},
+  };
+  for (const auto& st : steps) {
+    std::string action = st.action;
+    fs::path file = root_ / "dir" / st.host;
+    if (action == "put") {
+      Put(std::string("dir/") + st.host);
+    } else if (action == "remove") {
+      fs::remove(file);
+    } else {
+      fs::rename(file, root_ / "dir" / action.substr(5));
+    }
+    EXPECT_EQ(fsys_.HostPath(st.dos), st.expect) << action << " " << st.host;
+  }
+
+  // Files made one after another by another program are each found at once.
+  for (int i = 0; i < 300; ++i) {
+    std::string name = "chart" + std::to_string(i) + ".dat";
+    Put("dir/" + name, std::to_string(i));
+    std::string dos = "DIR\\CHART" + std::to_string(i) + ".DAT";
+    ASSERT_EQ(fsys_.ReadText(dos), std::to_string(i)) << dos;
+  }
+
+  // The directory is replaced by another of the same name.
+  fs::remove_all(root_ / "dir");
+  Put("dir/Fresh.txt", "fresh");
+  EXPECT_EQ(fsys_.HostPath("DIR\\FRESH.TXT"), "dir/Fresh.txt");
+  EXPECT_EQ(fsys_.HostPath("DIR\\CHART1.DAT"), "dir/CHART1.DAT");
+
+  // The current directory is searched as well; it changes with the working directory.
+  fs::current_path(root_ / "dir");
+  EXPECT_EQ(fsys_.HostPath("fresh.TXT"), "Fresh.txt");
+  Put("dir/new.txt");
+  EXPECT_EQ(fsys_.HostPath("NEW.TXT"), "new.txt");
+  fs::current_path(root_);
+  EXPECT_EQ(fsys_.HostPath("NEW.TXT"), "NEW.TXT");
+}
+
 TEST_F(FileSystemTest, OtherDrivesAreNotReady) {
   for (const char* dos : {"A:\\X.DAT", "d:x.dat", "Z:", "b:\\"}) {
     EXPECT_EQ(KindOf([&] { fsys_.HostPath(dos); }), ErrorKind::kDriveNotReady) << dos;
