@@ -379,7 +379,7 @@ TEST_F(FileSystemTest, RenameNeverReplaces) {
   EXPECT_EQ(Get("d/Gamma.DAT"), "alpha");
 }
 
-TEST(Wildcards, MatchLikeTheFileSystemIgnoringCase) {
+TEST(FileSystemWildcards, MatchLikeTheFileSystemIgnoringCase) {
   struct Case {
     const char* pattern;
     const char* name;
