@@ -58,6 +58,8 @@ def read_towns(path):
             name = town_name(fields[COL_ASCII_NAME])
             if not name.strip():
                 continue
+            if whole_minutes(fields[COL_LAT])[0] > 89:
+                continue  # the entry dialog refuses a latitude of 90 degrees
             population = int(fields[COL_POPULATION] or 0)
             line_text = (name + coordinate(fields[COL_LAT], "N", "S", 2) + " "
                          + coordinate(fields[COL_LON], "E", "W", 3))
