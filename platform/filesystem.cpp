@@ -327,7 +327,8 @@ bool FileSystem::Exists(std::string_view dosPath) const {
 std::string FileSystem::ReadText(std::string_view dosPath) const {
   std::string host = HostPath(dosPath);
   int fd = open(host.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) Fail(ErrorKind::kFileMissing, "Cannot open " + std::string(dosPath) + ": " + Reason());
+  if (fd < 0)
+    Fail(ErrorKind::kFileMissing, "Cannot open " + std::string(dosPath) + ": " + Reason());
   struct stat st;
   if (fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
     close(fd);
@@ -407,8 +408,7 @@ void FileSystem::Rename(std::string_view fromDos, std::string_view toDos) const 
   std::string to = HostPath(toDos);
   std::string what = "Cannot rename " + std::string(fromDos) + " to " + std::string(toDos) + ": ";
   struct stat st;
-  if (lstat(from.c_str(), &st) != 0)
-    Fail(ErrorKind::kFileMissing, what + Reason());
+  if (lstat(from.c_str(), &st) != 0) Fail(ErrorKind::kFileMissing, what + Reason());
   // The new name is looked up whatever its letter case, so this also refuses a rename that
   // would only change the case of the name.
   if (EntryExists(to)) Fail(ErrorKind::kSameName, what + "the new name exists");
@@ -480,8 +480,7 @@ std::vector<std::string> FileSystem::Find(std::string_view dosPattern) const {
 std::string FileSystem::CurrentDirectoryOnDrive() const {
   std::string cwd(PATH_MAX, '\0');
   while (getcwd(cwd.data(), cwd.size()) == nullptr) {
-    if (errno != ERANGE)
-      Fail(ErrorKind::kDevice, "Cannot tell the current directory: " + Reason());
+    if (errno != ERANGE) Fail(ErrorKind::kDevice, "Cannot tell the current directory: " + Reason());
     cwd.resize(cwd.size() * 2);
   }
   cwd.resize(std::strlen(cwd.c_str()));

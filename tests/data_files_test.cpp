@@ -106,8 +106,8 @@ TEST(ShippedData, NameTablesHoldTheirNinetyFiveItems) {
 
   // Weekdays from index 0: JD 2415020.0 (1899 December 31) gives (JD + 1.5) / 7 with
   // fraction 0, so index 0 is that day, a Sunday.
-  const char* days[] = {"Sunday", "Monday", "Tuesday", "Wednesday", "Thursday", "Friday",
-                        "Saturday"};
+  const char* days[] = {"Sunday",   "Monday", "Tuesday", "Wednesday",
+                        "Thursday", "Friday", "Saturday"};
   for (int i = 0; i < 7; ++i) EXPECT_EQ(items[12 + i].text, days[i]);
 
   const char* signs[] = {"AR", "TA", "GE", "CA", "LE", "VI", "LI", "SC", "SA", "CP", "AQ", "PI"};
@@ -171,9 +171,12 @@ struct Town {
 
 Town SplitTown(const std::string& line) {
   return {line.substr(0, 16),
-          std::atoi(line.substr(16, 2).c_str()), std::atoi(line.substr(19, 2).c_str()),
-          std::atoi(line.substr(22, 3).c_str()), std::atoi(line.substr(26, 2).c_str()),
-          line[18], line[25]};
+          std::atoi(line.substr(16, 2).c_str()),
+          std::atoi(line.substr(19, 2).c_str()),
+          std::atoi(line.substr(22, 3).c_str()),
+          std::atoi(line.substr(26, 2).c_str()),
+          line[18],
+          line[25]};
 }
 
 class ShippedGazetteer : public ::testing::Test {
@@ -222,8 +225,7 @@ TEST_F(ShippedGazetteer, EveryLineHasTheFixedColumns) {
     if (ok) {
       Town t = SplitTown(line);
       // The entry dialog refuses latitudes of 90 degrees and minutes of 60.
-      ok = t.latDeg <= 89 && t.latMin < 60 && t.lonMin < 60 &&
-           t.lonDeg * 60 + t.lonMin <= 180 * 60;
+      ok = t.latDeg <= 89 && t.latMin < 60 && t.lonMin < 60 && t.lonDeg * 60 + t.lonMin <= 180 * 60;
     }
     if (!ok) {
       ADD_FAILURE() << where;
@@ -240,7 +242,7 @@ TEST_F(ShippedGazetteer, KnownTownsHaveTheirCoordinates) {
     double lat;  // minutes of arc, north positive
     double lon;  // minutes of arc, east positive
   } cases[] = {
-      {"LONDON", 51 * 60 + 30.4, -(0 * 60 + 7.6)},      // before London, Ontario
+      {"LONDON", 51 * 60 + 30.4, -(0 * 60 + 7.6)},       // before London, Ontario
       {"Londonderry", 51 * 60 + 30.4, -(0 * 60 + 7.6)},  // only six characters count
       {"SYDNEY", -(33 * 60 + 52.1), 151 * 60 + 12.6},    // before Sydney, Nova Scotia
       {"ROME", 41 * 60 + 54.2, 12 * 60 + 29.8},
