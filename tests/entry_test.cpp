@@ -288,6 +288,14 @@ TEST(BirthEntry, GazetteerCoordinatesThatDoNotReadAreTypedInstead) {
             Lines({"BADLAT          99N99 000W10", "BADLON          51N30 000X10"}));
 }
 
+TEST(BirthEntry, TheEmptyLinesBeforeTheDialogNeverScrollTheDesktop) {
+  Desk d;
+  const std::string before = d.rig.screen.Dump();
+  d.rig.screen.Locate(24, 30);
+  d.Run(35, "{Esc}");
+  EXPECT_EQ(d.rig.screen.Dump(), before);
+}
+
 TEST(BirthEntry, AWholeChartByKeyboardEnablesTheChartCommands) {
   Rig rig;
   rig.dir.WriteFile("towns2.nec", Lines({kLondon}));
