@@ -225,8 +225,9 @@ TEST(Sequence, TransitKeepsTheRadixAnglesAndSiderealTable) {
     for (int k = kSun; k <= kMC; ++k) {
       const bool recomputed = s && k >= kAscendant;
       const float expected =
-          recomputed ? static_cast<float>(Reduce360(chart.tables.Positions[k] + chart.times.SVP - 30))
-                     : 10.5f * k;
+          recomputed
+              ? static_cast<float>(Reduce360(chart.tables.Positions[k] + chart.times.SVP - 30))
+              : 10.5f * k;
       EXPECT_EQ(chart.tables.SiderealPositions[k], expected) << zodiac << " " << k;
       EXPECT_EQ(chart.tables.HarmonicPositions[k],
                 static_cast<float>(Reduce360(9 * static_cast<double>(expected))))
@@ -308,7 +309,8 @@ TEST(Sequence, ModeLetterRUsesTheYearAndMarksTheNameEveryRun) {
   EXPECT_EQ(chart.times.SVP, 30 - (1990 - 397) * 0.013981472);
   EXPECT_EQ(chart.times.Node, plain.times.Node);
   EXPECT_EQ(chart.tables.Positions[kMoon], plain.tables.Positions[kMoon]);
-  const float sun = static_cast<float>(Reduce360(chart.tables.Positions[kSun] + chart.times.SVP - 30));
+  const float sun =
+      static_cast<float>(Reduce360(chart.tables.Positions[kSun] + chart.times.SVP - 30));
   EXPECT_EQ(chart.tables.SiderealPositions[kSun], sun);
   EXPECT_EQ(chart.tables.HarmonicPositions[kSun], static_cast<float>(Reduce360(5.0 * sun)));
 
