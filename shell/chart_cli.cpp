@@ -35,7 +35,9 @@ bool DateShape(std::string_view t) {
   return IsDigit(year[3]);
 }
 
-bool TimeShape(std::string_view t) { return t.size() == 5 && t[2] == ':' && DigitsAt(t, {0, 1, 3, 4}); }
+bool TimeShape(std::string_view t) {
+  return t.size() == 5 && t[2] == ':' && DigitsAt(t, {0, 1, 3, 4});
+}
 
 bool LatitudeShape(std::string_view t) { return t.size() == 5 && DigitsAt(t, {0, 1, 3, 4}); }
 
