@@ -397,3 +397,20 @@ TEST(Settings, ShippedValuesAreThoseOfTheInstalledFile) {
 
 }  // namespace
 }  // namespace zd
+
+namespace zd {
+namespace {
+
+TEST(ErrorTrap, AfterStartUpAnErrorIsNotAScreenModeError) {
+  test::Rig rig;
+  rig.keyboard.Add("{Esc}");
+  StartUp(rig.program, {});
+  DrawFreshMainScreen(rig.program);
+  EXPECT_EQ(rig.program.activity, "");
+  ErrorTrap(rig.program, RunError(ErrorKind::kFileWrite, "Cannot write towns2.nec: Disk full"));
+  EXPECT_NE(test::Rig::RowOf(rig.SeenAt(0), 16).find("Cannot write towns2.nec"), std::string::npos);
+  EXPECT_EQ(rig.dir.ReadFile("zd.ini"), test::kTestSettings);  // not rewritten
+}
+
+}  // namespace
+}  // namespace zd
