@@ -1,0 +1,69 @@
+#include "engine/calendar.h"
+
+#include <cmath>
+
+#include "engine/angles.h"
+
+namespace zd {
+
+double JulianDay(float& month, float& year, float& day) {
+  if (month == 1 || month == 2) {
+    year = year - 1;
+    month = month + 12;
+  }
+  const float a = std::trunc(year / 100.0f);
+  const float b = 2 - a + std::trunc(a / 4.0f);
+  const float c = std::trunc(365.25f * year);
+  const float d = std::trunc(30.6001f * month + 30.6001f);
+  return static_cast<double>(b) + c + d + day + 1720994.5;
+}
+
+double JulianCenturies(double jd) { return (jd + -2415020.0) / 36525; }
+
+ReferenceDate ReferenceDatePair(double jd0, float& month, float& year, float& day) {
+  month = 1;
+  const double reference = JulianDay(month, year, day);
+  return {reference, jd0 - reference};
+}
+
+double GreenwichSiderealTime(double referenceJulianDay, float yearCopy, double dayCount,
+                             double ut) {
+  const double s = referenceJulianDay - 2415020;
+  const double t0 = s / 36525;
+  const double r = 2400.051262 * t0 + 6.6460656 + 0.00002581 * t0 * t0;
+  // The whole-day shift only rounds U to single precision; GST does not depend on it.
+  const float u = static_cast<float>(r - (24.0 * yearCopy - 47520));
+  const double b = ReduceHours(24 - static_cast<double>(u));
+  const double t1 = 0.0657098 * dayCount - b;
+  return ReduceHours(1.002738 * ut + t1);
+}
+
+double LocalSiderealTime(double gst, double longitude, char ewLetter, char nsLetter,
+                         double previousLst) {
+  const double h = longitude / 15;
+  double lst;
+  if (ewLetter == 'W') {
+    lst = gst - h;
+  } else if (ewLetter == 'E') {
+    lst = gst + h;
+  } else {
+    return previousLst;
+  }
+  if (nsLetter == 'S') lst += 12;
+  return ReduceHours(lst);
+}
+
+SvpNode SyneticVernalPoint(double T) {
+  const double node = Remainder360((933060 - 6962911 * T + 7.5 * T * T) / 3600);
+  const double l2 = (259205536 * T + 2013816) / 3600;
+  const double p = 17.23 * std::sin(RadFromDeg(node)) + 1.27 * std::sin(RadFromDeg(l2)) -
+                   (1.11 * T + 5025.54) * T;
+  return {(p - 84038.27) / 3600 + 30, node};
+}
+
+double SvpFromYear(float year) {
+  const float yearsSince397 = year - 397.0f;
+  return 30 - yearsSince397 * 0.013981472;
+}
+
+}  // namespace zd

@@ -1,0 +1,46 @@
+// Calendar and sidereal time: the Julian day of a date, Julian centuries since 1900,
+// Greenwich and local sidereal time, the synetic vernal point and the Moon's mean node.
+#pragma once
+
+namespace zd {
+
+// Julian day of 0h UT of day/month/year (Gregorian calendar for every date, no switch).
+// Rewrites the caller's month and year: January and February become months 13 and 14 of
+// the year before. Intermediates are single precision, the sum is double. Day 0 is the last
+// day of the previous month.
+double JulianDay(float& month, float& year, float& day);
+
+// (JD - 2415020) / 36525: Julian centuries from 1900 January 0.5.
+double JulianCenturies(double jd);
+
+// The reference date of the sidereal time: JulianDay with month 1 and the (already
+// rewritten) working year and day. Sets month to 1 and lets JulianDay rewrite it again.
+struct ReferenceDate {
+  double ReferenceJulianDay;
+  double DayCount;  // jd0 - ReferenceJulianDay
+};
+ReferenceDate ReferenceDatePair(double jd0, float& month, float& year, float& day);
+
+// Greenwich sidereal time in hours [0, 24) from the reference date pair, the year as
+// entered (yearCopy) and UT in decimal hours.
+double GreenwichSiderealTime(double referenceJulianDay, float yearCopy, double dayCount,
+                             double ut);
+
+// Local sidereal time in hours [0, 24): GST shifted by longitude / 15 (W minus, E plus),
+// plus 12 h when nsLetter is 'S'. Any east/west letter but 'E' or 'W' returns previousLst
+// unchanged (no reduction either).
+double LocalSiderealTime(double gst, double longitude, char ewLetter, char nsLetter,
+                         double previousLst);
+
+// The synetic vernal point (degrees of the last sign) and the Moon's mean node
+// (a remainder of 360 keeping its sign) for T.
+struct SvpNode {
+  double SVP;
+  double Node;
+};
+SvpNode SyneticVernalPoint(double T);
+
+// The year-based synetic vernal point of mode letter "R"; year as entered.
+double SvpFromYear(float year);
+
+}  // namespace zd

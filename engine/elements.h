@@ -1,0 +1,27 @@
+// Mean orbital elements of the seven planets Mercury..Neptune as polynomials in T, referred
+// to the mean equinox of the date. The perturbation routines add their corrections to the
+// entries of Jupiter, Saturn, Uranus and Neptune before the positions are formed.
+#pragma once
+
+namespace zd {
+
+// Planet numbers of the element tables (index 0 is never used).
+enum ElementPlanet : int {
+  kElMercury = 1, kElVenus, kElMars, kElJupiter, kElSaturn, kElUranus, kElNeptune
+};
+inline constexpr int kElementPlanets = 7;
+
+struct ElementTables {
+  double MeanLongitude[kElementPlanets + 1] = {};  // degrees, not reduced
+  double SemiMajorAxis[kElementPlanets + 1] = {};  // astronomical units
+  double Eccentricity[kElementPlanets + 1] = {};
+  double Inclination[kElementPlanets + 1] = {};    // degrees
+  double AscendingNode[kElementPlanets + 1] = {};  // degrees
+  double MeanAnomaly[kElementPlanets + 1] = {};    // degrees, not reduced
+};
+
+// Rewrites every entry 1..7 of the six tables for time T (Julian centuries from
+// JD 2415020.0). Keeps no state.
+void PlanetElements(double T, ElementTables& tables);
+
+}  // namespace zd

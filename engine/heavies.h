@@ -1,0 +1,27 @@
+// Uranus and Neptune perturbations, and Pluto. Pure functions: no state, no allocation.
+#pragma once
+
+#include "engine/elements.h"
+#include "engine/sat.h"
+
+namespace zd {
+
+// Uranus for time T (Julian centuries from JD 2415020.0): fills meanLongitude (ΔL),
+// meanAnomaly (ΔM), eccentricity (Δe), semiMajorAxis (Δa), longitude (Δl, added to the
+// final longitude), latitude (Δβ, added to the heliocentric latitude) and radius (Δr,
+// added to the radius vector). Degrees and astronomical units; arguments never reduced.
+// Reads only elements.Eccentricity[kElUranus], before its correction is added.
+PlanetCorrections UranusPerturbations(double T, const ElementTables& elements);
+
+// Neptune for time T: fills meanLongitude (ΔL), meanAnomaly (ΔM), longitude (Δl, which
+// the driver SUBTRACTS from the final longitude) and radius (Δr). Reads only
+// elements.Eccentricity[kElNeptune], before any correction.
+PlanetCorrections NeptunePerturbations(double T, const ElementTables& elements);
+
+// Pluto's geocentric ecliptic longitude in [0, 360) degrees for daysSince1980 days from
+// JD 2444238.5 (1980 January 0.0), from fixed Keplerian orbits of Pluto and the Earth
+// without perturbations; intermediates are rounded to single precision as the method
+// prescribes. Trustworthy only within about 90 years of the present.
+double PlutoPosition(float daysSince1980);
+
+}  // namespace zd

@@ -1,0 +1,59 @@
+// Perturbations of Jupiter and Saturn: corrections to their mean elements from the large
+// mutual attraction of the two planets, as trigonometric series in a few slowly moving
+// angles with coefficients quadratic in time. Pure functions: no state, no allocation.
+//
+// The driver calls them in this order, before any correction is added to the element
+// tables: JupiterPerturbations, PerturbationArguments, SaturnMeanLongitude,
+// SaturnPerihelionTerms, SaturnEccentricity, SaturnSemiMajorAxis.
+#pragma once
+
+#include "engine/elements.h"
+
+namespace zd {
+
+// Corrections one perturbation routine gives for one planet. Fields a routine does not
+// produce stay 0. Angles in degrees, distances in astronomical units.
+struct PlanetCorrections {
+  double meanLongitude = 0;  // ΔL, added to MeanLongitude
+  double meanAnomaly = 0;    // ΔM = ΔL - B / e, added to MeanAnomaly
+  double eccentricity = 0;   // Δe, added to Eccentricity (pure number)
+  double semiMajorAxis = 0;  // Δa, added to SemiMajorAxis
+  double latitude = 0;       // Δβ, added to the heliocentric latitude (Uranus)
+  double radius = 0;         // Δr, added to the radius vector (Uranus, Neptune)
+  double longitude = 0;      // Δl, applied to the final geocentric longitude
+};
+
+// The shared arguments x1..x11 of the Jupiter and Saturn series; x[0] is unused.
+// x1 = T / 5 + 0.1 is a pure number; x2..x11 are degrees, never reduced (some are
+// negative, e.g. x6 and x8 at T = 0). Build it with PerturbationArguments: besides x it
+// holds sinOf[i][m] = SinDeg(m * x[i]) and cosOf[i][m] = CosDeg(m * x[i]) for the
+// multiples m the Saturn series use, so that each sine is taken once per chart.
+struct PerturbationArgs {
+  double x[12] = {};
+  double sinOf[12][6] = {};
+  double cosOf[12][6] = {};
+};
+
+// Jupiter: ΔL, ΔM and Δe for time T (Julian centuries from JD 2415020.0). Reads only
+// elements.Eccentricity[kElJupiter], which must not yet carry its correction. Forms x1..x7
+// itself with the same formulas as PerturbationArguments.
+PlanetCorrections JupiterPerturbations(double T, const ElementTables& elements);
+
+// x1..x11 for time T.
+PerturbationArgs PerturbationArguments(double T);
+
+// Saturn ΔL, degrees.
+double SaturnMeanLongitude(const PerturbationArgs& args);
+
+// Saturn ΔM = saturnDeltaL - B / e, degrees, with saturnDeltaL the result of
+// SaturnMeanLongitude and e = elements.Eccentricity[kElSaturn] before its correction.
+double SaturnPerihelionTerms(double saturnDeltaL, const PerturbationArgs& args,
+                             const ElementTables& elements);
+
+// Saturn Δe, a pure number.
+double SaturnEccentricity(const PerturbationArgs& args);
+
+// Saturn Δa, astronomical units.
+double SaturnSemiMajorAxis(const PerturbationArgs& args);
+
+}  // namespace zd

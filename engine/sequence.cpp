@@ -1,0 +1,122 @@
+#include "engine/sequence.h"
+
+#include "engine/angles.h"
+#include "engine/calendar.h"
+#include "engine/positions.h"
+
+namespace zd {
+
+double ChartMomentCenturies(double jd0, double ut) { return JulianCenturies(jd0 + ut / 24); }
+
+HouseInput HouseInputOf(const Chart& chart, double T, double ut) {
+  HouseInput in;
+  in.T = T;
+  in.ut = ut;
+  in.longitude = chart.record.longitude;
+  in.ewLetter = chart.record.ewLetter;
+  in.latitude = chart.record.latitude;
+  in.nsLetter = chart.record.nsLetter;
+  return in;
+}
+
+void ComputeChartAngles(Chart& chart, double T, double ut) {
+  const HouseAngles angles = ComputeHouseAngles(HouseInputOf(chart, T, ut));
+  chart.tables.Positions[kAscendant] = angles.ascendant;
+  chart.tables.Positions[kMC] = angles.midheaven;
+}
+
+SequenceResult RunCalculationSequence(Chart& chart, SequenceQuestions& questions,
+                                      const SequenceOptions& options, SequenceStart start) {
+  BirthRecord& rec = chart.record;
+  ChartState& state = chart.state;
+  ChartTimes& times = chart.times;
+  ChartTables& tables = chart.tables;
+  const bool transit = state.kind == "Transit";
+  const bool birth = state.kind == "Birth  ";
+  const bool modeR = options.modeLetter == 'R';
+
+  // 1-2. Julian day of 0h UT, then the reference date of the sidereal time.
+  if (start == SequenceStart::kFromDate) times.JD = JulianDay(rec.month, rec.year, rec.day);
+  const ReferenceDate ref = ReferenceDatePair(times.JD, rec.month, rec.year, rec.day);
+  times.ReferenceJulianDay = ref.ReferenceJulianDay;
+
+  // 3-4. The place (a transit keeps the radix's), and T of 0h UT.
+  if (!transit && !questions.Latitude(chart)) return SequenceResult::kAbandoned;
+  times.T = JulianCenturies(times.JD);
+  if (!transit) {
+    if (options.batchRun) state.townFound = 999;
+    if (!questions.Longitude(chart)) return SequenceResult::kAbandoned;
+  }
+
+  // 5. Sidereal time.
+  times.DayCount = times.JD - times.ReferenceJulianDay;
+  times.GST = GreenwichSiderealTime(times.ReferenceJulianDay, rec.yearCopy, times.DayCount,
+                                    rec.ut);
+  times.LST = LocalSiderealTime(times.GST, rec.longitude, rec.ewLetter, rec.nsLetter,
+                                times.LST);
+
+  // 6. The chart moment.
+  const double moment = times.JD + rec.ut / 24;
+
+  // 7. The closing questions of a plain entry or batch record.
+  if (!transit && state.entryMode != 1 && state.entryMode != 2) {
+    if (state.townFound == 0 || state.townFound == 555) questions.AddTown(chart);
+    if (state.townFound != 999) {
+      if (!questions.DetailsCorrect(chart)) return SequenceResult::kRestart;
+      state.computed = 1;
+      state.derivedKind.clear();
+    }
+  }
+
+  // 8. Synetic vernal point and node of 0h UT.
+  const SvpNode svpNode = SyneticVernalPoint(times.T);
+  times.Node = svpNode.Node;
+  if (modeR) {
+    times.SVP = SvpFromYear(rec.yearCopy);
+    rec.nameNotes += "<R>";
+  } else {
+    times.SVP = svpNode.SVP;
+  }
+
+  // 9. Ascendant and midheaven, with the T of the chart moment so that the sidereal time
+  // of the houses runs at the sidereal rate through the day.
+  if (birth) ComputeChartAngles(chart, ChartMomentCenturies(times.JD, rec.ut), rec.ut);
+
+  // 10-12.
+  times.savedUtOver24 = rec.ut / 24;
+  times.DaysSince1980 = static_cast<float>(moment - 2444238.5);
+  if (state.entryMode == 1) rec.ut = options.progressedUt;
+  times.batchT = times.T;
+
+  // 13-14.
+  ComputePositions(chart);
+  if (modeR) times.SVP = SvpFromYear(rec.yearCopy);
+
+  // 15-17. Sidereal and harmonic tables.
+  if (state.zodiac == "S") {
+    for (int k = kAscendant; k <= kMC; ++k) {
+      tables.SiderealPositions[k] =
+          static_cast<float>(Reduce360(tables.Positions[k] + times.SVP - 30));
+    }
+  } else if (state.zodiac == "P") {
+    for (int k = kSun; k <= kPluto; ++k) {
+      const double kept = tables.Positions[k];
+      tables.Positions[k] = tables.SecondPositions[k];
+      tables.SecondPositions[k] = kept;
+    }
+    return SequenceResult::kComputed;
+  }
+  if (birth) {
+    for (int k = kSun; k <= kMC; ++k) {
+      tables.SiderealPositions[k] =
+          static_cast<float>(Reduce360(tables.Positions[k] + times.SVP - 30));
+    }
+  }
+  for (int k = kSun; k <= kMC; ++k) {
+    const double sidereal = tables.SiderealPositions[k];
+    tables.HarmonicPositions[k] = static_cast<float>(Reduce360(options.harmonic * sidereal));
+  }
+  return SequenceResult::kComputed;
+}
+
+}  // namespace zd

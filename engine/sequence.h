@@ -1,0 +1,73 @@
+// The calculation sequence: from the birth data record to every table of the chart.
+// It runs the calendar, sidereal time, synetic vernal point, angles and positions in a
+// fixed order and asks its questions of the user through SequenceQuestions, so that data
+// entry, the batch run, derived charts, the command line and tests each plug in their own.
+#pragma once
+
+#include "engine/chart.h"
+#include "engine/houses.h"
+
+namespace zd {
+
+// The four points at which the sequence needs the user (or a stand-in for one).
+class SequenceQuestions {
+ public:
+  virtual ~SequenceQuestions() = default;
+  // Sets record.latitude and record.nsLetter from record.latText, asking for the text when
+  // the place is not known; an empty line follows on the desktop. false abandons the
+  // calculation (a text that can never pass its check).
+  virtual bool Latitude(Chart& chart) = 0;
+  // Sets record.longitude, record.longitudeSingle and record.ewLetter from
+  // record.lonText, asking until the letter is E or W when the place is not known.
+  // false abandons the calculation.
+  virtual bool Longitude(Chart& chart) = 0;
+  // "Add town to file (Y/N) ": asked only when state.townFound is 0 or 555.
+  virtual void AddTown(Chart& chart) = 0;
+  // "Details correct (Y/N) ?": asked only when state.townFound is not 999. false (N) ends
+  // the sequence so that the entry starts again.
+  virtual bool DetailsCorrect(Chart& chart) = 0;
+};
+
+// Values of the run that are not part of the chart.
+struct SequenceOptions {
+  char modeLetter = 0;      // 'R' selects the year-based synetic vernal point
+  int harmonic = 9;         // harmonic number of the settings
+  bool batchRun = false;    // activity tag "Batch": town-found marker 999 before Longitude
+  double progressedUt = 12; // decimal UT hours put in place for entry mode 1
+};
+
+enum class SequenceStart {
+  kFromDate,     // step 1: JD of 0h UT from the record's date
+  kFromJulianDay // step 2: chart.times.JD already set (progressions, solar return)
+};
+
+enum class SequenceResult {
+  kComputed,   // every step ran (or the "P" exchange ended it as it should)
+  kRestart,    // "Details correct" answered N: nothing after the sidereal time was computed
+  kAbandoned   // a latitude or longitude callback gave up
+};
+
+// Runs the sequence on chart. Reads the record's working day, month and year (rewritten
+// in place by the Julian-day conversion), yearCopy, ut, the place and the chart state;
+// writes chart.times and chart.tables as the chart kind, entry mode, zodiac letter and
+// options select. With mode letter 'R' "<R>" is appended to the name on every run.
+// Answering the details question Y sets state.computed to 1 and empties
+// state.derivedKind. No allocation beyond that name text, no exceptions, no I/O.
+SequenceResult RunCalculationSequence(Chart& chart, SequenceQuestions& questions,
+                                      const SequenceOptions& options,
+                                      SequenceStart start = SequenceStart::kFromDate);
+
+// T of the chart moment: (JD of 0h UT + UT / 24 - 2415020) / 36525.
+double ChartMomentCenturies(double jd0, double ut);
+
+// The house calculation's input for chart with the given T (the magnitudes and letters of
+// the record, ut the decimal UT hours).
+HouseInput HouseInputOf(const Chart& chart, double T, double ut);
+
+// Ascendant and midheaven into Positions 11 and 12 for time T and ut. Pass the T of the
+// chart moment: the sequence does (ChartMomentCenturies), and the batch run, which computes
+// the angles once more after the sequence, passes chart.times.T, by then that of the chart
+// moment (not the batch copy, which is of 0h UT).
+void ComputeChartAngles(Chart& chart, double T, double ut);
+
+}  // namespace zd

@@ -1,0 +1,179 @@
+#include "engine/sunmoon.h"
+
+#include <cmath>
+#include <iterator>
+
+#include "engine/angles.h"
+
+namespace zd {
+
+namespace {
+
+// The Sun routine's own pi and the whole number 180 for its conversions.
+constexpr double kSunPi = Pi;
+
+}  // namespace
+
+SunResult SunPosition(double jd) {
+  SunResult s;
+  const double T = (jd - 2415020) / 36525;
+  const double T2 = std::pow(T, 2);
+  const double T3 = std::pow(T, 3);
+  s.T = T;
+  s.T2 = T2;
+  s.T3 = T3;
+  s.L = 36000.76892 * T + 279.69668 + 0.0003025 * T2;
+  s.M = Reduce360(35999.04975 * T - 0.00015 * T2 - 0.0000033 * T3 + 358.475833);
+  const double e = 0.01675104 - 0.0000418 * T - 0.000000126 * T2;
+
+  // Kepler's equation in degrees: ten fixed passes, enough for the Earth's orbit.
+  const double k = 180 * e / kSunPi;
+  double ecc = s.M;
+  for (int i = 0; i < 10; ++i) ecc = k * SinDeg(ecc) + s.M;
+
+  const double a = 22518.7541 * T + 153.23;
+  const double b = 45037.5082 * T + 216.57;
+  const double c = 32964.3577 * T + 312.69;
+  const double d = Reduce360(445267.1142 * T - 0.00144 * T2 + 350.74);
+  const double f = 20.2 * T + 231.19;
+  const double h = 65928.7155 * T + 353.4;
+  const double delta = 0.00134 * CosDeg(a) + 0.00154 * CosDeg(b) + 0.002 * CosDeg(c) +
+                       0.00179 * SinDeg(d) + 0.00178 * SinDeg(f);
+
+  const double er = ecc / 180 * kSunPi;
+  const double q = std::pow((1 + e) / (1 - e), 0.5);
+  const double v = Reduce360(180 * std::atan(q * std::tan(er / 2)) * 2 / kSunPi);
+
+  s.TrueLongitude = (v - s.M) + s.L + delta;
+  s.Longitude = Reduce360(Reduce360(s.TrueLongitude) - 0.00569 -
+                          0.00479 * SinDeg(259.18 - 1934.142 * T));
+  s.R = (1 - e * CosDeg(180 * er / kSunPi)) * 1.0000002 + 0.00000543 * SinDeg(a) +
+        0.00001575 * SinDeg(b) + 0.00001627 * SinDeg(c) + 0.00003076 * CosDeg(d) +
+        0.00000927 * SinDeg(h);
+  return s;
+}
+
+namespace {
+
+// Periodic terms of the Moon's longitude: coefficient (degrees) times a factor 1, E or E^2
+// times the sine of an argument. The argument is a sum of up to three multiples of the
+// mean elements, kept in the order they are written (2D - N is 2D, then -N).
+enum MoonVar : int { kD, kM, kN, kF };  // elongation, Sun's anomaly, Moon's anomaly, latitude
+enum MoonFactor : int { kOne, kE, kE2 };
+
+struct ArgPart {
+  int multiple;  // 0 ends the argument
+  MoonVar var;
+};
+
+struct MoonTerm {
+  double coefficient;
+  MoonFactor factor;
+  ArgPart parts[3];
+};
+
+constexpr MoonTerm kMoonTerms[] = {
+    {6.28875, kOne, {{1, kN}}},                      // 1  N
+    {1.274018, kOne, {{2, kD}, {-1, kN}}},           // 2  2D - N
+    {0.658309, kOne, {{2, kD}}},                     // 3  2D
+    {0.213616, kOne, {{2, kN}}},                     // 4  2N
+    {-0.185596, kE, {{1, kM}}},                      // 5  M
+    {-0.114336, kOne, {{2, kF}}},                    // 6  2F
+    {0.058793, kOne, {{2, kD}, {-2, kN}}},           // 7  2D - 2N
+    {0.057212, kE, {{2, kD}, {-1, kM}, {-1, kN}}},   // 8  2D - M - N
+    {0.05332, kOne, {{2, kD}, {1, kN}}},             // 9  2D + N
+    {0.045874, kE, {{2, kD}, {-1, kM}}},             // 10 2D - M
+    {0.041024, kE, {{1, kN}, {-1, kM}}},             // 11 N - M
+    {-0.034718, kOne, {{1, kD}}},                    // 12 D
+    {-0.030465, kE, {{1, kM}, {1, kN}}},             // 13 M + N
+    {0.015326, kOne, {{2, kD}, {-2, kF}}},           // 14 2D - 2F
+    {-0.012528, kOne, {{2, kF}, {1, kN}}},           // 15 2F + N
+    {-0.01098, kOne, {{2, kF}, {-1, kN}}},           // 16 2F - N
+    {0.010674, kOne, {{4, kD}, {-1, kN}}},           // 17 4D - N
+    {0.010034, kOne, {{3, kN}}},                     // 18 3N
+    {0.008548, kOne, {{4, kD}, {-2, kN}}},           // 19 4D - 2N
+    {-0.00791, kE, {{1, kM}, {-1, kN}, {2, kD}}},    // 20 M - N + 2D
+    {-0.006783, kE, {{1, kM}, {2, kD}}},             // 21 M + 2D
+    {0.005162, kOne, {{1, kN}, {-1, kD}}},           // 22 N - D
+    {0.005, kE, {{1, kM}, {1, kD}}},                 // 23 M + D
+    {0.004049, kE, {{1, kN}, {-1, kM}, {2, kD}}},    // 24 N - M + 2D
+    {0.003996, kOne, {{2, kN}, {2, kD}}},            // 25 2N + 2D
+    {0.003862, kOne, {{4, kD}}},                     // 26 4D
+    {0.003665, kOne, {{2, kD}, {-3, kN}}},           // 27 2D - 3N
+    {0.002695, kE, {{2, kN}, {-1, kM}}},             // 28 2N - M
+    {0.002602, kOne, {{1, kN}, {-2, kF}, {-2, kD}}}, // 29 N - 2F - 2D
+    {0.002396, kE, {{2, kD}, {-1, kM}, {-2, kN}}},   // 30 2D - M - 2N
+    {-0.002349, kOne, {{1, kN}, {1, kD}}},           // 31 N + D
+    {0.002249, kE2, {{2, kD}, {-2, kM}}},            // 32 2D - 2M
+    {-0.002125, kE, {{1, kM}, {2, kN}}},             // 33 M + 2N
+    {-0.002079, kE2, {{2, kM}}},                     // 34 2M
+    {0.002059, kE2, {{2, kD}, {-1, kN}, {-2, kM}}},  // 35 2D - N - 2M
+    {-0.001773, kOne, {{2, kD}, {-2, kF}, {1, kN}}}, // 36 2D - 2F + N
+    {-0.001595, kOne, {{2, kF}, {2, kD}}},           // 37 2F + 2D
+    {0.00122, kE, {{4, kD}, {-1, kM}, {-1, kN}}},    // 38 4D - M - N
+    {-0.00111, kOne, {{2, kN}, {2, kF}}},            // 39 2N + 2F
+    {0.000892, kOne, {{1, kN}, {-3, kD}}},           // 40 N - 3D
+    {-0.000811, kE, {{1, kM}, {1, kN}, {2, kD}}},    // 41 M + N + 2D
+    {0.000761, kE, {{4, kD}, {-1, kM}, {-2, kN}}},   // 42 4D - M - 2N
+    {0.000717, kE2, {{1, kN}, {-2, kM}}},            // 43 N - 2M
+    {0.000704, kE2, {{1, kN}, {-2, kM}, {-2, kD}}},  // 44 N - 2M - 2D
+    {0.000693, kE, {{1, kM}, {-2, kN}, {2, kD}}},    // 45 M - 2N + 2D
+    {0.000598, kE, {{2, kD}, {-1, kM}, {-2, kF}}},   // 46 2D - M - 2F
+    {0.00055, kOne, {{1, kN}, {4, kD}}},             // 47 N + 4D
+    {0.000538, kOne, {{4, kN}}},                     // 48 4N
+    {0.000521, kE, {{4, kD}, {-1, kM}}},             // 49 4D - M
+    {0.000486, kOne, {{2, kN}, {-1, kD}}},           // 50 2N - D
+};
+static_assert(std::size(kMoonTerms) == 50);
+
+}  // namespace
+
+MoonResult MoonPosition(double T, double T2, double T3, double& M, double L) {
+  double l1 = 481267.8831 * T - 0.001133 * T2 + 270.434164 + 0.0000019 * T3;
+  double n = 477198.8491 * T + 296.104608 + 0.009192 * T2 + 0.0000144 * T3;
+  double d = Reduce360(445267.1142 * T - 0.001436 * T2 + 350.737486 + 0.0000019 * T3);
+  double f = Reduce360(483202.0251 * T - 0.003211 * T2 - 0.0000003 * T3 + 11.250889);
+  const double node = 259.183275 - 1934.142 * T + 0.002078 * T2 + 0.0000022 * T3;
+  const double l0 = l1;
+
+  const double a = SinDeg(1034.2401 * T);
+  const double b = SinDeg(346.56 + 132.87 * T - 0.0091731 * T2);
+  const double s = SinDeg(node);
+  l1 = Reduce360(0.000233 * a + l1 + 0.003964 * b + 0.001964 * s);
+  M = M - 0.001778 * a;
+  n = Reduce360(0.000817 * a + n + 0.002541 * s + 0.003964 * b);
+  d = 0.002011 * a + d + 0.003964 * b + 0.001964 * s;
+  f = 0.003964 * b - 0.024691 * s - 0.004328 * SinDeg(275.05 - 2.3 * T + node) + f;
+
+  const double e = 1 - 0.002495 * T - 0.00000752 * T2;
+  const double factors[3] = {1, e, std::pow(e, 2)};
+  // Multiples formed once from the corrected elements (2D, 2N, 2F, 4D, 3N, 2M and the rest).
+  const double vars[4] = {d, M, n, f};
+  double sum = 0;
+  for (const MoonTerm& term : kMoonTerms) {
+    double arg = 0;
+    bool first = true;
+    for (const ArgPart& part : term.parts) {
+      if (part.multiple == 0) break;
+      const double x = part.multiple * vars[part.var];  // exact for multiples of +-1
+      arg = first ? x : arg + x;
+      first = false;
+    }
+    sum += term.coefficient * factors[term.factor] * SinDeg(arg);
+  }
+
+  MoonResult r;
+  r.Longitude = l1 + sum;
+
+  const double psi = -(17.2327 + 0.01737 * T) * SinDeg(node) -
+                     (1.2729 + 0.00013 * T) * SinDeg(2 * L) + 0.2088 * SinDeg(2 * node) -
+                     0.2037 * SinDeg(2 * l0) + (0.1261 - 0.00031 * T) * SinDeg(M) +
+                     0.0675 * SinDeg(n) - (0.0497 - 0.00012 * T) * SinDeg(2 * L + M) -
+                     0.0342 * SinDeg(2 * l0 - node) - 0.0261 * SinDeg(2 * l0 + n) +
+                     0.0214 * SinDeg(2 * L - M) - 0.0149 * SinDeg(2 * L - 2 * l0 + n) +
+                     0.0124 * SinDeg(2 * L - node) + 0.0114 * SinDeg(2 * l0 - n);
+  r.DeltaPsi = psi / 3600;
+  return r;
+}
+
+}  // namespace zd

@@ -1,0 +1,31 @@
+// The Sun from a Keplerian orbit with small periodic corrections, and the Moon from its
+// mean elements with fifty periodic terms and the nutation in longitude.
+#pragma once
+
+namespace zd {
+
+// What SunPosition leaves for the rest of the calculation. Angles in degrees.
+struct SunResult {
+  double T = 0, T2 = 0, T3 = 0;  // Julian centuries of the moment, its square and cube
+  double Longitude = 0;          // apparent geocentric longitude, [0, 360)
+  double TrueLongitude = 0;      // before the final correction; NOT reduced
+  double L = 0;                  // mean longitude, not reduced
+  double M = 0;                  // mean anomaly, [0, 360)
+  double R = 0;                  // Earth-Sun distance, astronomical units
+};
+
+// The Sun for the moment jd (0h JD plus UT / 24). Recomputes T from jd.
+SunResult SunPosition(double jd);
+
+struct MoonResult {
+  double Longitude = 0;  // geocentric longitude before nutation, not reduced (within
+                         // about 9.2 degrees of [0, 360))
+  double DeltaPsi = 0;   // nutation in longitude, degrees
+};
+
+// The Moon for T, T2, T3 of the moment, with the Sun's mean anomaly M and mean longitude L
+// from SunPosition. M is adjusted in place (by at most 0.001778 degrees); the caller passes
+// its own variable, so later readers see the adjusted value.
+MoonResult MoonPosition(double T, double T2, double T3, double& M, double L);
+
+}  // namespace zd
