@@ -11,10 +11,13 @@ double JulianDay(float& month, float& year, float& day) {
     year = year - 1;
     month = month + 12;
   }
-  const float a = std::trunc(year / 100.0f);
-  const float b = 2 - a + std::trunc(a / 4.0f);
-  const float c = std::trunc(365.25f * year);
-  const float d = std::trunc(30.6001f * month + 30.6001f);
+  // Whole parts are taken downward (floor): the same as truncation from year 0 on, and the
+  // proleptic Gregorian count for negative years too, where truncation toward zero would
+  // put most dates before the common era one day late.
+  const float a = std::floor(year / 100.0f);
+  const float b = 2 - a + std::floor(a / 4.0f);
+  const float c = std::floor(365.25f * year);
+  const float d = std::floor(30.6001f * month + 30.6001f);
   return static_cast<double>(b) + c + d + day + 1720994.5;
 }
 

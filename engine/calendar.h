@@ -4,7 +4,8 @@
 
 namespace zd {
 
-// Julian day of 0h UT of day/month/year (Gregorian calendar for every date, no switch).
+// Julian day of 0h UT of day/month/year (proleptic Gregorian calendar for every date, no
+// switch to the Julian calendar; negative astronomical years count correctly).
 // Rewrites the caller's month and year: January and February become months 13 and 14 of
 // the year before. Intermediates are single precision, the sum is double. Day 0 is the last
 // day of the previous month.

@@ -1,0 +1,121 @@
+#include "entry/moment_checks.h"
+
+#include <charconv>
+
+namespace zd {
+
+namespace {
+
+// Characters pos.. pos+len-1 of text (0-based), cut to what the text holds.
+std::string_view Chars(std::string_view text, size_t pos, size_t len) {
+  if (pos >= text.size()) return {};
+  return text.substr(pos, len);
+}
+
+std::string_view LastChars(std::string_view text, size_t len) {
+  return text.size() <= len ? text : text.substr(text.size() - len);
+}
+
+char Upper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
+
+}  // namespace
+
+double ReadNumber(std::string_view text) {
+  // The number is gathered without its blanks, then converted in one step. Reading stops
+  // at the buffer's end, far beyond any field's width.
+  char buffer[64];
+  size_t n = 0;
+  bool signSeen = false, pointSeen = false, digitSeen = false;
+  for (char c : text) {
+    if (c == ' ') continue;
+    if (n + 2 >= sizeof buffer) break;
+    if ((c == '+' || c == '-') && !signSeen && !digitSeen && !pointSeen) {
+      signSeen = true;
+      if (c == '-') buffer[n++] = c;
+    } else if (c >= '0' && c <= '9') {
+      digitSeen = true;
+      buffer[n++] = c;
+    } else if (c == '.' && !pointSeen) {
+      pointSeen = true;
+      if (!digitSeen) buffer[n++] = '0';  // ".5" and "-.5"
+      buffer[n++] = c;
+    } else {
+      break;
+    }
+  }
+  if (!digitSeen) return 0;
+  double value = 0;
+  std::from_chars(buffer, buffer + n, value);
+  return value;
+}
+
+TimeReading CheckTimeText(std::string& text) {
+  if (text.size() >= 3) text[2] = ':';
+  TimeReading r;
+  r.hour = static_cast<float>(ReadNumber(Chars(text, 0, 2)));
+  r.minute = static_cast<float>(ReadNumber(LastChars(text, 2)));
+  r.accepted = r.hour >= 0 && r.hour < 24 && r.minute >= 0 && r.minute <= 59;
+  return r;
+}
+
+DateReading CheckDateText(std::string& text) {
+  if (text.size() >= 3) text[2] = '/';
+  if (text.size() >= 6) text[5] = '/';
+  DateReading r;
+  r.day = static_cast<float>(ReadNumber(Chars(text, 0, 2)));
+  r.month = static_cast<float>(ReadNumber(Chars(text, 3, 2)));
+  r.year = static_cast<float>(ReadNumber(LastChars(text, 4)));
+  const float m = r.month, d = r.day;
+  r.accepted = !(m < 1 || m > 12 || d < 0 || d > 31 || (m == 2 && d > 29) ||
+                 ((m == 4 || m == 6 || m == 9 || m == 11) && d > 30));
+  return r;
+}
+
+LatitudeReading CheckLatitudeText(std::string_view text) {
+  LatitudeReading r;
+  if (text.size() != 5) return r;
+  const char letter = Upper(text[2]);
+  if (letter != 'N' && letter != 'S') return r;
+  const double degrees = ReadNumber(Chars(text, 0, 2));
+  const double minutes = ReadNumber(Chars(text, 3, 2));
+  if (degrees < 0 || degrees > 89 || minutes < 0 || minutes > 59) return r;
+  r.accepted = true;
+  r.latitude = degrees + minutes / 60;
+  r.nsLetter = letter;
+  return r;
+}
+
+LongitudeReading CheckLongitudeText(std::string_view text, double previousLongitude,
+                                    char previousLetter) {
+  LongitudeReading r;
+  r.longitude = previousLongitude;
+  r.ewLetter = previousLetter;
+  if (text.size() == 5 || text.size() == 6) {
+    const size_t degreeChars = text.size() - 3;
+    const double degrees = ReadNumber(Chars(text, 0, degreeChars));
+    const double minutes = ReadNumber(LastChars(text, 2));
+    r.longitude = degrees + minutes / 60;
+    r.ewLetter = Upper(text[degreeChars]);
+  }
+  r.accepted = r.ewLetter == 'E' || r.ewLetter == 'W';
+  return r;
+}
+
+bool RecordQuestions::Latitude(Chart& chart) {
+  const LatitudeReading r = CheckLatitudeText(chart.record.latText);
+  if (!r.accepted) return false;
+  chart.record.latitude = r.latitude;
+  chart.record.nsLetter = r.nsLetter;
+  return true;
+}
+
+bool RecordQuestions::Longitude(Chart& chart) {
+  BirthRecord& rec = chart.record;
+  const LongitudeReading r = CheckLongitudeText(rec.lonText, rec.longitude, rec.ewLetter);
+  rec.longitude = r.longitude;
+  rec.longitudeSingle = static_cast<float>(r.longitude);
+  rec.ewLetter = r.ewLetter;
+  return r.accepted;
+}
+
+}  // namespace zd

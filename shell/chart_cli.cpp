@@ -1,0 +1,340 @@
+#include "shell/chart_cli.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstring>
+
+#include "engine/chart.h"
+#include "engine/houses.h"
+#include "engine/sequence.h"
+#include "entry/moment_checks.h"
+
+namespace zd {
+
+namespace {
+
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+bool DigitsAt(std::string_view text, std::initializer_list<size_t> positions) {
+  for (size_t p : positions) {
+    if (p >= text.size() || !IsDigit(text[p])) return false;
+  }
+  return true;
+}
+
+// The shapes the command line takes. The entry dialogs read any text by the number rule
+// (letters read as 0); here a misplaced character is refused so that a typing slip in a
+// script is reported, not silently computed as 0.
+bool DateShape(std::string_view t) {
+  if (t.size() != 10 || t[2] != '/' || t[5] != '/' || !DigitsAt(t, {0, 1, 3, 4})) return false;
+  std::string_view year = t.substr(6);
+  size_t i = (year[0] == '-' || year[0] == '+') ? 1 : 0;
+  for (; i < year.size(); ++i) {
+    if (!IsDigit(year[i])) return false;
+  }
+  return IsDigit(year[3]);
+}
+
+bool TimeShape(std::string_view t) {
+  return t.size() == 5 && t[2] == ':' && DigitsAt(t, {0, 1, 3, 4});
+}
+
+bool LatitudeShape(std::string_view t) { return t.size() == 5 && DigitsAt(t, {0, 1, 3, 4}); }
+
+bool LongitudeShape(std::string_view t) {
+  if (t.size() == 5) return DigitsAt(t, {0, 1, 3, 4});
+  if (t.size() == 6) return DigitsAt(t, {0, 1, 2, 4, 5});
+  return false;
+}
+
+void Quoted(std::string& out, std::string_view field, std::string_view text,
+            std::string_view reason) {
+  out.assign(field);
+  out += " \"";
+  out += text;
+  out += "\": ";
+  out += reason;
+}
+
+void AppendDouble(std::string& out, double v) {
+  if (!std::isfinite(v)) {
+    out += "null";
+    return;
+  }
+  char buf[32];
+  auto res = std::to_chars(buf, buf + sizeof buf, v);
+  out.append(buf, res.ptr);
+}
+
+void AppendFloat(std::string& out, float v) {
+  if (!std::isfinite(v)) {
+    out += "null";
+    return;
+  }
+  char buf[32];
+  auto res = std::to_chars(buf, buf + sizeof buf, v);
+  out.append(buf, res.ptr);
+}
+
+template <typename T>
+void AppendTable(std::string& out, const char* key, const T* table) {
+  out += '"';
+  out += key;
+  out += "\":[";
+  for (int k = kSun; k <= kMC; ++k) {
+    if (k > kSun) out += ',';
+    if constexpr (sizeof(T) == sizeof(float)) {
+      AppendFloat(out, table[k]);
+    } else {
+      AppendDouble(out, table[k]);
+    }
+  }
+  out += ']';
+}
+
+void AppendScalar(std::string& out, const char* key, double v) {
+  out += '"';
+  out += key;
+  out += "\":";
+  AppendDouble(out, v);
+  out += ',';
+}
+
+}  // namespace
+
+bool ChartJson(std::string_view date, std::string_view time, std::string_view latitude,
+               std::string_view longitude, int harmonic, char modeLetter, std::string& json,
+               std::string& error) {
+  // One record reused for every line: no allocation once the texts have their capacity.
+  static thread_local Chart chart;
+  chart = Chart{};
+  BirthRecord& rec = chart.record;
+
+  rec.dateText.assign(date);
+  if (!DateShape(date)) {
+    Quoted(error, "date", date, "expected DD/MM/YYYY");
+    return false;
+  }
+  const DateReading d = CheckDateText(rec.dateText);
+  if (!d.accepted) {
+    Quoted(error, "date", date, "no such day (month 1 to 12, day 0 to the month's last)");
+    return false;
+  }
+  rec.timeText.assign(time);
+  if (!TimeShape(time)) {
+    Quoted(error, "time", time, "expected HH:MM (UT)");
+    return false;
+  }
+  const TimeReading t = CheckTimeText(rec.timeText);
+  if (!t.accepted) {
+    Quoted(error, "time", time, "hour must be 0 to 23 and minute 0 to 59");
+    return false;
+  }
+  const LatitudeReading lat = CheckLatitudeText(latitude);
+  if (!LatitudeShape(latitude) || !lat.accepted) {
+    Quoted(error, "latitude", latitude,
+           "expected ddXmm with X N or S, degrees 0 to 89, minutes 0 to 59 (like 51N30)");
+    return false;
+  }
+  const LongitudeReading lon = CheckLongitudeText(longitude, 0, ' ');
+  const double lonMinutes = ReadNumber(longitude.substr(longitude.size() - 2));
+  if (!LongitudeShape(longitude) || !lon.accepted || lonMinutes > 59 || lon.longitude > 180) {
+    Quoted(error, "longitude", longitude,
+           "expected ddXmm or dddXmm with X E or W, at most 180 degrees, minutes 0 to 59 "
+           "(like 000W10)");
+    return false;
+  }
+
+  rec.latText.assign(latitude);
+  rec.lonText.assign(longitude);
+  rec.hour = t.hour;
+  rec.minute = t.minute;
+  rec.ut = static_cast<double>(t.hour) + static_cast<double>(t.minute) / 60;
+  rec.houseUt = rec.ut;
+  rec.day = d.day;
+  rec.month = rec.monthCopy = d.month;
+  rec.year = rec.yearCopy = d.year;
+  chart.state.kind = "Birth  ";
+  chart.state.entryMode = 0;
+  chart.state.zodiac = "T";
+  chart.state.townFound = 0;
+
+  RecordQuestions questions;
+  SequenceOptions options;
+  options.harmonic = harmonic;
+  options.modeLetter = modeLetter;
+  if (RunCalculationSequence(chart, questions, options) != SequenceResult::kComputed) {
+    error = "chart: the calculation did not complete";
+    return false;
+  }
+
+  // The cusps as the house-table command computes them: T of the computed chart moment,
+  // the angles already in the position table.
+  const HouseSystems houses = ComputeHouseSystems(
+      HouseInputOf(chart, chart.times.T, rec.houseUt), chart.tables.Positions[kAscendant],
+      chart.tables.Positions[kMC]);
+
+  json.clear();
+  json += '{';
+  AppendScalar(json, "JD", chart.times.JD);
+  AppendScalar(json, "T", chart.times.T);
+  AppendScalar(json, "GST", chart.times.GST);
+  AppendScalar(json, "LST", chart.times.LST);
+  AppendScalar(json, "SVP", chart.times.SVP);
+  AppendScalar(json, "Node", chart.times.Node);
+  AppendTable(json, "Positions", chart.tables.Positions);
+  json += ',';
+  AppendTable(json, "SiderealPositions", chart.tables.SiderealPositions);
+  json += ',';
+  AppendTable(json, "HarmonicPositions", chart.tables.HarmonicPositions);
+  json += ",\"Houses\":{";
+  static constexpr const char* kNames[kHouseSystems] = {"Placidus", "Regiomontanus", "Campanus",
+                                                        "Porphyry", "Morinus",       "Equal"};
+  for (int s = 0; s < kHouseSystems; ++s) {
+    if (s > 0) json += ',';
+    json += '"';
+    json += kNames[s];
+    json += "\":[";
+    for (int k = 1; k <= 12; ++k) {
+      if (k > 1) json += ',';
+      if (s == kPlacidus && !houses.placidusValid[k]) {
+        json += "null";
+      } else {
+        AppendDouble(json, houses.cusp[s][k]);
+      }
+    }
+    json += ']';
+  }
+  json += "}}";
+  return true;
+}
+
+namespace {
+
+void Usage(std::FILE* err) {
+  std::fputs(
+      "usage: zodiora --chart DD/MM/YYYY HH:MM LATITUDE LONGITUDE [--harmonic N] "
+      "[--mode-letter R]\n"
+      "       zodiora --chart - [--harmonic N] [--mode-letter R]   (one chart per line on "
+      "standard input)\n",
+      err);
+}
+
+// Splits a line at blanks and tabs into at most five fields; returns the count found.
+int SplitFields(std::string_view line, std::string_view* fields, int max) {
+  int n = 0;
+  size_t i = 0;
+  while (i < line.size()) {
+    while (i < line.size() && (line[i] == ' ' || line[i] == '\t' || line[i] == '\r')) ++i;
+    if (i >= line.size()) break;
+    size_t j = i;
+    while (j < line.size() && line[j] != ' ' && line[j] != '\t' && line[j] != '\r') ++j;
+    if (n < max) fields[n] = line.substr(i, j - i);
+    ++n;
+    i = j;
+  }
+  return n;
+}
+
+}  // namespace
+
+int RunChartCli(int argc, char** argv, std::FILE* in, std::FILE* out, std::FILE* err) {
+  int harmonic = 9;  // the shipped settings' harmonic number
+  char modeLetter = 0;
+  std::string_view positional[5];
+  int npos = 0;
+  for (int i = 2; i < argc; ++i) {
+    std::string_view a = argv[i];
+    if (a == "--harmonic") {
+      if (i + 1 >= argc) {
+        std::fputs("zodiora --chart: harmonic: a number must follow --harmonic\n", err);
+        return 2;
+      }
+      std::string_view v = argv[++i];
+      int h = 0;
+      auto res = std::from_chars(v.data(), v.data() + v.size(), h);
+      if (res.ec != std::errc() || res.ptr != v.data() + v.size() || h < -99 || h > 999) {
+        std::fprintf(err, "zodiora --chart: harmonic \"%.*s\": expected a whole number from "
+                          "-99 to 999\n", static_cast<int>(v.size()), v.data());
+        return 2;
+      }
+      harmonic = h;
+    } else if (a == "--mode-letter") {
+      if (i + 1 >= argc) {
+        std::fputs("zodiora --chart: mode-letter: a letter must follow --mode-letter\n", err);
+        return 2;
+      }
+      // As on the workstation's command line: the first non-blank character, upper case.
+      std::string_view v = argv[++i];
+      const size_t p = v.find_first_not_of(' ');
+      modeLetter = p == std::string_view::npos ? 0 : v[p];
+      if (modeLetter >= 'a' && modeLetter <= 'z') modeLetter = static_cast<char>(modeLetter - 32);
+    } else if (npos < 5) {
+      positional[npos++] = a;
+    } else {
+      ++npos;
+    }
+  }
+
+  std::string json, error;
+  json.reserve(1024);
+  if (npos == 1 && positional[0] == "-") {
+    int status = 0;
+    std::string line;
+    char buf[4096];
+    long lineNo = 0;
+    bool more = true;
+    while (more) {
+      // Read one whole line, however long.
+      line.clear();
+      more = false;
+      while (std::fgets(buf, sizeof buf, in)) {
+        size_t len = std::strlen(buf);
+        if (len > 0 && buf[len - 1] == '\n') {
+          line.append(buf, len - 1);
+          more = true;
+          break;
+        }
+        line.append(buf, len);
+        more = true;
+      }
+      if (!more) break;
+      ++lineNo;
+      std::string_view f[4];
+      const int n = SplitFields(line, f, 4);
+      if (n == 0) continue;  // empty lines are skipped
+      if (n != 4) {
+        std::fprintf(err, "zodiora --chart: line %ld: expected four fields DD/MM/YYYY HH:MM "
+                          "LATITUDE LONGITUDE, found %d\n", lineNo, n);
+        status = 2;
+        continue;
+      }
+      if (ChartJson(f[0], f[1], f[2], f[3], harmonic, modeLetter, json, error)) {
+        json += '\n';
+        std::fwrite(json.data(), 1, json.size(), out);
+      } else {
+        std::fprintf(err, "zodiora --chart: line %ld: %s\n", lineNo, error.c_str());
+        status = 2;
+      }
+    }
+    std::fflush(out);
+    return status;
+  }
+  if (npos != 4) {
+    Usage(err);
+    return 2;
+  }
+  if (!ChartJson(positional[0], positional[1], positional[2], positional[3], harmonic,
+                 modeLetter, json, error)) {
+    std::fprintf(err, "zodiora --chart: %s\n", error.c_str());
+    return 2;
+  }
+  json += '\n';
+  std::fwrite(json.data(), 1, json.size(), out);
+  std::fflush(out);
+  return 0;
+}
+
+int RunChartCli(int argc, char** argv) { return RunChartCli(argc, argv, stdin, stdout, stderr); }
+
+}  // namespace zd

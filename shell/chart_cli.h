@@ -1,0 +1,26 @@
+// The command-line chart mode: compute charts without the workstation and print them as
+// JSON, one object per line.
+//   zodiora --chart DD/MM/YYYY HH:MM LATITUDE LONGITUDE [--harmonic N] [--mode-letter R]
+//   zodiora --chart - [--harmonic N] [--mode-letter R]   (four fields per line on stdin)
+#pragma once
+
+#include <cstdio>
+#include <string>
+#include <string_view>
+
+namespace zd {
+
+// argv[1] is "--chart". Returns 0 when every chart was printed, 2 when any input was
+// refused (each refusal is reported on stderr, naming the field; other lines go on).
+int RunChartCli(int argc, char** argv);
+
+// The same with explicit streams (tests).
+int RunChartCli(int argc, char** argv, std::FILE* in, std::FILE* out, std::FILE* err);
+
+// One chart as the JSON line (without its line end) for the four texts, or false with
+// *error naming the field and the reason.
+bool ChartJson(std::string_view date, std::string_view time, std::string_view latitude,
+               std::string_view longitude, int harmonic, char modeLetter, std::string& json,
+               std::string& error);
+
+}  // namespace zd

@@ -1,0 +1,150 @@
+// Julian day, sidereal time, synetic vernal point and node.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "engine/angles.h"
+#include "engine/calendar.h"
+
+namespace zd {
+namespace {
+
+// Expected Julian days from the integer day-number algorithm of Fliegel and Van Flandern
+// for the proleptic Gregorian calendar (floor divisions), worked out separately.
+TEST(Calendar, JulianDayCountsTheGregorianCalendarAndRewritesMonthAndYear) {
+  struct Case {
+    float day, month, year;
+    double jd;
+    float monthAfter, yearAfter;
+  } cases[] = {
+      {1, 3, 1990, 2447951.5, 3, 1990},
+      {0, 1, 1900, 2415019.5, 13, 1899},   // day 0: the last day of the month before
+      {1, 1, 2000, 2451544.5, 13, 1999},
+      {10, 2, 1990, 2447932.5, 14, 1989},
+      {0, 3, 1990, 2447950.5, 3, 1990},
+      {29, 2, 1991, 2448316.5, 14, 1990},  // no such day: counts on to 1 March
+      {4, 10, 1582, 2299149.5, 10, 1582},  // Gregorian even before the reform
+      {31, 12, 1000, 2086666.5, 12, 1000},
+      {1, 1, 0, 1721059.5, 13, -1},
+      // Years before the common era: whole parts are taken downward, so these are the
+      // true Gregorian days (truncation toward zero would give one day later).
+      {1, 3, -1, 1720753.5, 3, -1},
+      {1, 3, -500, 1538497.5, 3, -500},
+  };
+  for (const Case& c : cases) {
+    float day = c.day, month = c.month, year = c.year;
+    EXPECT_EQ(JulianDay(month, year, day), c.jd) << c.day << "/" << c.month << "/" << c.year;
+    EXPECT_EQ(month, c.monthAfter);
+    EXPECT_EQ(year, c.yearAfter);
+    EXPECT_EQ(day, c.day);
+  }
+}
+
+TEST(Calendar, JulianCenturiesCountFrom1900) {
+  EXPECT_EQ(JulianCenturies(2415020), 0.0);
+  EXPECT_EQ(JulianCenturies(2451545), 1.0);  // 36525 days later
+  EXPECT_EQ(JulianCenturies(2378495), -1.0);
+}
+
+TEST(Calendar, ReferenceDateIsTheSameDayInJanuary) {
+  struct Case {
+    float day, month, year;
+    double reference, dayCount;
+  } cases[] = {
+      {1, 3, 1990, 2447892.5, 59},   // 1990 January 1
+      {10, 2, 1990, 2447536.5, 396}, // February: January 10 of the year before
+      {15, 12, 1950, 2433296.5, 334},
+  };
+  for (const Case& c : cases) {
+    float day = c.day, month = c.month, year = c.year;
+    const double jd0 = JulianDay(month, year, day);
+    const ReferenceDate ref = ReferenceDatePair(jd0, month, year, day);
+    EXPECT_EQ(ref.ReferenceJulianDay, c.reference) << c.month << "/" << c.year;
+    EXPECT_EQ(ref.DayCount, c.dayCount) << c.month << "/" << c.year;
+  }
+}
+
+// Greenwich mean sidereal time by the IAU 1982 expression (Meeus, Astronomical
+// Algorithms 12.4), in hours: an independent check of the reference-date method.
+double IauGmst(double jd0, double ut) {
+  const double d = jd0 + ut / 24 - 2451545.0;
+  const double t = d / 36525;
+  double deg = 280.46061837 + 360.98564736629 * d + 0.000387933 * t * t;
+  deg = std::fmod(deg, 360.0);
+  if (deg < 0) deg += 360;
+  return deg / 15;
+}
+
+TEST(Calendar, GreenwichSiderealTimeAgreesWithTheIauExpression) {
+  struct Case {
+    float day, month, year;
+    double ut;
+  } cases[] = {{1, 3, 1990, 12}, {1, 3, 1990, 0}, {10, 2, 1990, 23.5}, {15, 8, 1850, 6.25},
+               {1, 1, 2050, 18}, {20, 9, 1500, 3}};
+  for (const Case& c : cases) {
+    float day = c.day, month = c.month, year = c.year;
+    const float yearCopy = c.year;
+    const double jd0 = JulianDay(month, year, day);
+    const ReferenceDate ref = ReferenceDatePair(jd0, month, year, day);
+    const double gst = GreenwichSiderealTime(ref.ReferenceJulianDay, yearCopy, ref.DayCount, c.ut);
+    EXPECT_GE(gst, 0);
+    EXPECT_LT(gst, 24);
+    double diff = gst - IauGmst(jd0, c.ut);
+    diff -= 24 * std::round(diff / 24);
+    // Newcomb's polynomial against IAU 1982: well within 4 seconds of time over 500 years.
+    EXPECT_LT(std::abs(diff), 0.001) << c.day << "/" << c.month << "/" << c.year;
+  }
+  // 1990 March 1, 12h UT: about 22.6 hours.
+  EXPECT_NEAR(GreenwichSiderealTime(2447892.5, 1990, 59, 12), 22.6, 0.01);
+}
+
+TEST(Calendar, YearCopyOnlyRoundsTheSiderealTime) {
+  const double a = GreenwichSiderealTime(2447892.5, 1990, 59, 12);
+  const double b = GreenwichSiderealTime(2447892.5, 1989, 59, 12);
+  EXPECT_NEAR(a, b, 0.0005);
+}
+
+TEST(Calendar, LocalSiderealTimeAppliesLongitudeAndHemisphere) {
+  struct Case {
+    double gst, longitude;
+    char ew, ns;
+    double previous, lst;
+  } cases[] = {
+      {0.5, 15, 'W', 'N', 0, 23.5},
+      {0.5, 15, 'W', 'S', 0, 11.5},
+      {0.5, 15, 'E', 'N', 0, 1.5},
+      {23.5, 30, 'E', 'N', 0, 1.5},
+      {12, 0, 'W', 'S', 0, 0},
+      {0.5, 15, 'X', 'N', 7.25, 7.25},  // no side: the previous value stays
+      {0.5, 15, 'X', 'S', 30, 30},      // ... not even reduced or shifted
+  };
+  for (const Case& c : cases) {
+    EXPECT_DOUBLE_EQ(LocalSiderealTime(c.gst, c.longitude, c.ew, c.ns, c.previous), c.lst)
+        << c.gst << " " << c.longitude << c.ew << " " << c.ns;
+  }
+}
+
+TEST(Calendar, SyneticVernalPointAndNode) {
+  struct Case {
+    double T, svp, tolerance;
+  } cases[] = {{0, 6.65, 0.005}, {0.5, 5.0 + 57.0 / 60, 1.0 / 60}, {0.9, 5.40, 0.005}};
+  for (const Case& c : cases) {
+    EXPECT_NEAR(SyneticVernalPoint(c.T).SVP, c.svp, c.tolerance) << c.T;
+  }
+  // (933060 - 6962911 * 0.9 + 7.5 * 0.81) / 3600 = -1481.5427, less four turns.
+  const double node = SyneticVernalPoint(0.9).Node;
+  EXPECT_NEAR(node, -41.5427, 0.0001);
+  EXPECT_NEAR(Reduce360(node), 318.4573, 0.0001);
+  // At T = 0 the node is 933060" = 259.183 degrees, positive.
+  EXPECT_NEAR(SyneticVernalPoint(0).Node, 259.18333, 0.00001);
+}
+
+TEST(Calendar, SvpFromYearMovesLinearly) {
+  EXPECT_NEAR(SvpFromYear(1990), 30 - 1593 * 0.013981472, 1e-9);
+  EXPECT_NEAR(SvpFromYear(1990), 7.73, 0.005);
+  EXPECT_NEAR(SvpFromYear(1990) - SvpFromYear(1991), 0.013981472, 1e-9);
+  EXPECT_DOUBLE_EQ(SvpFromYear(397), 30);
+}
+
+}  // namespace
+}  // namespace zd
