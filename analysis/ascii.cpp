@@ -29,6 +29,7 @@ bool RefusedInFileName(uint8_t c) {
 }
 
 void AsciiOutput(Program& p) {
+  p.activity.clear();  // a write failure takes the error trap's general branch
   p.reportSink = kSinkDocument;
   p.windows.Open(4, 12, 3, 12, WindowAttr(p), 2, 2, 0);
   p.screen.Write(4, 14, "Filename", WindowAttr(p));

@@ -76,6 +76,7 @@ void AspectGrid(Program& p, const std::string& title, const PointTable& points, 
 }
 
 void AspectCommand(Program& p, int kind) {
+  p.activity.clear();  // a printer failure takes the error trap's general branch
   PrintViewPrompt(p, p.menu.column);
   const ChartTables& t = p.chart.tables;
   PointTable points{};

@@ -250,6 +250,7 @@ void ChartDetailsReport(Program& p, const DetailsContent& content) {
 }
 
 void ChartDetailsCommand(Program& p, const std::string& zodiac) {
+  p.activity.clear();  // a printer failure takes the error trap's general branch
   p.chart.state.zodiac = zodiac;
   PrintViewPrompt(p, p.menu.column);
   DetailsLines(p, zodiac);

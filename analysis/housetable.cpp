@@ -57,6 +57,7 @@ void HouseTable(Program& p) {
 }
 
 void HousesCommand(Program& p) {
+  p.activity.clear();  // a printer failure takes the error trap's general branch
   PrintViewPrompt(p, p.menu.column);
   p.windows.Open(3, 1, 14, 74, HighlightAttr(p), 2, 2, 0);
   // On the printer the table needs no window; the final wait then closes the print notice.
