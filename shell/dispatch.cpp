@@ -4,8 +4,9 @@
 #include "analysis/aspects.h"
 #include "analysis/details.h"
 #include "analysis/housetable.h"
-
+#include "entry/entry.h"
 #include "shell/mainscreen.h"
+#include "shell/options.h"
 #include "shell/prompts.h"
 
 namespace zd {
@@ -34,15 +35,18 @@ After RunCommand(Program& p, int command) {
       return After::kRestoreBar;
     case 17:  // Files: Put
     case 149:  // Predict: Progressions
-    case 185:  // Predict: Transits
       ChartGuard(p);
       return After::kRestoreBar;
-    case 21:  // Files: Directory
+    case 185:  // Predict: Transits
+      RunTransits(p);
       return After::kRestoreBar;
+    case 21:  // Files: Directory
+      return DirectoryDialog(p) ? After::kRestoreBar : After::kNothing;
     case 29:  // Files: Shell
       Shell(p);
       return After::kRedraw;
     case 33:  // Files: Orbs
+      OrbsDialog(p);
       return After::kRestoreBar;
     case 37:  // Files: Quit
       Quit(p);
@@ -52,6 +56,7 @@ After RunCommand(Program& p, int command) {
       p.chart.state.kind = "Birth  ";
       p.chart.record.nameNotes.clear();
       p.chart.state.derivedLabel.clear();
+      EnterBirthData(p);
       return After::kRestoreBar;
     case 46:  // Data: Batch Create
       p.windows.Close();
@@ -109,7 +114,7 @@ After RunCommand(Program& p, int command) {
     case 160:  // Other: Utilities
       return After::kRestoreBar;
     case 211:  // Other: Colours
-      return After::kRestoreBar;
+      return ColoursDialog(p) ? After::kRedraw : After::kRestoreBar;
     case 262:  // Other: About
       About(p);
       return After::kRestoreBar;

@@ -61,6 +61,7 @@ struct Program {
   int timeTableCode = 0;     // 31..35, 37
   bool glyphReload = false;  // the wheel reloads its glyphs before it next draws
   std::string keptName, keptTime;  // restored when an entry is abandoned
+  std::string lastTownLine;  // the gazetteer line read last, tried first by the next lookup
   bool quitting = false;     // set by Quit: the main loop ends
   Printer* printer = nullptr;    // the printer device; null: the system spooler
   std::string documentText;      // the ASCII document being built (report sink 3)

@@ -26,34 +26,6 @@ std::string Upper(std::string_view text) {
 
 bool AllBlank(std::string_view text) { return text.find_first_not_of(' ') == std::string_view::npos; }
 
-double ReadNumber(std::string_view text) {
-  std::string s;
-  for (char c : text)
-    if (c != ' ') s += c;
-  size_t i = 0;
-  bool negative = false;
-  if (i < s.size() && (s[i] == '+' || s[i] == '-')) negative = s[i++] == '-';
-  double value = 0;
-  bool point = false;
-  double scale = 1;
-  for (; i < s.size(); ++i) {
-    char c = s[i];
-    if (c >= '0' && c <= '9') {
-      if (point) {
-        scale /= 10;
-        value += (c - '0') * scale;
-      } else {
-        value = value * 10 + (c - '0');
-      }
-    } else if (c == '.' && !point) {
-      point = true;
-    } else {
-      break;
-    }
-  }
-  return negative ? -value : value;
-}
-
 long RoundHalfEven(double x) { return std::lrint(std::nearbyint(x)); }
 
 namespace {

@@ -14,7 +14,8 @@ bool AllBlank(std::string_view text);
 
 // The one rule for reading a number typed as text: blanks are ignored wherever they stand,
 // an optional sign and the digits (with an optional decimal point) that follow are taken,
-// reading stops at the first other character; no digits reads as 0.
+// reading stops at the first other character; no digits reads as 0. Defined once, with the
+// checks of the typed moment (entry/moment_checks.cpp).
 double ReadNumber(std::string_view text);
 
 // Round half to even, as the program rounds typed numbers to integers.

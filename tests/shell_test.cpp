@@ -383,3 +383,17 @@ TEST(NameTables, QuotedItemsKeepTheirCommas) {
 
 }  // namespace
 }  // namespace zd
+
+namespace zd {
+namespace {
+
+TEST(Settings, ShippedValuesAreThoseOfTheInstalledFile) {
+  test::TempDir dir;
+  FileSystem fs;
+  Settings s;
+  EXPECT_EQ(ParseSettings(fs.ReadText(std::string(ZODIORA_SOURCE_DIR) + "/data/zd.ini"), s), 10);
+  EXPECT_EQ(s, ShippedSettings());
+}
+
+}  // namespace
+}  // namespace zd

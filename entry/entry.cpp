@@ -1,0 +1,291 @@
+#include "entry/entry.h"
+
+#include <string>
+
+#include "entry/gazetteer.h"
+#include "entry/inputfield.h"
+#include "entry/moment_checks.h"
+#include "shell/prompts.h"
+#include "shell/text.h"
+
+namespace zd {
+
+namespace {
+
+constexpr int kTimeRow = 7, kDateRow = 9, kLatitudeRow = 13, kLongitudeRow = 15;
+constexpr int kLabelCol = 22, kFieldCol = 37;
+
+bool BatchRun(const Program& p) { return p.activity == "Batch"; }
+
+// An empty line printed at the cursor: the cursor goes to the start of the next line. On
+// the last line of the viewport it only goes to the line's start, because scrolling there
+// would move the open windows with the desktop.
+void EmptyLine(Program& p) {
+  TextScreen& s = p.screen;
+  if (s.CursorRow() < s.ViewBottom()) {
+    s.Print("\n");
+  } else {
+    s.Locate(s.CursorRow(), 1);
+  }
+}
+
+// Before every dialog: two empty lines on the desktop, reports to the screen, tropical.
+void BeforeDialog(Program& p) {
+  EmptyLine(p);
+  EmptyLine(p);
+  p.reportSink = 2;
+  p.chart.state.zodiac = "T";
+}
+
+// Writes blanks over a field's characters in the current text colour.
+void BlankField(Program& p, int row, int width) {
+  p.screen.Write(row, kFieldCol, std::string(width, ' '), p.screen.TextAttr());
+}
+
+// The time at row 7: a blank answer is refused (the time cannot be skipped).
+void AskTime(Program& p) {
+  for (;;) {
+    std::string answer = EditAt(p, kTimeRow, kFieldCol, 5, {}, RefusedInRecordText);
+    if (!AllBlank(answer)) {
+      p.chart.record.timeText = answer;
+      return;
+    }
+    WarningBeep(p);
+  }
+}
+
+// A line typed after a question: echoed at the cursor in the current text colour, ended
+// by Enter; Backspace takes back the last character and Esc the whole line. The line
+// stops at the screen's last column.
+std::string TypedLine(Program& p) {
+  TextScreen& s = p.screen;
+  const int row = s.CursorRow();
+  const int startCol = s.CursorCol();
+  std::string line;
+  s.ShowCursor(true);
+  for (;;) {
+    Key k = p.keyboard.Wait();
+    if (k.extended) continue;
+    if (k.code == keys::kEnter) break;
+    if (k.code == keys::kBackspace || k.code == keys::kEsc) {
+      size_t keep = k.code == keys::kEsc ? 0 : (line.empty() ? 0 : line.size() - 1);
+      while (line.size() > keep) {
+        line.pop_back();
+        s.Write(row, startCol + static_cast<int>(line.size()), " ", s.TextAttr());
+      }
+      s.Locate(row, startCol + static_cast<int>(line.size()));
+      continue;
+    }
+    if (k.code < 32) continue;
+    if (startCol + static_cast<int>(line.size()) > TextScreen::kCols) {
+      p.sound.PlainBeep();
+      continue;
+    }
+    line += static_cast<char>(k.code);
+    s.Print(std::string(1, static_cast<char>(k.code)));
+  }
+  s.ShowCursor(false);
+  EmptyLine(p);
+  return line;
+}
+
+void RestoreKeptCopies(Program& p) {
+  // Nothing accepted or loaded yet: the name shows that there is no chart.
+  p.chart.record.nameNotes = p.keptName.empty() ? std::string("No data") : p.keptName;
+  p.chart.record.timeText = p.keptTime;
+}
+
+}  // namespace
+
+bool RefusedInRecordText(uint8_t c) { return c == '"'; }
+
+void OpenEntryWindow(Program& p, std::string_view kind) {
+  int height = 15;
+  if (kind == "Transit") height = 9;
+  if (kind == "Batch") height = 19;
+  const uint8_t win = WindowAttr(p);
+  p.windows.Open(4, 20, height, 44, win, 2, 2, 0);
+  p.screen.Write(4, 32, "Enter " + std::string(kind) + " Data", win);
+  if (kind == "Transit") p.screen.Write(kTimeRow, kLabelCol, "Transit Time:", win);
+}
+
+bool CheckTypedMoment(Program& p) {
+  BirthRecord& r = p.chart.record;
+  const bool batch = BatchRun(p);
+  TimeReading time;
+  for (;;) {
+    time = CheckTimeText(r.timeText);
+    if (time.accepted) break;
+    if (batch) return false;
+    WarningBeep(p);
+    BlankField(p, kTimeRow, 5);
+    AskTime(p);
+  }
+  if (!batch) p.keptTime = r.timeText;
+
+  DateReading date;
+  for (;;) {
+    if (!batch) {
+      p.screen.Write(kDateRow, kLabelCol, "Date of " + p.chart.state.kind, WindowAttr(p));
+      r.dateText = EditAt(p, kDateRow, kFieldCol, 10, {}, RefusedInRecordText);
+    }
+    date = CheckDateText(r.dateText);
+    if (date.accepted) break;
+    if (batch) return false;
+    WarningBeep(p);
+  }
+
+  r.day = date.day;
+  r.month = r.monthCopy = date.month;
+  r.year = r.yearCopy = date.year;
+  r.hour = time.hour;
+  r.minute = time.minute;
+  r.ut = static_cast<double>(time.hour) + static_cast<double>(time.minute) / 60;
+  if (p.chart.state.kind != "Transit" && !batch) LookUpTown(p);
+  return true;
+}
+
+SequenceOptions EntrySequenceOptions(const Program& p) {
+  SequenceOptions o;
+  o.modeLetter = p.modeLetter.empty() ? 0 : p.modeLetter[0];
+  o.harmonic = p.settings.harmonic;
+  o.batchRun = BatchRun(p);
+  return o;
+}
+
+SequenceResult ComputeChart(Program& p, const SequenceOptions& options) {
+  p.chart.record.houseUt = p.chart.record.ut;
+  EntryQuestions questions(p);
+  return RunCalculationSequence(p.chart, questions, options);
+}
+
+SequenceResult ComputeChart(Program& p) { return ComputeChart(p, EntrySequenceOptions(p)); }
+
+bool EnterBirthData(Program& p) {
+  BirthRecord& r = p.chart.record;
+  BeforeDialog(p);
+  for (;;) {
+    OpenEntryWindow(p, "Birth  ");
+    const uint8_t win = WindowAttr(p);
+    p.screen.Write(5, kLabelCol, "Name/Notes:", win);
+    std::string name = EditAt(p, 5, kFieldCol, 24, {}, RefusedInRecordText);
+    if (AllBlank(name)) {
+      p.windows.Close();
+      RestoreKeptCopies(p);
+      return false;
+    }
+    r.nameNotes = TrimRight(name);
+    p.keptName = r.nameNotes;
+    p.screen.Write(kTimeRow, kLabelCol, "Time of Birth:", win);
+    AskTime(p);
+    CheckTypedMoment(p);
+    SequenceResult result = ComputeChart(p);
+    if (result != SequenceResult::kRestart) return p.chart.state.computed == 1;
+    // Answered N: the dialog starts again in a fresh window in place of this one.
+    p.windows.Close();
+  }
+}
+
+void EnterTransitMoment(Program& p) {
+  BeforeDialog(p);
+  AskTime(p);
+  CheckTypedMoment(p);
+  ComputeChart(p);
+}
+
+bool EntryQuestions::Latitude(Chart& chart) {
+  Program& p = p_;
+  BirthRecord& r = chart.record;
+  const bool batch = BatchRun(p);
+  auto label = [&] { p.screen.Write(kLatitudeRow, kLabelCol, "Latitude:", WindowAttr(p)); };
+  if (!batch && chart.state.townFound != 1) label();
+  bool ask = chart.state.townFound == 0;
+  for (;;) {
+    if (ask) r.latText = EditAt(p, kLatitudeRow, kFieldCol, 5, {}, RefusedInRecordText);
+    LatitudeReading reading = CheckLatitudeText(r.latText);
+    if (reading.accepted) {
+      r.latitude = reading.latitude;
+      r.nsLetter = reading.nsLetter;
+      break;
+    }
+    if (batch) return false;
+    WarningBeep(p);
+    if (!ask) {
+      // A latitude from the gazetteer that does not read: the user types it instead.
+      label();
+      ask = true;
+    }
+  }
+  EmptyLine(p);
+  return true;
+}
+
+bool EntryQuestions::Longitude(Chart& chart) {
+  Program& p = p_;
+  BirthRecord& r = chart.record;
+  const bool batch = BatchRun(p);
+  auto label = [&] { p.screen.Write(kLongitudeRow, kLabelCol, "Longitude", WindowAttr(p)); };
+  bool ask = chart.state.townFound == 0;
+  if (ask) label();
+  for (;;) {
+    if (ask) r.lonText = EditAt(p, kLongitudeRow, kFieldCol, 6, {}, RefusedInRecordText);
+    LongitudeReading reading = CheckLongitudeText(r.lonText, r.longitude, r.ewLetter);
+    r.longitude = reading.longitude;
+    r.longitudeSingle = static_cast<float>(reading.longitude);
+    r.ewLetter = reading.ewLetter;
+    if (reading.accepted) return true;
+    if (batch) return false;
+    WarningBeep(p);
+    if (ask) {
+      BlankField(p, kLongitudeRow, 6);
+    } else {
+      // A longitude from the gazetteer that does not read: the user types it instead.
+      label();
+      ask = true;
+    }
+  }
+}
+
+void EntryQuestions::AddTown(Chart& chart) {
+  Program& p = p_;
+  if (chart.state.townFound != 0 && chart.state.townFound != 555) return;
+  p.screen.Locate(17, 27);
+  p.screen.Print("Add town to file (Y/N) ");
+  if (Upper(TypedLine(p)) == "Y") {
+    const BirthRecord& r = chart.record;
+    zd::AppendTown(p, r.townText, r.latText, r.lonText);
+  }
+}
+
+bool EntryQuestions::DetailsCorrect(Chart& chart) {
+  Program& p = p_;
+  bool yes = YesNo(p, 12, p.menu.column - 4, "Details correct (Y/N) ?", WindowAttr(p));
+  p.windows.Close();  // the question
+  if (!yes) return false;
+  p.windows.Close();  // the entry window
+  chart.state.computed = 1;
+  chart.state.derivedKind.clear();
+  return true;
+}
+
+void SaveRadixForTransit(Program& p) {
+  p.chart.state.derivedLabel = "Transits";
+  for (int k = kSun; k <= kPluto; ++k)
+    p.chart.tables.SecondPositions[k] = p.chart.tables.Positions[k];
+}
+
+void CombineTransitWithRadix(Program&) {}
+
+void RunTransits(Program& p) {
+  if (!ChartGuard(p)) return;
+  p.chart.state.kind = "Transit";
+  p.activity = "tr";
+  p.chart.state.derivedKind = "R";
+  SaveRadixForTransit(p);
+  OpenEntryWindow(p, "Transit");
+  EnterTransitMoment(p);
+  p.windows.Close();
+  CombineTransitWithRadix(p);
+}
+
+}  // namespace zd

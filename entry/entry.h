@@ -1,0 +1,82 @@
+// The data entry dialogs: the birth data, the transit moment, the checks of the typed
+// moment, and the questions the calculation sequence asks on its way (latitude, longitude,
+// "Add town to file (Y/N) " and "Details correct (Y/N) ?").
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+#include "engine/sequence.h"
+#include "shell/program.h"
+
+namespace zd {
+
+// Texts typed for the chart record do not take the double quote: the chart file quotes
+// them.
+bool RefusedInRecordText(uint8_t c);
+
+// Opens the entry window (row 4, column 20, 44 columns wide) for the kind text "Birth  "
+// (15 rows), "Transit" (9 rows, with "Transit Time:" at row 7) or "Batch" (19 rows), with
+// its title "Enter " + kind + " Data" at row 4, column 32.
+void OpenEntryWindow(Program& p, std::string_view kind);
+
+// The Data Entry command's work, after the dispatch has set entry mode 0, chart kind
+// "Birth  " and emptied the name and the derived-chart label: the birth dialog and the
+// computation, started again from the name while "Details correct" is answered N. Returns
+// true when a chart was computed and confirmed; false when the entry was abandoned (blank
+// name or Esc), which puts back the name and time kept from the last accepted entry.
+bool EnterBirthData(Program& p);
+
+// The transit moment: time and date in the "Transit" entry window the caller opened, then
+// the calculation for chart kind "Transit" at the radix's place.
+void EnterTransitMoment(Program& p);
+
+// Checks the time text already set (asking it again at row 7 while it is refused), asks
+// and checks the date at row 9, sets the record's time and date numbers and, for a birth
+// chart, looks up the town. With the activity tag "Batch" nothing is asked: the texts are
+// checked as they stand and false is returned when the time or the date is refused.
+bool CheckTypedMoment(Program& p);
+
+// The sequence's options for the program: mode letter, harmonic number, batch run.
+SequenceOptions EntrySequenceOptions(const Program& p);
+
+// Copies the decimal UT hours into the moment of the house systems and runs the
+// calculation sequence with the entry's questions.
+SequenceResult ComputeChart(Program& p);
+SequenceResult ComputeChart(Program& p, const SequenceOptions& options);
+
+// The questions of the calculation sequence, asked in the entry window.
+class EntryQuestions : public SequenceQuestions {
+ public:
+  explicit EntryQuestions(Program& p) : p_(p) {}
+  // The latitude at row 13 when the place was not found; the text is checked until it
+  // reads. A text taken from elsewhere that does not read is asked for too, except in a
+  // batch run, which then gives up (false).
+  bool Latitude(Chart& chart) override;
+  // The longitude at row 15 likewise, until its letter is E or W.
+  bool Longitude(Chart& chart) override;
+  // "Add town to file (Y/N) " at row 17, column 27, answered by a typed line; exactly Y
+  // (either case) appends the town to the gazetteer.
+  void AddTown(Chart& chart) override;
+  // "Details correct (Y/N) ?" at row 12, four columns left of the open menu's title. Y
+  // closes the entry window and marks the chart computed; N gives false.
+  bool DetailsCorrect(Chart& chart) override;
+
+ private:
+  Program& p_;
+};
+
+// The Transits command: with no chart computed only the warning beep; otherwise chart kind
+// "Transit", activity tag "tr", derived kind "R", the radix set aside, the transit moment
+// entered and computed in its window, then combined with the radix.
+void RunTransits(Program& p);
+
+// Sets the derived-chart label to "Transits" and copies Positions 1 to 10 (the radix) into
+// SecondPositions.
+void SaveRadixForTransit(Program& p);
+
+// The last step of the Transits command, which puts the radix back into Positions and the
+// transit planets into SecondPositions. Left empty until the transit report is built.
+void CombineTransitWithRadix(Program& p);
+
+}  // namespace zd

@@ -1,0 +1,98 @@
+#include "entry/gazetteer.h"
+
+#include "entry/inputfield.h"
+#include "platform/errors.h"
+#include "shell/prompts.h"
+#include "shell/text.h"
+
+namespace zd {
+
+std::optional<std::string_view> GazetteerReader::Next() {
+  if (pos_ >= text_.size()) return std::nullopt;
+  size_t end = text_.find_first_of(",\n", pos_);
+  if (end == std::string_view::npos) end = text_.size();
+  std::string_view line = text_.substr(pos_, end - pos_);
+  pos_ = end + 1;
+  if (end < text_.size() && text_[end] == '\n' && !line.empty() && line.back() == '\r')
+    line.remove_suffix(1);
+  return line;
+}
+
+bool TownMatches(std::string_view line, std::string_view key) {
+  return line.substr(0, 6) == key.substr(0, 6);
+}
+
+std::optional<std::string> FindTown(std::string_view text, std::string_view key,
+                                    std::string& lastLine) {
+  if (TownMatches(lastLine, key)) return lastLine;
+  GazetteerReader reader(text);
+  while (auto line = reader.Next()) {
+    lastLine.assign(*line);
+    if (TownMatches(lastLine, key)) return lastLine;
+  }
+  return std::nullopt;
+}
+
+void TakeCoordinates(std::string_view line, std::string& latText, std::string& lonText) {
+  if (line.size() == 27) lonText = std::string(line.substr(22, 5));
+  if (line.size() == 28) lonText = std::string(line.substr(22, 6));
+  latText = line.size() > 16 ? std::string(line.substr(16, 5)) : std::string();
+}
+
+std::string TownLine(std::string_view key, std::string_view latText, std::string_view lonText) {
+  return std::string(key.substr(0, 6)) + std::string(10, ' ') + std::string(latText) + " " +
+         std::string(lonText);
+}
+
+bool RefusedInTown(uint8_t c) { return c == ',' || c == '"'; }
+
+namespace {
+
+// The gazetteer's text; a missing file is an empty gazetteer.
+std::string GazetteerText(Program& p) {
+  if (!p.fs.Exists(kGazetteerFile)) return {};
+  return p.fs.ReadText(kGazetteerFile);
+}
+
+}  // namespace
+
+void LookUpTown(Program& p, std::string& townText, float& townFound, std::string& latText,
+                std::string& lonText) {
+  p.screen.Write(11, 22, "Town of Birth:", WindowAttr(p));
+  std::string key = Upper(EditAt(p, 11, 37, 15, {}, RefusedInTown));
+  townText = key;
+  std::optional<std::string> line = FindTown(GazetteerText(p), key, p.lastTownLine);
+  if (!line) {
+    townFound = 0;
+    return;
+  }
+  townFound = 1;
+  TakeCoordinates(*line, latText, lonText);
+  p.screen.Locate(15, 37);
+  p.screen.Print(latText);
+  p.screen.Locate(15, 46);
+  p.screen.Print(lonText);
+}
+
+void LookUpTown(Program& p) {
+  BirthRecord& r = p.chart.record;
+  LookUpTown(p, r.townText, p.chart.state.townFound, r.latText, r.lonText);
+}
+
+void AppendTown(Program& p, std::string_view key, std::string_view latText,
+                std::string_view lonText) {
+  std::string text = TownLine(key, latText, lonText) + "\r\n";
+  // A last line without its line end would otherwise run into the new one.
+  if (p.fs.Exists(kGazetteerFile)) {
+    std::string old = p.fs.ReadText(kGazetteerFile);
+    if (!old.empty() && old.back() != '\n') text = "\r\n" + text;
+  }
+  p.fs.AppendText(kGazetteerFile, text);
+}
+
+void AppendTown(Program& p) {
+  const BirthRecord& r = p.chart.record;
+  AppendTown(p, r.townText, r.latText, r.lonText);
+}
+
+}  // namespace zd

@@ -1,0 +1,114 @@
+#include "shell/options.h"
+
+#include "entry/inputfield.h"
+#include "shell/mainscreen.h"
+#include "shell/menus.h"
+#include "shell/prompts.h"
+#include "shell/settings.h"
+#include "shell/text.h"
+
+namespace zd {
+
+namespace {
+
+// One row of the Orbs dialog: the label, the current value printed at column 28 and the
+// three-character field at column 18. A blank answer stands for `blankMeans`.
+std::string OrbsRow(Program& p, int row, const char* label, const std::string& current,
+                    const char* blankMeans) {
+  p.screen.Write(row, 7, label, WindowAttr(p));
+  p.screen.Locate(row, 28);
+  p.screen.Print(current);
+  std::string answer = EditAt(p, row, 18, 3);
+  return AllBlank(answer) ? std::string(blankMeans) : answer;
+}
+
+int RoundedNumber(const std::string& text) {
+  return static_cast<int>(RoundHalfEven(ReadNumber(text)));
+}
+
+// The directory test of the file selector: the directory can be made current (and the
+// current directory is changed back). A trailing "\" goes, except from a drive's root.
+bool DirectoryCanBeEntered(Program& p, std::string path) {
+  if (path.size() > 3 && path.back() == '\\') path.pop_back();
+  return p.fs.DirectoryExists(path);
+}
+
+}  // namespace
+
+void OrbsDialog(Program& p) {
+  Settings& s = p.settings;
+  p.windows.Open(10, 6, 6, 26, WindowAttr(p), 1, 2, 0);
+  std::string major = OrbsRow(p, 11, "Major", NumberForm(s.majorOrb), "7");
+  std::string minor = OrbsRow(p, 12, "Minor", NumberForm(s.minorOrb), "2");
+  std::string harmonic = OrbsRow(p, 13, "Harmonic", NumberForm(s.harmonic), "9");
+  int mode = -1;
+  while (mode < 0) mode = ScreenModeFromName(Upper(OrbsRow(p, 14, "Screen",
+                                                            ScreenModeName(s.screenMode), "CGA")));
+  if (mode != s.screenMode) p.glyphReload = true;
+  s.screenMode = mode;
+  s.majorOrb = RoundedNumber(major);
+  s.minorOrb = RoundedNumber(minor);
+  s.harmonic = RoundedNumber(harmonic);
+  WriteSettingsOneLine(p);
+  p.windows.Close();
+  ReadSettings(p);
+}
+
+bool DirectoryDialog(Program& p) {
+  Settings& s = p.settings;
+  const std::string remembered = s.directory;
+  p.windows.Open(9, 9, 3, 25, WindowAttr(p), 2, 2, 0);
+  std::string answer = EditAt(p, 10, 11, 21);
+  if (AllBlank(answer)) {
+    p.windows.Close();
+    return false;
+  }
+  // Kept as typed, trailing blanks included: every user of the directory trims them.
+  s.directory = answer;
+  if (DirectoryCanBeEntered(p, TrimRight(answer))) {
+    p.windows.Close();
+    WriteSettingsOneLine(p);
+  } else {
+    MessageBox(p, "No such directory");
+    p.windows.Close();
+    s.directory = remembered;
+  }
+  return true;
+}
+
+bool ColoursDialog(Program& p) {
+  Settings& s = p.settings;
+  const uint8_t win = WindowAttr(p);
+  p.windows.Open(5, 21, 10, 35, win, 2, 2, 0);
+  p.screen.Write(6, 23, "Enter numbers between 1 and 15", win);
+  p.screen.Write(8, 23, "Foreground colour", win);
+  std::string fore = EditAt(p, 8, 41, 2);
+  if (AllBlank(fore)) {
+    p.windows.Close();
+    return false;
+  }
+  p.screen.Write(10, 23, "Background colour", win);
+  std::string back = EditAt(p, 10, 41, 2);
+  int f = RoundedNumber(fore);
+  int b = RoundedNumber(back);
+  if (f == b) {
+    b = 15;
+    f = 9;
+  }
+  if (b < 0 || b > 15) b = 15;
+  if (f < 0 || f > 15) f = 9;
+  s.desktopBackground = f;
+  p.windows.Close();  // the dialog
+  p.windows.Close();  // the pull-down menu under it
+  p.screen.SetViewport(2, 24);
+  p.screen.SetColours(b, f);
+  p.screen.ClearViewport();
+  s.windowAttr = MakeAttr(f, b);
+  s.reportColour = b;
+  s.highlightAttr = MakeAttr(b, f & 7);
+  p.screen.Write(1, 1, kBarText, WindowAttr(p));
+  WriteSettingsOneLine(p);
+  return true;
+}
+
+}  // namespace zd

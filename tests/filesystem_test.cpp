@@ -1,0 +1,524 @@
+#include "platform/filesystem.h"
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cctype>
+#include <csignal>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <sstream>
+
+#include "platform/errors.h"
+
+namespace zd {
+namespace {
+
+namespace fs = std::filesystem;
+
+// Each test runs inside a fresh temporary directory, which is also the current directory;
+// the previous current directory is restored afterwards.
+class FileSystemTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    previous_ = fs::current_path();
+    char pattern[] = "/tmp/zd-fs-XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    root_ = pattern;
+    fs::current_path(root_);
+  }
+  void TearDown() override {
+    fs::current_path(previous_);
+    fs::remove_all(root_);
+  }
+
+  // Writes a host file relative to the temporary directory (directories made as needed).
+  void Put(const std::string& rel, const std::string& content = "x") {
+    fs::path p = root_ / rel;
+    fs::create_directories(p.parent_path());
+    std::ofstream(p, std::ios::binary) << content;
+  }
+  std::string Get(const std::string& rel) {
+    std::ifstream in(root_ / rel, std::ios::binary);
+    std::ostringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+  }
+  // Entries of a host directory, sorted, so a test can see every file that exists.
+  std::set<std::string> Entries(const std::string& rel = ".") {
+    std::set<std::string> names;
+    for (const auto& e : fs::directory_iterator(root_ / rel)) names.insert(e.path().filename());
+    return names;
+  }
+  // The DOS form of a host path below the temporary directory.
+  std::string Dos(const std::string& rel = "") {
+    std::string p = "C:" + (root_ / rel).string();
+    if (!rel.empty() && rel.back() == '/') p.pop_back();
+    std::replace(p.begin(), p.end(), '/', '\\');
+    if (p.back() == '\\' && p.size() > 3) p.pop_back();
+    return p;
+  }
+
+  template <typename F>
+  ErrorKind KindOf(F f) {
+    try {
+      f();
+    } catch (const RunError& e) {
+      return e.kind();
+    }
+    ADD_FAILURE() << "no RunError thrown";
+    return ErrorKind::kBadData;
+  }
+
+  FileSystem fsys_;
+  fs::path previous_, root_;
+};
+
+TEST_F(FileSystemTest, FindsExistingNamesWhateverTheirCase) {
+  Put("Data/Sun.gly", "sun");
+  Put("Data/Sub/moon.EGA", "moon");
+  struct Case {
+    const char* dos;
+    const char* content;
+  } cases[] = {
+      {"Data\\Sun.gly", "sun"},        {"DATA\\SUN.GLY", "sun"},
+      {"data/sun.gly", "sun"},         {"dAtA\\sUn.GlY", "sun"},
+      {"data\\sub\\MOON.ega", "moon"}, {"DATA/SUB\\Moon.Ega", "moon"},
+      {".\\DATA\\.\\SUN.GLY", "sun"},  {"data\\sub\\..\\sun.gly", "sun"},
+      {"C:DATA\\SUN.GLY", "sun"},      {"data\\\\sun.gly", "sun"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_TRUE(fsys_.Exists(c.dos)) << c.dos;
+    EXPECT_EQ(fsys_.ReadText(c.dos), c.content) << c.dos;
+  }
+  // Absolute forms: from the root, with and without the drive.
+  std::string abs = Dos("Data/Sun.gly");
+  EXPECT_EQ(fsys_.ReadText(abs), "sun");
+  EXPECT_EQ(fsys_.ReadText(abs.substr(2)), "sun");
+  std::string upper = abs;
+  for (size_t i = abs.size() - 12; i < abs.size(); ++i) upper[i] = std::toupper(upper[i]);
+  EXPECT_EQ(fsys_.ReadText(upper), "sun") << upper;
+  EXPECT_EQ(fsys_.ReadText("c" + abs.substr(1)), "sun");
+}
+
+TEST_F(FileSystemTest, HostPathKeepsTheGivenCaseOfNewNames) {
+  Put("Charts/old.dat");
+  struct Case {
+    const char* dos;
+    const char* host;
+  } cases[] = {
+      {"CHARTS\\OLD.DAT", "Charts/old.dat"},
+      {"charts\\New.Dat", "Charts/New.Dat"},
+      {"Missing\\Sub\\F.TXT", "Missing/Sub/F.TXT"},
+      {"C:", "."},
+      {"\\", "/"},
+      {"C:\\", "/"},
+      {"charts\\", "Charts"},
+      {"a/b\\c", "a/b/c"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(fsys_.HostPath(c.dos), c.host) << c.dos;
+}
+
+TEST_F(FileSystemTest, AnExactNameWinsOverItsCaseVariants) {
+  Put("sun.gly", "lower");
+  Put("SUN.GLY", "upper");
+  Put("Sun.gly", "mixed");
+  EXPECT_EQ(fsys_.ReadText("sun.gly"), "lower");
+  EXPECT_EQ(fsys_.ReadText("SUN.GLY"), "upper");
+  EXPECT_EQ(fsys_.ReadText("Sun.gly"), "mixed");
+  // No exact match: the variant smallest in byte order ("SUN.GLY").
+  EXPECT_EQ(fsys_.ReadText("sUN.gly"), "upper");
+}
+
+// Names once searched stay known to the adapter; changes made by others must still show.
+TEST_F(FileSystemTest, CaseLookupFollowsChangesMadeOutside) {
+  Put("dir/first.txt", "1");
+  EXPECT_EQ(fsys_.HostPath("DIR\\FIRST.TXT"), "dir/first.txt");
+  EXPECT_EQ(fsys_.HostPath("DIR\\LATER.TXT"), "dir/LATER.TXT");
+
+  struct Step {
+    const char* action;  // "put", "remove" or "move:NEWNAME"
+    const char* host;    // the file acted on, below dir/
+    const char* dos;     // then looked up
+    const char* expect;  // host path found
+  } steps[] = {
+      {"put", "later.txt", "DIR\\LATER.TXT", "dir/later.txt"},
+      {"put", "LATER.txt", "dir\\later.TXT", "dir/LATER.txt"},  // smallest of two variants
+      {"remove", "LATER.txt", "DIR\\LATER.TXT", "dir/later.txt"},
+      {"move:Moved.Txt", "later.txt", "DIR\\LATER.TXT", "dir/LATER.TXT"},
+      {"put", "other.txt", "DIR\\MOVED.TXT", "dir/Moved.Txt"},
+      {"remove", "first.txt", "dir\\First.txt", "dir/First.txt"},
+  };
+  for (const auto& st : steps) {
+    std::string action = st.action;
+    fs::path file = root_ / "dir" / st.host;
+    if (action == "put") {
+      Put(std::string("dir/") + st.host);
+    } else if (action == "remove") {
+      fs::remove(file);
+    } else {
+      fs::rename(file, root_ / "dir" / action.substr(5));
+    }
+    EXPECT_EQ(fsys_.HostPath(st.dos), st.expect) << action << " " << st.host;
+  }
+
+  // Files made one after another by another program are each found at once.
+  for (int i = 0; i < 300; ++i) {
+    std::string name = "chart" + std::to_string(i) + ".dat";
+    Put("dir/" + name, std::to_string(i));
+    std::string dos = "DIR\\CHART" + std::to_string(i) + ".DAT";
+    ASSERT_EQ(fsys_.ReadText(dos), std::to_string(i)) << dos;
+  }
+
+  // The directory is replaced by another of the same name.
+  fs::remove_all(root_ / "dir");
+  Put("dir/Fresh.txt", "fresh");
+  EXPECT_EQ(fsys_.HostPath("DIR\\FRESH.TXT"), "dir/Fresh.txt");
+  EXPECT_EQ(fsys_.HostPath("DIR\\CHART1.DAT"), "dir/CHART1.DAT");
+
+  // The current directory is searched as well; it changes with the working directory.
+  fs::current_path(root_ / "dir");
+  EXPECT_EQ(fsys_.HostPath("fresh.TXT"), "Fresh.txt");
+  Put("dir/new.txt");
+  EXPECT_EQ(fsys_.HostPath("NEW.TXT"), "new.txt");
+  fs::current_path(root_);
+  EXPECT_EQ(fsys_.HostPath("NEW.TXT"), "NEW.TXT");
+}
+
+TEST_F(FileSystemTest, OtherDrivesAreNotReady) {
+  for (const char* dos : {"A:\\X.DAT", "d:x.dat", "Z:", "b:\\"}) {
+    EXPECT_EQ(KindOf([&] { fsys_.HostPath(dos); }), ErrorKind::kDriveNotReady) << dos;
+    EXPECT_EQ(KindOf([&] { fsys_.ReadText(dos); }), ErrorKind::kDriveNotReady) << dos;
+    EXPECT_EQ(KindOf([&] { fsys_.WriteText(dos, "x"); }), ErrorKind::kDriveNotReady) << dos;
+    EXPECT_EQ(KindOf([&] { fsys_.Find(std::string(dos) + "*.*"); }), ErrorKind::kDriveNotReady)
+        << dos;
+    EXPECT_EQ(KindOf([&] { fsys_.ChangeDirectory(dos); }), ErrorKind::kDriveNotReady) << dos;
+    EXPECT_FALSE(fsys_.DirectoryExists(dos)) << dos;
+  }
+  EXPECT_EQ(KindOf([&] { fsys_.SelectDrive('A'); }), ErrorKind::kDriveNotReady);
+  fsys_.SelectDrive('C');
+  fsys_.SelectDrive('c');
+  EXPECT_EQ(fsys_.CurrentDrive(), 'C');
+}
+
+TEST_F(FileSystemTest, ReadFailuresNameTheFile) {
+  Put("Dir/f.txt");
+  struct Case {
+    const char* dos;
+    ErrorKind kind;
+  } cases[] = {
+      {"NOFILE.DAT", ErrorKind::kFileMissing},
+      {"nodir\\f.txt", ErrorKind::kFileMissing},
+      {"DIR", ErrorKind::kFileMissing},
+      {"", ErrorKind::kFileMissing},
+  };
+  for (const auto& c : cases) {
+    try {
+      fsys_.ReadText(c.dos);
+      ADD_FAILURE() << "read " << c.dos;
+    } catch (const RunError& e) {
+      EXPECT_EQ(e.kind(), c.kind) << c.dos;
+      if (*c.dos) {
+        EXPECT_NE(std::string(e.what()).find(c.dos), std::string::npos) << e.what();
+      }
+    }
+  }
+  EXPECT_FALSE(fsys_.Exists("NOFILE.DAT"));
+  EXPECT_FALSE(fsys_.Exists(""));
+  EXPECT_TRUE(fsys_.Exists("dir"));
+}
+
+TEST_F(FileSystemTest, WriteCreatesWithTheGivenCaseAndReplacesTheExistingName) {
+  fsys_.WriteText("New.Dat", "one\r\n");
+  EXPECT_EQ(Entries(), (std::set<std::string>{"New.Dat"}));
+  EXPECT_EQ(Get("New.Dat"), "one\r\n");
+
+  // Written again under another case: the existing file is replaced, no second file.
+  fsys_.WriteText("NEW.DAT", "two");
+  EXPECT_EQ(Entries(), (std::set<std::string>{"New.Dat"}));
+  EXPECT_EQ(Get("New.Dat"), "two");
+
+  // Bytes pass unchanged, including NUL and code page 437 bytes.
+  std::string bytes("a\0b\xB3\xDB\r\n", 7);
+  fsys_.WriteText("bytes.bin", bytes, false);
+  EXPECT_EQ(fsys_.ReadText("BYTES.BIN"), bytes);
+  fsys_.WriteText("empty.txt", "");
+  EXPECT_EQ(fsys_.ReadText("empty.txt"), "");
+}
+
+TEST_F(FileSystemTest, WriteKeepsThePermissionsOfTheReplacedFile) {
+  Put("keep.txt", "old");
+  ASSERT_EQ(chmod((root_ / "keep.txt").c_str(), 0640), 0);
+  fsys_.WriteText("KEEP.TXT", "new");
+  struct stat st;
+  ASSERT_EQ(stat((root_ / "keep.txt").c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0640u);
+  EXPECT_EQ(Get("keep.txt"), "new");
+}
+
+TEST_F(FileSystemTest, WriteThroughALinkReplacesTheFileItNames) {
+  Put("real/target.txt", "old");
+  fs::create_symlink(root_ / "real/target.txt", root_ / "link.txt");
+  fsys_.WriteText("LINK.TXT", "new");
+  EXPECT_TRUE(fs::is_symlink(root_ / "link.txt"));
+  EXPECT_EQ(Get("real/target.txt"), "new");
+}
+
+TEST_F(FileSystemTest, AFailedWriteLeavesTheOldFileAndNoTemporary) {
+  Put("ro/chart.dat", "old content");
+  // A directory without write permission refuses the temporary file. Root ignores the
+  // permission, so the refusal is then made by a name that is a directory instead.
+  ASSERT_EQ(chmod((root_ / "ro").c_str(), 0555), 0);
+  bool permissionsApply = access((root_ / "ro").c_str(), W_OK) != 0;
+  if (permissionsApply) {
+    try {
+      fsys_.WriteText("RO\\CHART.DAT", "new content");
+      ADD_FAILURE() << "write into a read-only directory succeeded";
+    } catch (const RunError& e) {
+      EXPECT_EQ(e.kind(), ErrorKind::kFileWrite);
+      EXPECT_NE(std::string(e.what()).find("RO\\CHART.DAT"), std::string::npos) << e.what();
+      EXPECT_NE(std::string(e.what()).find(std::strerror(EACCES)), std::string::npos) << e.what();
+    }
+    EXPECT_EQ(Get("ro/chart.dat"), "old content");
+    EXPECT_EQ(Entries("ro"), (std::set<std::string>{"chart.dat"}));
+  }
+  ASSERT_EQ(chmod((root_ / "ro").c_str(), 0755), 0);
+
+  // The content does not fit under the file-size limit: writing the temporary file fails
+  // part way, which root cannot override either.
+  {
+    Put("big.dat", "old content");
+    struct rlimit saved;
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
+    auto oldHandler = signal(SIGXFSZ, SIG_IGN);
+    struct rlimit small = saved;
+    small.rlim_cur = 4096;
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+    ErrorKind kind = ErrorKind::kBadData;
+    std::string why;
+    try {
+      fsys_.WriteText("BIG.DAT", std::string(100000, 'n'));
+    } catch (const RunError& e) {
+      kind = e.kind();
+      why = e.what();
+    }
+    setrlimit(RLIMIT_FSIZE, &saved);
+    signal(SIGXFSZ, oldHandler);
+    EXPECT_EQ(kind, ErrorKind::kFileWrite);
+    EXPECT_NE(why.find("BIG.DAT"), std::string::npos) << why;
+    EXPECT_NE(why.find(std::strerror(EFBIG)), std::string::npos) << why;
+    EXPECT_EQ(Get("big.dat"), "old content");
+    EXPECT_EQ(Entries(), (std::set<std::string>{"big.dat", "ro"}));
+  }
+
+  // The name is a directory: it is not replaced.
+  Put("busy/inner.txt", "inner");
+  try {
+    fsys_.WriteText("BUSY", "new content");
+    ADD_FAILURE() << "a directory was replaced by a file";
+  } catch (const RunError& e) {
+    EXPECT_EQ(e.kind(), ErrorKind::kFileWrite);
+    EXPECT_NE(std::string(e.what()).find("BUSY"), std::string::npos) << e.what();
+  }
+  EXPECT_EQ(Get("busy/inner.txt"), "inner");
+  EXPECT_EQ(Entries(), (std::set<std::string>{"big.dat", "busy", "ro"}));
+
+  // A directory that does not exist: the reason comes from errno.
+  try {
+    fsys_.WriteText("NODIR\\F.DAT", "x");
+    ADD_FAILURE() << "write into a missing directory succeeded";
+  } catch (const RunError& e) {
+    EXPECT_EQ(e.kind(), ErrorKind::kFileWrite);
+    EXPECT_NE(std::string(e.what()).find(std::strerror(ENOENT)), std::string::npos) << e.what();
+  }
+}
+
+TEST_F(FileSystemTest, AppendCreatesThenExtends) {
+  fsys_.AppendText("Towns2.nec", "LONDON          51N31 000W08\r\n");
+  fsys_.AppendText("TOWNS2.NEC", "ROME            41N54 012E31\r\n");
+  EXPECT_EQ(Entries(), (std::set<std::string>{"Towns2.nec"}));
+  EXPECT_EQ(Get("Towns2.nec"), "LONDON          51N31 000W08\r\nROME            41N54 012E31\r\n");
+  EXPECT_EQ(KindOf([&] { fsys_.AppendText("nodir\\x.doc", "x"); }), ErrorKind::kFileWrite);
+}
+
+TEST_F(FileSystemTest, RenameNeverReplaces) {
+  Put("d/ALPHA.DAT", "alpha");
+  Put("d/beta.dat", "beta");
+  struct Case {
+    const char* from;
+    const char* to;
+    ErrorKind kind;
+  } cases[] = {
+      {"D\\ALPHA.DAT", "D\\BETA.DAT", ErrorKind::kSameName},  // another case of beta.dat
+      {"d\\alpha.dat", "d\\beta.dat", ErrorKind::kSameName},
+      {"d\\alpha.dat", "D\\Alpha.Dat", ErrorKind::kSameName},  // the same file
+      {"d\\gamma.dat", "d\\delta.dat", ErrorKind::kFileMissing},
+      {"d\\alpha.dat", "nodir\\x.dat", ErrorKind::kFileWrite},
+  };
+  for (const auto& c : cases) {
+    try {
+      fsys_.Rename(c.from, c.to);
+      ADD_FAILURE() << c.from << " -> " << c.to;
+    } catch (const RunError& e) {
+      EXPECT_EQ(e.kind(), c.kind) << c.from << " -> " << c.to;
+      EXPECT_NE(std::string(e.what()).find(c.from), std::string::npos) << e.what();
+    }
+    EXPECT_EQ(Get("d/ALPHA.DAT"), "alpha");
+    EXPECT_EQ(Get("d/beta.dat"), "beta");
+    EXPECT_EQ(Entries("d"), (std::set<std::string>{"ALPHA.DAT", "beta.dat"}));
+  }
+
+  fsys_.Rename("D\\alpha.dat", "D\\Gamma.DAT");
+  EXPECT_EQ(Entries("d"), (std::set<std::string>{"Gamma.DAT", "beta.dat"}));
+  EXPECT_EQ(Get("d/Gamma.DAT"), "alpha");
+}
+
+TEST(FileSystemWildcards, MatchLikeTheFileSystemIgnoringCase) {
+  struct Case {
+    const char* pattern;
+    const char* name;
+    bool match;
+  } cases[] = {
+      {"*.dat", "CHART.DAT", true},
+      {"*.DAT", "chart.dat", true},
+      {"*.dat", "chart.data", false},
+      {"*.dat", "dat", false},
+      {"*.*", "README", true},
+      {"*.*", "a.b.c", true},
+      {"*", "anything.x", true},
+      {"CH?RT.DAT", "chart.dat", true},
+      {"CH?RT.DAT", "chrt.dat", false},
+      {"????.dat", "abcd.DAT", true},
+      {"????.dat", "abc.dat", false},
+      {"a*b*c", "aXXbYYc", true},
+      {"a*b*c", "aXXbYY", false},
+      {"*x", "xxx", true},
+      {"SUN.*", "sun", true},
+      {"SUN.*", "sun.gly", true},
+      {"SUN.*", "sunny", false},
+      {"sun.gly", "SUN.GLY", true},
+      {"", "", true},
+      {"", "a", false},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(FileSystem::WildcardMatch(c.pattern, c.name), c.match)
+        << c.pattern << " vs " << c.name;
+}
+
+TEST_F(FileSystemTest, FindListsMatchingPlainFilesInDirectoryOrder) {
+  Put("Charts/A.DAT");
+  Put("Charts/b.dat");
+  Put("Charts/c.Dat");
+  Put("Charts/d.bch");
+  Put("Charts/.hidden.dat");
+  Put("Charts/README");
+  fs::create_directory(root_ / "Charts/sub.dat");
+  fs::create_symlink(root_ / "Charts/b.dat", root_ / "Charts/link.dat");
+  fs::create_symlink(root_ / "Charts/sub.dat", root_ / "Charts/dirlink.dat");
+
+  // The order is the directory's own: compare with what the directory lists.
+  std::vector<std::string> listed;
+  for (const auto& e : fs::directory_iterator(root_ / "Charts")) {
+    std::string n = e.path().filename();
+    if (n == "A.DAT" || n == "b.dat" || n == "c.Dat" || n == "link.dat") listed.push_back(n);
+  }
+  EXPECT_EQ(fsys_.Find("CHARTS\\*.dat"), listed);
+  EXPECT_EQ(fsys_.Find(Dos("Charts") + "\\*.DAT"), listed);
+
+  struct Case {
+    std::string pattern;
+    std::set<std::string> names;
+  } cases[] = {
+      {"charts/*.BCH", {"d.bch"}},
+      {"charts\\*.*", {"A.DAT", "b.dat", "c.Dat", "d.bch", "README", "link.dat"}},
+      {"charts\\?.dat", {"A.DAT", "b.dat", "c.Dat"}},
+      {"charts\\*.txt", {}},
+      {"charts\\", {}},
+  };
+  for (const auto& c : cases) {
+    auto found = fsys_.Find(c.pattern);
+    EXPECT_EQ(std::set<std::string>(found.begin(), found.end()), c.names) << c.pattern;
+    EXPECT_EQ(found.size(), c.names.size()) << c.pattern;
+  }
+
+  // Without a directory part the current directory is searched.
+  fs::current_path(root_ / "Charts");
+  auto here = fsys_.Find("*.BCH");
+  EXPECT_EQ(here, std::vector<std::string>{"d.bch"});
+  EXPECT_EQ(fsys_.Find("C:*.bch"), std::vector<std::string>{"d.bch"});
+
+  EXPECT_EQ(KindOf([&] { fsys_.Find("NOWHERE\\*.*"); }), ErrorKind::kFileMissing);
+}
+
+TEST_F(FileSystemTest, CurrentDirectoryInDosForm) {
+  fs::create_directories(root_ / "Work/Sub");
+  fs::current_path(root_ / "Work/Sub");
+  EXPECT_EQ(fsys_.CurrentDirectory(), Dos("Work/Sub"));
+  EXPECT_EQ(fsys_.CurrentDirectoryOnDrive(), Dos("Work/Sub").substr(3));
+  fs::current_path("/");
+  EXPECT_EQ(fsys_.CurrentDirectory(), "C:\\");
+  EXPECT_EQ(fsys_.CurrentDirectoryOnDrive(), "");
+}
+
+TEST_F(FileSystemTest, ChangeDirectoryAndBack) {
+  fs::create_directories(root_ / "Work/Sub");
+  Put("file.txt");
+  std::string start = fsys_.CurrentDirectory();
+
+  fsys_.ChangeDirectory("WORK\\SUB");
+  EXPECT_EQ(fs::current_path(), root_ / "Work/Sub");
+  fsys_.ChangeDirectory("..\\..");
+  EXPECT_EQ(fs::current_path(), root_);
+  fsys_.ChangeDirectory("C:\\");
+  EXPECT_EQ(fs::current_path(), fs::path("/"));
+  fsys_.ChangeDirectory(start);
+  EXPECT_EQ(fs::current_path(), root_);
+
+  for (const char* bad : {"nowhere", "file.txt", "work\\nowhere"}) {
+    try {
+      fsys_.ChangeDirectory(bad);
+      ADD_FAILURE() << bad;
+    } catch (const RunError& e) {
+      EXPECT_EQ(e.kind(), ErrorKind::kFileMissing) << bad;
+      EXPECT_NE(std::string(e.what()).find(bad), std::string::npos) << e.what();
+    }
+    EXPECT_EQ(fs::current_path(), root_);
+  }
+}
+
+TEST_F(FileSystemTest, DirectoryTestReturnsToTheCurrentDirectory) {
+  fs::create_directories(root_ / "Data/Sub");
+  Put("file.txt");
+  fs::create_directory(root_ / "closed");
+  ASSERT_EQ(chmod((root_ / "closed").c_str(), 0), 0);
+  bool permissionsApply = access((root_ / "closed").c_str(), X_OK) != 0;
+
+  struct Case {
+    std::string dos;
+    bool exists;
+  } cases[] = {
+      {"DATA", true},     {"data\\sub", true}, {"Data\\Sub\\", true}, {Dos("Data"), true},
+      {"C:\\", true},     {"C:", true},        {"\\", true},          {"..", true},
+      {"nowhere", false}, {"file.txt", false}, {"", false},           {"D:\\", false},
+      {"A:", false},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(fsys_.DirectoryExists(c.dos), c.exists) << c.dos;
+    EXPECT_EQ(fs::current_path(), root_) << c.dos;
+  }
+  if (permissionsApply) {
+    EXPECT_FALSE(fsys_.DirectoryExists("closed"));
+  }
+  EXPECT_EQ(fs::current_path(), root_);
+  chmod((root_ / "closed").c_str(), 0755);
+}
+
+}  // namespace
+}  // namespace zd

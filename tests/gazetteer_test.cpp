@@ -1,0 +1,107 @@
+// The gazetteer's reading, lookup and line forms on literal texts.
+#include "entry/gazetteer.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace zd {
+namespace {
+
+constexpr const char* kLondon = "LONDON          51N30 000W10";
+constexpr const char* kLondonderry = "LONDONDERRY     55N00 007W19";
+constexpr const char* kRome = "ROME            41N54 12E29";
+
+std::string Lines(std::initializer_list<std::string> lines) {
+  std::string text;
+  for (const auto& l : lines) text += l + "\r\n";
+  return text;
+}
+
+TEST(Gazetteer, ReaderSplitsAtLineEndsAndCommasAndKeepsBlanks) {
+  struct Case {
+    std::string text;
+    std::vector<std::string> lines;
+  } cases[] = {
+      {"", {}},
+      {"A\r\nB\r\n", {"A", "B"}},
+      {"A\nB", {"A", "B"}},                    // line feed alone, last line without its end
+      {"      X\r\n\r\nY\r\n", {"      X", "", "Y"}},
+      {"NEW, YORK  40N42\r\nZ\r\n", {"NEW", " YORK  40N42", "Z"}},
+  };
+  for (const auto& c : cases) {
+    GazetteerReader reader(c.text);
+    std::vector<std::string> got;
+    while (auto line = reader.Next()) got.emplace_back(*line);
+    EXPECT_EQ(got, c.lines) << c.text;
+  }
+}
+
+TEST(Gazetteer, FindTownTakesTheFirstLineWhoseSixCharactersMatch) {
+  const std::string text = Lines({kLondon, kLondonderry, kRome, "      BLANK     10N00 010E00"});
+  struct Case {
+    std::string key;
+    std::string remembered;
+    std::optional<std::string> found;
+    std::string rememberedAfter;
+  } cases[] = {
+      {"LONDON         ", "", kLondon, kLondon},
+      {"LONDONDERRY    ", "", kLondon, kLondon},  // only six characters count
+      {"ROME           ", "", kRome, kRome},      // fewer than six letters, blanks after
+      {"ROMA           ", "", std::nullopt, "      BLANK     10N00 010E00"},
+      {"               ", "", "      BLANK     10N00 010E00", "      BLANK     10N00 010E00"},
+      // The line read last is taken first when it matches the new key.
+      {"LONDONDERRY    ", kLondonderry, kLondonderry, kLondonderry},
+      {"ROME           ", kLondonderry, kRome, kRome},
+  };
+  for (const auto& c : cases) {
+    std::string remembered = c.remembered;
+    EXPECT_EQ(FindTown(text, c.key, remembered), c.found) << c.key;
+    EXPECT_EQ(remembered, c.rememberedAfter) << c.key;
+  }
+}
+
+TEST(Gazetteer, AnEmptyGazetteerFindsNothingAndKeepsTheRememberedLine) {
+  std::string remembered = kRome;
+  EXPECT_EQ(FindTown("", "PARIS          ", remembered), std::nullopt);
+  EXPECT_EQ(remembered, kRome);
+  // The remembered line is used even when the text no longer holds it.
+  EXPECT_EQ(FindTown("", "ROME           ", remembered), std::string(kRome));
+}
+
+TEST(Gazetteer, CoordinatesByLineLength) {
+  struct Case {
+    std::string line;
+    std::string lat, lon;
+  } cases[] = {
+      {kLondon, "51N30", "000W10"},                            // 28 characters
+      {kRome, "41N54", "12E29"},                               // 27 characters
+      {"OSLO            59N55 010E45 X", "59N55", "keep"},     // 30: longitude kept
+      {"TINY            12S3", "12S3", "keep"},                // short: what there is
+      {"TINY", "", "keep"},
+  };
+  for (const auto& c : cases) {
+    std::string lat = "old", lon = "keep";
+    TakeCoordinates(c.line, lat, lon);
+    EXPECT_EQ(lat, c.lat) << c.line;
+    EXPECT_EQ(lon, c.lon) << c.line;
+  }
+}
+
+TEST(Gazetteer, TheAppendedLineIsTwentyEightCharacters) {
+  std::string line = TownLine("NEWTOWN        ", "51N30", "000W10");
+  EXPECT_EQ(line, "NEWTOW          51N30 000W10");
+  EXPECT_EQ(line.size(), 28u);
+  // A town of fewer than six letters keeps the field's blanks.
+  EXPECT_EQ(TownLine("ROME           ", "41N54", "012E29"), "ROME            41N54 012E29");
+}
+
+TEST(Gazetteer, TypedTownsRefuseTheCommaAndTheQuote) {
+  EXPECT_TRUE(RefusedInTown(','));
+  EXPECT_TRUE(RefusedInTown('"'));
+  EXPECT_FALSE(RefusedInTown('A'));
+  EXPECT_FALSE(RefusedInTown(' '));
+}
+
+}  // namespace
+}  // namespace zd
