@@ -20,6 +20,35 @@ char Upper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' +
 
 }  // namespace
 
+double ReadNumber(std::string_view text) {
+  // The number is gathered without its blanks, then converted in one step. Reading stops
+  // at the buffer's end, far beyond any field's width.
+  char buffer[64];
+  size_t n = 0;
+  bool signSeen = false, pointSeen = false, digitSeen = false;
+  for (char c : text) {
+    if (c == ' ') continue;
+    if (n + 2 >= sizeof buffer) break;
+    if ((c == '+' || c == '-') && !signSeen && !digitSeen && !pointSeen) {
+      signSeen = true;
+      if (c == '-') buffer[n++] = c;
+    } else if (c >= '0' && c <= '9') {
+      digitSeen = true;
+      buffer[n++] = c;
+    } else if (c == '.' && !pointSeen) {
+      pointSeen = true;
+      if (!digitSeen) buffer[n++] = '0';  // ".5" and "-.5"
+      buffer[n++] = c;
+    } else {
+      break;
+    }
+  }
+  if (!digitSeen) return 0;
+  double value = 0;
+  std::from_chars(buffer, buffer + n, value);
+  return value;
+}
+
 TimeReading CheckTimeText(std::string& text) {
   if (text.size() >= 3) text[2] = ':';
   TimeReading r;

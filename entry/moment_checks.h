@@ -6,11 +6,13 @@
 #include <string_view>
 
 #include "engine/sequence.h"
-#include "shell/text.h"
 
 namespace zd {
 
-// Numbers typed as text are read by ReadNumber of shell/text.h, the one rule.
+// The one rule for numbers typed as text: blanks are ignored wherever they stand; an
+// optional sign and the digits (with an optional decimal point) after it are read; reading
+// stops at the first other character; a text with no digits reads as 0.
+double ReadNumber(std::string_view text);
 
 struct TimeReading {
   bool accepted = false;
