@@ -14,7 +14,6 @@
 #include "analysis/reportsink.h"
 #include "engine/calendar.h"
 #include "engine/sequence.h"
-#include "entry/moment_checks.h"
 #include "platform/errors.h"
 #include "shell/chart_cli.h"
 #include "shell/mainscreen.h"
@@ -62,46 +61,26 @@ const TypedChart kNorth{"north", "Anna North", "14:30", "15/06/1985", "London", 
 const TypedChart kSouth{"south", "Ben South", "03:45", "02/11/1972", "Sydney", "33S52",
                         "151E13"};
 
-// Fills the record from the typed texts as the entry dialog does and runs the calculation
-// sequence, its questions answered from the record ("Details correct" yes).
-void EnterChart(Program& p, const TypedChart& c) {
-  BirthRecord& rec = p.chart.record;
-  rec.nameNotes = c.name;
-  rec.timeText = c.time;
-  TimeReading t = CheckTimeText(rec.timeText);
-  ASSERT_TRUE(t.accepted);
-  rec.dateText = c.date;
-  DateReading d = CheckDateText(rec.dateText);
-  ASSERT_TRUE(d.accepted);
-  rec.hour = t.hour;
-  rec.minute = t.minute;
-  rec.ut = static_cast<double>(t.hour) + static_cast<double>(t.minute) / 60;
-  rec.houseUt = rec.ut;
-  rec.day = d.day;
-  rec.month = rec.monthCopy = d.month;
-  rec.year = rec.yearCopy = d.year;
-  rec.townText = PadCut(Upper(c.town), 15);
-  rec.latText = c.lat;
-  rec.lonText = c.lon;
-  p.chart.state.kind = "Birth  ";
-  p.chart.state.entryMode = 0;
-  p.chart.state.zodiac = "T";
-  p.chart.state.townFound = 0;
-  RecordQuestions questions;
-  SequenceOptions options;
-  options.harmonic = p.settings.harmonic;
-  ASSERT_EQ(RunCalculationSequence(p.chart, questions, options), SequenceResult::kComputed);
-  ASSERT_EQ(p.chart.state.computed, 1);
+// The keys of Data Entry for the chart: the town is not in the gazetteer, so latitude and
+// longitude are typed; the town is not added; the details are correct.
+std::string EntryKeys(const TypedChart& c) {
+  return std::string("{Alt-D}{Enter}") + c.name + "{Enter}" + c.time + "{Enter}" + c.date +
+         "{Enter}" + c.town + "{Enter}" + c.lat + "{Enter}" + c.lon + "{Enter}n{Enter}y";
 }
 
-// A program on the main screen with the chart computed, then the keys.
+// A program on the main screen with the chart entered by keyboard; the screens seen from
+// here on are counted from the first key given to Run.
 struct Session {
   explicit Session(const TypedChart& c) {
     rig.dir.WriteFile("zd.ini", kSettings);
     rig.dir.WriteFile("zd2.arr", ReportNameTables());
+    rig.dir.WriteFile("towns2.nec", "ROME            41N54 12E29\r\n");
     StartUp(rig.program, {});
     DrawFreshMainScreen(rig.program);
-    EnterChart(rig.program, c);
+    Run(EntryKeys(c));
+    EXPECT_EQ(rig.program.chart.state.computed, 1);
+    EXPECT_EQ(rig.sound.WarningBeeps(), 0);
+    rig.keyboard.seen.clear();
   }
   // Runs the main loop until the script has no more keys.
   void Run(const std::string& script) {
@@ -445,7 +424,7 @@ TEST(AsciiOutput, RefusedCharactersAndASecondRunReplacingTheFirst) {
   EXPECT_EQ(s.rig.dir.ReadFile("JOHN.DOC"), first);  // replaced, not appended to
   for (const auto& entry : std::filesystem::directory_iterator(s.rig.dir.Path())) {
     std::string name = entry.path().filename().string();
-    EXPECT_TRUE(name == "zd.ini" || name == "zd2.arr" || name == "JOHN.DOC") << name;
+    EXPECT_TRUE(name == "zd.ini" || name == "zd2.arr" || name == "towns2.nec" || name == "JOHN.DOC") << name;
   }
 }
 
@@ -470,7 +449,7 @@ TEST(AsciiOutput, AWriteFailureShowsItsReasonAndLeavesNoDocument) {
   EXPECT_TRUE(p.documentText.empty());
   for (const auto& entry : std::filesystem::directory_iterator(s.rig.dir.Path())) {
     std::string name = entry.path().filename().string();
-    EXPECT_TRUE(name == "zd.ini" || name == "zd2.arr") << name;
+    EXPECT_TRUE(name == "zd.ini" || name == "zd2.arr" || name == "towns2.nec") << name;
   }
 }
 
