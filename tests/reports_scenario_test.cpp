@@ -100,6 +100,11 @@ struct Session {
   Rig rig;
 };
 
+// The files a session starts with in its working directory.
+bool IsSetupFile(const std::string& name) {
+  return name == "zd.ini" || name == "zd2.arr" || name == "towns2.nec";
+}
+
 size_t KeyCount(const std::string& script) { return ParseKeyScript(script).size(); }
 
 // The index of the last Enter key of a script: the key that chose the menu item.
@@ -424,7 +429,7 @@ TEST(AsciiOutput, RefusedCharactersAndASecondRunReplacingTheFirst) {
   EXPECT_EQ(s.rig.dir.ReadFile("JOHN.DOC"), first);  // replaced, not appended to
   for (const auto& entry : std::filesystem::directory_iterator(s.rig.dir.Path())) {
     std::string name = entry.path().filename().string();
-    EXPECT_TRUE(name == "zd.ini" || name == "zd2.arr" || name == "towns2.nec" || name == "JOHN.DOC") << name;
+    EXPECT_TRUE(IsSetupFile(name) || name == "JOHN.DOC") << name;
   }
 }
 
@@ -449,7 +454,7 @@ TEST(AsciiOutput, AWriteFailureShowsItsReasonAndLeavesNoDocument) {
   EXPECT_TRUE(p.documentText.empty());
   for (const auto& entry : std::filesystem::directory_iterator(s.rig.dir.Path())) {
     std::string name = entry.path().filename().string();
-    EXPECT_TRUE(name == "zd.ini" || name == "zd2.arr" || name == "towns2.nec") << name;
+    EXPECT_TRUE(IsSetupFile(name)) << name;
   }
 }
 
