@@ -385,6 +385,36 @@ TEST(PrintViewPrompt, QuestionNoticeAndAbort) {
   EXPECT_EQ(p.windows.OpenCount(), 2);  // the notice stays for the report to close
 }
 
+TEST(ChartDetails, SecondColumnAfterProgressionsAndTransits) {
+  struct Case {
+    const char* kind;
+    float age;
+    const char* note;
+    const char* title;
+  } cases[] = {
+      {"P", 30, " Prog  31 1  1960 = 5 6  1990 ", "Prog: 30 "},
+      {"R", 0, "", "Transits"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.kind);
+    Session s(kNorth);
+    Program& p = s.rig.program;
+    p.chart.state.derivedKind = c.kind;
+    p.progressionAge = c.age;
+    p.progressionNote = c.note;
+    for (int i = 1; i <= kBodies; ++i) p.chart.tables.SecondPositions[i] = 30.0 * (i - 1) + 5.5;
+    const std::string keys = "{Alt-C}{Enter}{Space}";
+    s.Run(keys + "{Esc}");
+    const size_t shown = KeyCount(keys);
+    EXPECT_EQ(s.Row(shown, 4).substr(22, 12), PadCut(c.title, 12));
+    EXPECT_EQ(p.chart.state.derivedLabel, c.title);
+    // Sun (row 8) and Pluto (row 17): the radix position, two blanks, the second position.
+    EXPECT_EQ(s.Row(shown, 8).substr(3, 27), "Sun     24 Ge 25    5 Ar 30");
+    EXPECT_EQ(s.Row(shown, 17).substr(3, 27), "Pluto    2 Sc  3    5 Cp 30");
+    EXPECT_EQ(s.Row(shown, 18).substr(1, 40), PadCut(std::string("\xBA ") + c.note, 40));
+  }
+}
+
 TEST(HouseTable, PlacidusBeyondThePolarCircleShowsDashes) {
   Session s(kNorth);
   Program& p = s.rig.program;
