@@ -301,7 +301,7 @@ TEST(BirthEntry, AWholeChartByKeyboardEnablesTheChartCommands) {
   rig.dir.WriteFile("towns2.nec", Lines({kLondon}));
   const std::string entry =
       "{F10}{Alt-D}{Enter}Smith{Enter}12:00{Enter}01/03/1990{Enter}London{Enter}y";
-  rig.keyboard.Add(entry + "{F10}{Alt-C}{Enter}" + kQuit);
+  rig.keyboard.Add(entry + "{F10}{Alt-C}{Enter}{Space}{Esc}" + kQuit);  // Tropical, viewed
   ASSERT_EQ(RunProgram(rig.program, {}), 0);
   EXPECT_EQ(rig.sound.WarningBeeps(), 1);  // only the first F10, before the chart
   EXPECT_EQ(rig.program.chart.state.computed, 1);
