@@ -56,49 +56,40 @@ void Quoted(std::string& out, std::string_view field, std::string_view text,
   out += reason;
 }
 
-void AppendDouble(std::string& out, double v) {
-  if (!std::isfinite(v)) {
-    out += "null";
-    return;
+// The JSON line is written into a fixed buffer: a chart line is under 3,000 characters,
+// and every number goes through to_chars in its shortest round-trip form.
+class JsonWriter {
+ public:
+  void Raw(std::string_view s) {
+    if (static_cast<size_t>(end_ - p_) < s.size()) return;
+    std::memcpy(p_, s.data(), s.size());
+    p_ += s.size();
   }
-  char buf[32];
-  auto res = std::to_chars(buf, buf + sizeof buf, v);
-  out.append(buf, res.ptr);
-}
-
-void AppendFloat(std::string& out, float v) {
-  if (!std::isfinite(v)) {
-    out += "null";
-    return;
-  }
-  char buf[32];
-  auto res = std::to_chars(buf, buf + sizeof buf, v);
-  out.append(buf, res.ptr);
-}
-
-template <typename T>
-void AppendTable(std::string& out, const char* key, const T* table) {
-  out += '"';
-  out += key;
-  out += "\":[";
-  for (int k = kSun; k <= kMC; ++k) {
-    if (k > kSun) out += ',';
-    if constexpr (sizeof(T) == sizeof(float)) {
-      AppendFloat(out, table[k]);
-    } else {
-      AppendDouble(out, table[k]);
+  template <typename Number>
+  void Num(Number v) {
+    if (!std::isfinite(v)) {
+      Raw("null");
+      return;
     }
+    auto res = std::to_chars(p_, end_, v);
+    if (res.ec == std::errc()) p_ = res.ptr;
   }
-  out += ']';
-}
+  template <typename Number>
+  void Table(std::string_view key, const Number* table) {
+    Raw(key);
+    for (int k = kSun; k <= kMC; ++k) {
+      if (k > kSun) Raw(",");
+      Num(table[k]);
+    }
+    Raw("]");
+  }
+  std::string_view Text() const { return {buf_, static_cast<size_t>(p_ - buf_)}; }
 
-void AppendScalar(std::string& out, const char* key, double v) {
-  out += '"';
-  out += key;
-  out += "\":";
-  AppendDouble(out, v);
-  out += ',';
-}
+ private:
+  char buf_[8192];
+  char* p_ = buf_;
+  char* end_ = buf_ + sizeof buf_;
+};
 
 }  // namespace
 
@@ -174,38 +165,42 @@ bool ChartJson(std::string_view date, std::string_view time, std::string_view la
       HouseInputOf(chart, chart.times.T, rec.houseUt), chart.tables.Positions[kAscendant],
       chart.tables.Positions[kMC]);
 
-  json.clear();
-  json += '{';
-  AppendScalar(json, "JD", chart.times.JD);
-  AppendScalar(json, "T", chart.times.T);
-  AppendScalar(json, "GST", chart.times.GST);
-  AppendScalar(json, "LST", chart.times.LST);
-  AppendScalar(json, "SVP", chart.times.SVP);
-  AppendScalar(json, "Node", chart.times.Node);
-  AppendTable(json, "Positions", chart.tables.Positions);
-  json += ',';
-  AppendTable(json, "SiderealPositions", chart.tables.SiderealPositions);
-  json += ',';
-  AppendTable(json, "HarmonicPositions", chart.tables.HarmonicPositions);
-  json += ",\"Houses\":{";
-  static constexpr const char* kNames[kHouseSystems] = {"Placidus", "Regiomontanus", "Campanus",
-                                                        "Porphyry", "Morinus",       "Equal"};
+  JsonWriter w;
+  const ChartTimes& times = chart.times;
+  w.Raw("{\"JD\":");
+  w.Num(times.JD);
+  w.Raw(",\"T\":");
+  w.Num(times.T);
+  w.Raw(",\"GST\":");
+  w.Num(times.GST);
+  w.Raw(",\"LST\":");
+  w.Num(times.LST);
+  w.Raw(",\"SVP\":");
+  w.Num(times.SVP);
+  w.Raw(",\"Node\":");
+  w.Num(times.Node);
+  w.Table(",\"Positions\":[", chart.tables.Positions);
+  w.Table(",\"SiderealPositions\":[", chart.tables.SiderealPositions);
+  w.Table(",\"HarmonicPositions\":[", chart.tables.HarmonicPositions);
+  static constexpr std::string_view kNames[kHouseSystems] = {
+      "\"Placidus\":[", "\"Regiomontanus\":[", "\"Campanus\":[",
+      "\"Porphyry\":[", "\"Morinus\":[",       "\"Equal\":["};
+  w.Raw(",\"Houses\":{");
   for (int s = 0; s < kHouseSystems; ++s) {
-    if (s > 0) json += ',';
-    json += '"';
-    json += kNames[s];
-    json += "\":[";
+    if (s > 0) w.Raw(",");
+    w.Raw(kNames[s]);
     for (int k = 1; k <= 12; ++k) {
-      if (k > 1) json += ',';
+      if (k > 1) w.Raw(",");
       if (s == kPlacidus && !houses.placidusValid[k]) {
-        json += "null";
+        w.Raw("null");
       } else {
-        AppendDouble(json, houses.cusp[s][k]);
+        w.Num(houses.cusp[s][k]);
       }
     }
-    json += ']';
+    w.Raw("]");
   }
-  json += "}}";
+  w.Raw("}}");
+  json.assign(w.Text());
   return true;
 }
 
