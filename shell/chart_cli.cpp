@@ -2,7 +2,10 @@
 
 #include <charconv>
 #include <cmath>
+#include <algorithm>
 #include <cstring>
+#include <thread>
+#include <vector>
 
 #include "engine/chart.h"
 #include "engine/houses.h"
@@ -231,6 +234,115 @@ int SplitFields(std::string_view line, std::string_view* fields, int max) {
   return n;
 }
 
+// Computes one input line: its JSON line (with line end) goes to out, or its message to err.
+// Returns false for a refused line; empty lines give nothing.
+bool ChartLine(std::string_view line, long lineNo, int harmonic, char modeLetter,
+               std::string& json, std::string& error, std::string& out, std::string& err) {
+  std::string_view f[4];
+  const int n = SplitFields(line, f, 4);
+  if (n == 0) return true;
+  char prefix[64];
+  std::snprintf(prefix, sizeof prefix, "zodiora --chart: line %ld: ", lineNo);
+  if (n != 4) {
+    err += prefix;
+    err += "expected four fields DD/MM/YYYY HH:MM LATITUDE LONGITUDE, found ";
+    err += std::to_string(n);
+    err += '\n';
+    return false;
+  }
+  if (!ChartJson(f[0], f[1], f[2], f[3], harmonic, modeLetter, json, error)) {
+    err += prefix;
+    err += error;
+    err += '\n';
+    return false;
+  }
+  out += json;
+  out += '\n';
+  return true;
+}
+
+// Reads whole lines (any length) into lines until count lines or the end of the input.
+// The last line may lack its line end.
+size_t ReadLines(std::FILE* in, std::vector<std::string>& lines, size_t count) {
+  char buf[4096];
+  size_t n = 0;
+  while (n < count) {
+    std::string& line = lines[n];
+    line.clear();
+    bool any = false, ended = false;
+    while (std::fgets(buf, sizeof buf, in)) {
+      any = true;
+      size_t len = std::strlen(buf);
+      if (len > 0 && buf[len - 1] == '\n') {
+        line.append(buf, len - 1);
+        ended = true;
+        break;
+      }
+      line.append(buf, len);
+    }
+    if (!any) break;
+    ++n;
+    if (!ended) break;
+  }
+  return n;
+}
+
+// The many-charts mode. Lines are taken in blocks; the charts of a block are computed by
+// a few threads at once, each on its own contiguous share with its own chart record (the
+// engine keeps no shared state), and their output is written in input order.
+int RunChartLines(std::FILE* in, std::FILE* out, std::FILE* err, int harmonic,
+                  char modeLetter) {
+  constexpr size_t kBlock = 8192;
+  const unsigned hardware = std::thread::hardware_concurrency();
+  const size_t workers = std::clamp<size_t>(hardware == 0 ? 1 : hardware, 1, 8);
+  std::vector<std::string> lines(kBlock);
+  struct Share {
+    std::string out, err, json, error;
+    bool failed = false;
+  };
+  std::vector<Share> shares(workers);
+  int status = 0;
+  long firstLine = 1;
+  for (;;) {
+    const size_t n = ReadLines(in, lines, kBlock);
+    if (n == 0) break;
+    const size_t used = n < 256 ? 1 : workers;  // a few lines are not worth a thread
+    const size_t per = (n + used - 1) / used;
+    auto work = [&](size_t w) {
+      Share& share = shares[w];
+      share.out.clear();
+      share.err.clear();
+      share.failed = false;
+      const size_t end = std::min(n, (w + 1) * per);
+      for (size_t i = w * per; i < end; ++i) {
+        if (!ChartLine(lines[i], firstLine + static_cast<long>(i), harmonic, modeLetter,
+                       share.json, share.error, share.out, share.err)) {
+          share.failed = true;
+        }
+      }
+    };
+    if (used == 1) {
+      work(0);
+    } else {
+      std::vector<std::thread> threads;
+      threads.reserve(used - 1);
+      for (size_t w = 1; w < used; ++w) threads.emplace_back(work, w);
+      work(0);
+      for (std::thread& t : threads) t.join();
+    }
+    for (size_t w = 0; w < used; ++w) {
+      std::fwrite(shares[w].out.data(), 1, shares[w].out.size(), out);
+      std::fwrite(shares[w].err.data(), 1, shares[w].err.size(), err);
+      if (shares[w].failed) status = 2;
+    }
+    firstLine += static_cast<long>(n);
+    if (n < kBlock) break;
+  }
+  std::fflush(out);
+  std::fflush(err);
+  return status;
+}
+
 }  // namespace
 
 int RunChartCli(int argc, char** argv, std::FILE* in, std::FILE* out, std::FILE* err) {
@@ -273,48 +385,7 @@ int RunChartCli(int argc, char** argv, std::FILE* in, std::FILE* out, std::FILE*
 
   std::string json, error;
   json.reserve(1024);
-  if (npos == 1 && positional[0] == "-") {
-    int status = 0;
-    std::string line;
-    char buf[4096];
-    long lineNo = 0;
-    bool more = true;
-    while (more) {
-      // Read one whole line, however long.
-      line.clear();
-      more = false;
-      while (std::fgets(buf, sizeof buf, in)) {
-        size_t len = std::strlen(buf);
-        if (len > 0 && buf[len - 1] == '\n') {
-          line.append(buf, len - 1);
-          more = true;
-          break;
-        }
-        line.append(buf, len);
-        more = true;
-      }
-      if (!more) break;
-      ++lineNo;
-      std::string_view f[4];
-      const int n = SplitFields(line, f, 4);
-      if (n == 0) continue;  // empty lines are skipped
-      if (n != 4) {
-        std::fprintf(err, "zodiora --chart: line %ld: expected four fields DD/MM/YYYY HH:MM "
-                          "LATITUDE LONGITUDE, found %d\n", lineNo, n);
-        status = 2;
-        continue;
-      }
-      if (ChartJson(f[0], f[1], f[2], f[3], harmonic, modeLetter, json, error)) {
-        json += '\n';
-        std::fwrite(json.data(), 1, json.size(), out);
-      } else {
-        std::fprintf(err, "zodiora --chart: line %ld: %s\n", lineNo, error.c_str());
-        status = 2;
-      }
-    }
-    std::fflush(out);
-    return status;
-  }
+  if (npos == 1 && positional[0] == "-") return RunChartLines(in, out, err, harmonic, modeLetter);
   if (npos != 4) {
     Usage(err);
     return 2;
