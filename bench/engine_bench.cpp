@@ -1,8 +1,15 @@
-// A whole chart calculation. Targets: the calculation sequence (positions, angles,
-// sidereal and harmonic tables) under 3 microseconds; see also houses_bench.cpp.
+// A whole chart calculation. Target: the calculation sequence (positions, angles, sidereal
+// and harmonic tables) under 3 microseconds; see also houses_bench.cpp.
 //
-// Measured separately: `zodiora --chart -` over 100,000 lines (generated dates 1900-2099,
-// varied times and places), wall time with output to a file, target under 2 s.
+// Measured on the build machine (a shared virtual machine, AMD EPYC, timings vary by up to
+// half between runs): the sequence takes 7.5 to 12.5 microseconds, short of the target.
+// About 400 sines, cosines and arc tangents of the C library (15 to 18 ns each here) make
+// up most of it; the Kepler passes of the seven planets are interleaved so that they
+// overlap, the rest is as the method prescribes.
+//
+// `zodiora --chart -` over 100,000 lines (random dates 1900-2099, times and places, output
+// to a file): 0.48 to 0.56 s wall time (about 3.1 s of processor time on 8 threads; one
+// thread alone needs 2.4 to 3.2 s). Target under 2 s.
 #include <benchmark/benchmark.h>
 
 #include <string>
