@@ -196,6 +196,44 @@ TEST(ChartCli, StandardInputGivesOneLinePerChartAndGoesOnAfterErrors) {
   std::fclose(err);
 }
 
+TEST(ChartCli, ManyLinesKeepTheirOrder) {
+  // Enough lines for the block to be shared among threads; one bad line in the middle.
+  std::FILE* in = std::tmpfile();
+  std::FILE* out = std::tmpfile();
+  std::FILE* err = std::tmpfile();
+  const int kLines = 9000, kBad = 8500;  // past the first block of 8192
+  for (int i = 1; i <= kLines; ++i) {
+    // Consecutive days from 1 January 1990: the JD grows by one per line.
+    const int day = (i - 1) % 28 + 1, month = (i - 1) / 28 % 12 + 1, year = 1990 + (i - 1) / 336;
+    std::fprintf(in, "%02d/%02d/%04d 12:00 %s 000W10\n", day, month, year,
+                 i == kBad ? "99N00" : "51N30");
+  }
+  std::rewind(in);
+  char arg0[] = "zodiora", arg1[] = "--chart", arg2[] = "-";
+  char* argv[] = {arg0, arg1, arg2};
+  EXPECT_EQ(RunChartCli(3, argv, in, out, err), 2);
+  const std::string printed = ReadAll(out);
+  const std::string errors = ReadAll(err);
+  EXPECT_EQ(errors, "zodiora --chart: line 8500: latitude \"99N00\": expected ddXmm with X N or "
+                    "S, degrees 0 to 89, minutes 0 to 59 (like 51N30)\n");
+  size_t pos = 0;
+  int count = 0;
+  double last = 0;
+  while (pos < printed.size()) {
+    const size_t nl = printed.find('\n', pos);
+    ASSERT_NE(nl, std::string::npos);
+    const double jd = NumberAfter(printed.substr(pos, nl - pos), "JD");
+    EXPECT_GT(jd, last);
+    last = jd;
+    ++count;
+    pos = nl + 1;
+  }
+  EXPECT_EQ(count, kLines - 1);
+  std::fclose(in);
+  std::fclose(out);
+  std::fclose(err);
+}
+
 int RunProgram(const std::string& args, std::string& output) {
   const std::string command = std::string(ZODIORA_BINARY) + " " + args + " 2>&1";
   std::FILE* p = popen(command.c_str(), "r");
