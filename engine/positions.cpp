@@ -59,6 +59,20 @@ void ComputePositions(Chart& chart, ElementTables& el) {
   el.MeanAnomaly[kElNeptune] += neptune.meanAnomaly;
   el.MeanLongitude[kElNeptune] += neptune.meanLongitude;
 
+  // Kepler's equation for all seven planets, pass by pass: the same ten passes per planet
+  // as SolveKepler, interleaved so that the independent planets overlap in the processor.
+  double eccentric[kElementPlanets + 1];
+  double k[kElementPlanets + 1];
+  for (int p = 1; p <= kElementPlanets; ++p) {
+    k[p] = el.Eccentricity[p] * 180 / Pi;
+    eccentric[p] = el.MeanAnomaly[p];
+  }
+  for (int pass = 0; pass < 10; ++pass) {
+    for (int p = 1; p <= kElementPlanets; ++p) {
+      eccentric[p] = k[p] * SinDeg(eccentric[p]) + el.MeanAnomaly[p];
+    }
+  }
+
   const double theta = sun.TrueLongitude;
   for (int p = 1; p <= kElementPlanets; ++p) {
     const double l = el.MeanLongitude[p];
@@ -68,18 +82,19 @@ void ComputePositions(Chart& chart, ElementTables& el) {
     const double node = el.AscendingNode[p];
     const double m = el.MeanAnomaly[p];
 
-    const double er = SolveKepler(el, p) / 180 * Pi;
+    const double er = eccentric[p] / 180 * Pi;
     const double q = std::pow((1 + e) / (1 - e), 0.5);
     const double v = Reduce360(180 * std::atan(q * std::tan(er / 2)) * 2 / Pi);
     double r = (1 - std::cos(er) * e) * a;
     const double u = l + ((v - m) - node);
 
-    double y = CosDeg(inc) * SinDeg(u);
+    const double sinU = SinDeg(u);
+    double y = CosDeg(inc) * sinU;
     double x = CosDeg(u);
     double h = std::atan(y / x) * 180 / Pi;
     FixQuadrant(x, y, h);
     const double helioLongitude = node + h;
-    double beta = ArcSin(SinDeg(u) * SinDeg(inc)) * 180 / Pi;
+    double beta = ArcSin(sinU * SinDeg(inc)) * 180 / Pi;
 
     double correction = 0;
     if (p == kElUranus) {
@@ -91,8 +106,9 @@ void ComputePositions(Chart& chart, ElementTables& el) {
       correction = -neptune.longitude;
     }
 
-    y = r * CosDeg(beta) * SinDeg(helioLongitude - theta);
-    x = r * CosDeg(beta) * CosDeg(helioLongitude - theta) + sun.R;
+    const double cosBeta = CosDeg(beta);
+    y = r * cosBeta * SinDeg(helioLongitude - theta);
+    x = r * cosBeta * CosDeg(helioLongitude - theta) + sun.R;
     double g = std::atan(y / x) * 180 / Pi;
     FixQuadrant(x, y, g);
     positions[p + 2] = Reduce360(g + theta + correction);

@@ -17,9 +17,22 @@ constexpr int kLabelCol = 22, kFieldCol = 37;
 
 bool BatchRun(const Program& p) { return p.activity == "Batch"; }
 
+// An empty line printed at the cursor: the cursor goes to the start of the next line. On
+// the last line of the viewport it only goes to the line's start, because scrolling there
+// would move the open windows with the desktop.
+void EmptyLine(Program& p) {
+  TextScreen& s = p.screen;
+  if (s.CursorRow() < s.ViewBottom()) {
+    s.Print("\n");
+  } else {
+    s.Locate(s.CursorRow(), 1);
+  }
+}
+
 // Before every dialog: two empty lines on the desktop, reports to the screen, tropical.
 void BeforeDialog(Program& p) {
-  p.screen.Print("\n\n");
+  EmptyLine(p);
+  EmptyLine(p);
   p.reportSink = 2;
   p.chart.state.zodiac = "T";
 }
@@ -72,7 +85,7 @@ std::string TypedLine(Program& p) {
     s.Print(std::string(1, static_cast<char>(k.code)));
   }
   s.ShowCursor(false);
-  s.Print("\n");
+  EmptyLine(p);
   return line;
 }
 
@@ -203,7 +216,7 @@ bool EntryQuestions::Latitude(Chart& chart) {
       ask = true;
     }
   }
-  p.screen.Print("\n");
+  EmptyLine(p);
   return true;
 }
 

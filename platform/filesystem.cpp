@@ -4,7 +4,9 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <sys/inotify.h>
 #include <sys/stat.h>
+#include <sys/statfs.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -12,6 +14,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <set>
+#include <unordered_map>
 
 #include "platform/errors.h"
 
@@ -58,10 +62,17 @@ std::string JoinHost(const std::string& dir, const std::string& name) {
   return dir + "/" + name;
 }
 
-// The entry of a directory equal to the name when letter case is ignored; the smallest in
-// byte order when there are several. Empty when there is none.
-std::string FindCaseVariant(const std::string& dir, const std::string& name) {
-  DIR* d = opendir(dir.empty() ? "." : dir.c_str());
+std::string FoldName(std::string_view name) {
+  std::string folded(name);
+  for (char& c : folded) c = FoldCase(c);
+  return folded;
+}
+
+// The entry of a directory equal to the name when letter case is ignored, found by reading
+// the whole directory; the smallest in byte order when there are several. Empty when there
+// is none.
+std::string ScanForCaseVariant(const std::string& dir, const std::string& name) {
+  DIR* d = opendir(dir.c_str());
   if (d == nullptr) return {};
   std::string best;
   while (dirent* e = readdir(d)) {
@@ -70,6 +81,140 @@ std::string FindCaseVariant(const std::string& dir, const std::string& name) {
   }
   closedir(d);
   return best;
+}
+
+// Names of recently searched directories, grouped by their case-folded form, kept up to
+// date by inotify. Reading a directory of ten thousand charts takes milliseconds, and every
+// new file needs the search (to be sure no other case of its name exists), so a batch of
+// saves would otherwise grow quadratically. The kernel queues a change event before the
+// call that made the change returns, so events drained at the start of each search cover
+// every change made before it. On a queue overflow the index starts afresh; directories on
+// network file systems, whose remote changes send no events, are always read.
+class DirectoryIndex {
+ public:
+  static DirectoryIndex& Instance() {
+    static DirectoryIndex index;
+    return index;
+  }
+
+  std::string FindCaseVariant(const std::string& dir, const std::string& name) {
+    if (fd_ < 0) return ScanForCaseVariant(dir, name);
+    Drain();
+    Entry* entry = Lookup(dir);
+    if (entry == nullptr) return ScanForCaseVariant(dir, name);
+    auto it = entry->names.find(FoldName(name));
+    return it == entry->names.end() || it->second.empty() ? std::string() : *it->second.begin();
+  }
+
+ private:
+  static constexpr size_t kMaxDirectories = 32;
+  struct Entry {
+    dev_t dev;
+    ino_t ino;
+    std::unordered_map<std::string, std::set<std::string>> names;  // folded -> actual
+  };
+
+  DirectoryIndex() { fd_ = inotify_init1(IN_NONBLOCK | IN_CLOEXEC); }
+  ~DirectoryIndex() {
+    if (fd_ >= 0) close(fd_);
+  }
+
+  void Forget(int wd) {
+    entries_.erase(wd);
+    inotify_rm_watch(fd_, wd);
+  }
+  void ForgetAll() {
+    for (auto& [wd, entry] : entries_) inotify_rm_watch(fd_, wd);
+    entries_.clear();
+  }
+
+  void Drain() {
+    alignas(inotify_event) char buffer[65536];
+    for (;;) {
+      ssize_t n = read(fd_, buffer, sizeof buffer);
+      if (n <= 0) {
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0 && errno != EAGAIN) ForgetAll();
+        return;
+      }
+      for (ssize_t off = 0; off < n;) {
+        auto* ev = reinterpret_cast<inotify_event*>(buffer + off);
+        off += static_cast<ssize_t>(sizeof(inotify_event) + ev->len);
+        if (ev->mask & IN_Q_OVERFLOW) {
+          ForgetAll();
+          continue;
+        }
+        auto it = entries_.find(ev->wd);
+        if (it == entries_.end()) continue;
+        if (ev->mask & (IN_IGNORED | IN_DELETE_SELF | IN_MOVE_SELF | IN_UNMOUNT)) {
+          Forget(ev->wd);
+          continue;
+        }
+        if (ev->len == 0) continue;
+        std::string name(ev->name);
+        auto& variants = it->second.names[FoldName(name)];
+        if (ev->mask & (IN_CREATE | IN_MOVED_TO))
+          variants.insert(name);
+        else if (ev->mask & (IN_DELETE | IN_MOVED_FROM))
+          variants.erase(name);
+      }
+    }
+  }
+
+  // The index of a directory, read and watched now when it is not yet; null when the
+  // directory cannot be watched.
+  Entry* Lookup(const std::string& dir) {
+    struct stat st;
+    if (stat(dir.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return nullptr;
+    for (auto& [wd, entry] : entries_)
+      if (entry.dev == st.st_dev && entry.ino == st.st_ino) return &entry;
+
+    struct statfs sfs;
+    if (statfs(dir.c_str(), &sfs) != 0) return nullptr;
+    switch (static_cast<unsigned long>(sfs.f_type)) {
+      case 0x6969:      // NFS
+      case 0xFF534D42:  // CIFS
+      case 0xFE534D42:  // SMB2
+      case 0x517B:      // SMB
+      case 0x65735546:  // FUSE
+      case 0x01021997:  // 9P
+        return nullptr;
+      default:
+        break;
+    }
+
+    if (entries_.size() >= kMaxDirectories) ForgetAll();
+    // The watch comes first, so that a change made while the directory is read sends an
+    // event that is applied afterwards.
+    int wd = inotify_add_watch(fd_, dir.c_str(),
+                               IN_CREATE | IN_DELETE | IN_MOVED_FROM | IN_MOVED_TO |
+                                   IN_DELETE_SELF | IN_MOVE_SELF | IN_ONLYDIR);
+    if (wd < 0) return nullptr;
+    struct stat watched;
+    DIR* d = opendir(dir.c_str());
+    if (d == nullptr || stat(dir.c_str(), &watched) != 0 || watched.st_dev != st.st_dev ||
+        watched.st_ino != st.st_ino) {
+      if (d != nullptr) closedir(d);
+      if (entries_.find(wd) == entries_.end()) inotify_rm_watch(fd_, wd);
+      return nullptr;
+    }
+    Entry& entry = entries_[wd];
+    entry.dev = st.st_dev;
+    entry.ino = st.st_ino;
+    entry.names.clear();
+    while (dirent* e = readdir(d)) entry.names[FoldName(e->d_name)].insert(e->d_name);
+    closedir(d);
+    return &entry;
+  }
+
+  int fd_ = -1;
+  std::unordered_map<int, Entry> entries_;  // by watch descriptor
+};
+
+// The entry of a directory ("" is the current one) equal to the name when letter case is
+// ignored; the smallest in byte order when there are several. Empty when there is none.
+std::string FindCaseVariant(const std::string& dir, const std::string& name) {
+  return DirectoryIndex::Instance().FindCaseVariant(dir.empty() ? "." : dir, name);
 }
 
 // Host directory part and file part of a host path.
@@ -182,7 +327,8 @@ bool FileSystem::Exists(std::string_view dosPath) const {
 std::string FileSystem::ReadText(std::string_view dosPath) const {
   std::string host = HostPath(dosPath);
   int fd = open(host.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) Fail(ErrorKind::kFileMissing, "Cannot open " + std::string(dosPath) + ": " + Reason());
+  if (fd < 0)
+    Fail(ErrorKind::kFileMissing, "Cannot open " + std::string(dosPath) + ": " + Reason());
   struct stat st;
   if (fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
     close(fd);
@@ -262,8 +408,7 @@ void FileSystem::Rename(std::string_view fromDos, std::string_view toDos) const 
   std::string to = HostPath(toDos);
   std::string what = "Cannot rename " + std::string(fromDos) + " to " + std::string(toDos) + ": ";
   struct stat st;
-  if (lstat(from.c_str(), &st) != 0)
-    Fail(ErrorKind::kFileMissing, what + Reason());
+  if (lstat(from.c_str(), &st) != 0) Fail(ErrorKind::kFileMissing, what + Reason());
   // The new name is looked up whatever its letter case, so this also refuses a rename that
   // would only change the case of the name.
   if (EntryExists(to)) Fail(ErrorKind::kSameName, what + "the new name exists");
@@ -335,8 +480,7 @@ std::vector<std::string> FileSystem::Find(std::string_view dosPattern) const {
 std::string FileSystem::CurrentDirectoryOnDrive() const {
   std::string cwd(PATH_MAX, '\0');
   while (getcwd(cwd.data(), cwd.size()) == nullptr) {
-    if (errno != ERANGE)
-      Fail(ErrorKind::kDevice, "Cannot tell the current directory: " + Reason());
+    if (errno != ERANGE) Fail(ErrorKind::kDevice, "Cannot tell the current directory: " + Reason());
     cwd.resize(cwd.size() * 2);
   }
   cwd.resize(std::strlen(cwd.c_str()));

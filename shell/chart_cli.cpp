@@ -2,7 +2,10 @@
 
 #include <charconv>
 #include <cmath>
+#include <algorithm>
 #include <cstring>
+#include <thread>
+#include <vector>
 
 #include "engine/chart.h"
 #include "engine/houses.h"
@@ -35,7 +38,9 @@ bool DateShape(std::string_view t) {
   return IsDigit(year[3]);
 }
 
-bool TimeShape(std::string_view t) { return t.size() == 5 && t[2] == ':' && DigitsAt(t, {0, 1, 3, 4}); }
+bool TimeShape(std::string_view t) {
+  return t.size() == 5 && t[2] == ':' && DigitsAt(t, {0, 1, 3, 4});
+}
 
 bool LatitudeShape(std::string_view t) { return t.size() == 5 && DigitsAt(t, {0, 1, 3, 4}); }
 
@@ -54,49 +59,40 @@ void Quoted(std::string& out, std::string_view field, std::string_view text,
   out += reason;
 }
 
-void AppendDouble(std::string& out, double v) {
-  if (!std::isfinite(v)) {
-    out += "null";
-    return;
+// The JSON line is written into a fixed buffer: a chart line is under 3,000 characters,
+// and every number goes through to_chars in its shortest round-trip form.
+class JsonWriter {
+ public:
+  void Raw(std::string_view s) {
+    if (static_cast<size_t>(end_ - p_) < s.size()) return;
+    std::memcpy(p_, s.data(), s.size());
+    p_ += s.size();
   }
-  char buf[32];
-  auto res = std::to_chars(buf, buf + sizeof buf, v);
-  out.append(buf, res.ptr);
-}
-
-void AppendFloat(std::string& out, float v) {
-  if (!std::isfinite(v)) {
-    out += "null";
-    return;
-  }
-  char buf[32];
-  auto res = std::to_chars(buf, buf + sizeof buf, v);
-  out.append(buf, res.ptr);
-}
-
-template <typename T>
-void AppendTable(std::string& out, const char* key, const T* table) {
-  out += '"';
-  out += key;
-  out += "\":[";
-  for (int k = kSun; k <= kMC; ++k) {
-    if (k > kSun) out += ',';
-    if constexpr (sizeof(T) == sizeof(float)) {
-      AppendFloat(out, table[k]);
-    } else {
-      AppendDouble(out, table[k]);
+  template <typename Number>
+  void Num(Number v) {
+    if (!std::isfinite(v)) {
+      Raw("null");
+      return;
     }
+    auto res = std::to_chars(p_, end_, v);
+    if (res.ec == std::errc()) p_ = res.ptr;
   }
-  out += ']';
-}
+  template <typename Number>
+  void Table(std::string_view key, const Number* table) {
+    Raw(key);
+    for (int k = kSun; k <= kMC; ++k) {
+      if (k > kSun) Raw(",");
+      Num(table[k]);
+    }
+    Raw("]");
+  }
+  std::string_view Text() const { return {buf_, static_cast<size_t>(p_ - buf_)}; }
 
-void AppendScalar(std::string& out, const char* key, double v) {
-  out += '"';
-  out += key;
-  out += "\":";
-  AppendDouble(out, v);
-  out += ',';
-}
+ private:
+  char buf_[8192];
+  char* p_ = buf_;
+  char* end_ = buf_ + sizeof buf_;
+};
 
 }  // namespace
 
@@ -172,38 +168,42 @@ bool ChartJson(std::string_view date, std::string_view time, std::string_view la
       HouseInputOf(chart, chart.times.T, rec.houseUt), chart.tables.Positions[kAscendant],
       chart.tables.Positions[kMC]);
 
-  json.clear();
-  json += '{';
-  AppendScalar(json, "JD", chart.times.JD);
-  AppendScalar(json, "T", chart.times.T);
-  AppendScalar(json, "GST", chart.times.GST);
-  AppendScalar(json, "LST", chart.times.LST);
-  AppendScalar(json, "SVP", chart.times.SVP);
-  AppendScalar(json, "Node", chart.times.Node);
-  AppendTable(json, "Positions", chart.tables.Positions);
-  json += ',';
-  AppendTable(json, "SiderealPositions", chart.tables.SiderealPositions);
-  json += ',';
-  AppendTable(json, "HarmonicPositions", chart.tables.HarmonicPositions);
-  json += ",\"Houses\":{";
-  static constexpr const char* kNames[kHouseSystems] = {"Placidus", "Regiomontanus", "Campanus",
-                                                        "Porphyry", "Morinus",       "Equal"};
+  JsonWriter w;
+  const ChartTimes& times = chart.times;
+  w.Raw("{\"JD\":");
+  w.Num(times.JD);
+  w.Raw(",\"T\":");
+  w.Num(times.T);
+  w.Raw(",\"GST\":");
+  w.Num(times.GST);
+  w.Raw(",\"LST\":");
+  w.Num(times.LST);
+  w.Raw(",\"SVP\":");
+  w.Num(times.SVP);
+  w.Raw(",\"Node\":");
+  w.Num(times.Node);
+  w.Table(",\"Positions\":[", chart.tables.Positions);
+  w.Table(",\"SiderealPositions\":[", chart.tables.SiderealPositions);
+  w.Table(",\"HarmonicPositions\":[", chart.tables.HarmonicPositions);
+  static constexpr std::string_view kNames[kHouseSystems] = {
+      "\"Placidus\":[", "\"Regiomontanus\":[", "\"Campanus\":[",
+      "\"Porphyry\":[", "\"Morinus\":[",       "\"Equal\":["};
+  w.Raw(",\"Houses\":{");
   for (int s = 0; s < kHouseSystems; ++s) {
-    if (s > 0) json += ',';
-    json += '"';
-    json += kNames[s];
-    json += "\":[";
+    if (s > 0) w.Raw(",");
+    w.Raw(kNames[s]);
     for (int k = 1; k <= 12; ++k) {
-      if (k > 1) json += ',';
+      if (k > 1) w.Raw(",");
       if (s == kPlacidus && !houses.placidusValid[k]) {
-        json += "null";
+        w.Raw("null");
       } else {
-        AppendDouble(json, houses.cusp[s][k]);
+        w.Num(houses.cusp[s][k]);
       }
     }
-    json += ']';
+    w.Raw("]");
   }
-  json += "}}";
+  w.Raw("}}");
+  json.assign(w.Text());
   return true;
 }
 
@@ -232,6 +232,115 @@ int SplitFields(std::string_view line, std::string_view* fields, int max) {
     i = j;
   }
   return n;
+}
+
+// Computes one input line: its JSON line (with line end) goes to out, or its message to err.
+// Returns false for a refused line; empty lines give nothing.
+bool ChartLine(std::string_view line, long lineNo, int harmonic, char modeLetter,
+               std::string& json, std::string& error, std::string& out, std::string& err) {
+  std::string_view f[4];
+  const int n = SplitFields(line, f, 4);
+  if (n == 0) return true;
+  char prefix[64];
+  std::snprintf(prefix, sizeof prefix, "zodiora --chart: line %ld: ", lineNo);
+  if (n != 4) {
+    err += prefix;
+    err += "expected four fields DD/MM/YYYY HH:MM LATITUDE LONGITUDE, found ";
+    err += std::to_string(n);
+    err += '\n';
+    return false;
+  }
+  if (!ChartJson(f[0], f[1], f[2], f[3], harmonic, modeLetter, json, error)) {
+    err += prefix;
+    err += error;
+    err += '\n';
+    return false;
+  }
+  out += json;
+  out += '\n';
+  return true;
+}
+
+// Reads whole lines (any length) into lines until count lines or the end of the input.
+// The last line may lack its line end.
+size_t ReadLines(std::FILE* in, std::vector<std::string>& lines, size_t count) {
+  char buf[4096];
+  size_t n = 0;
+  while (n < count) {
+    std::string& line = lines[n];
+    line.clear();
+    bool any = false, ended = false;
+    while (std::fgets(buf, sizeof buf, in)) {
+      any = true;
+      size_t len = std::strlen(buf);
+      if (len > 0 && buf[len - 1] == '\n') {
+        line.append(buf, len - 1);
+        ended = true;
+        break;
+      }
+      line.append(buf, len);
+    }
+    if (!any) break;
+    ++n;
+    if (!ended) break;
+  }
+  return n;
+}
+
+// The many-charts mode. Lines are taken in blocks; the charts of a block are computed by
+// a few threads at once, each on its own contiguous share with its own chart record (the
+// engine keeps no shared state), and their output is written in input order.
+int RunChartLines(std::FILE* in, std::FILE* out, std::FILE* err, int harmonic,
+                  char modeLetter) {
+  constexpr size_t kBlock = 8192;
+  const unsigned hardware = std::thread::hardware_concurrency();
+  const size_t workers = std::clamp<size_t>(hardware == 0 ? 1 : hardware, 1, 8);
+  std::vector<std::string> lines(kBlock);
+  struct Share {
+    std::string out, err, json, error;
+    bool failed = false;
+  };
+  std::vector<Share> shares(workers);
+  int status = 0;
+  long firstLine = 1;
+  for (;;) {
+    const size_t n = ReadLines(in, lines, kBlock);
+    if (n == 0) break;
+    const size_t used = n < 256 ? 1 : workers;  // a few lines are not worth a thread
+    const size_t per = (n + used - 1) / used;
+    auto work = [&](size_t w) {
+      Share& share = shares[w];
+      share.out.clear();
+      share.err.clear();
+      share.failed = false;
+      const size_t end = std::min(n, (w + 1) * per);
+      for (size_t i = w * per; i < end; ++i) {
+        if (!ChartLine(lines[i], firstLine + static_cast<long>(i), harmonic, modeLetter,
+                       share.json, share.error, share.out, share.err)) {
+          share.failed = true;
+        }
+      }
+    };
+    if (used == 1) {
+      work(0);
+    } else {
+      std::vector<std::thread> threads;
+      threads.reserve(used - 1);
+      for (size_t w = 1; w < used; ++w) threads.emplace_back(work, w);
+      work(0);
+      for (std::thread& t : threads) t.join();
+    }
+    for (size_t w = 0; w < used; ++w) {
+      std::fwrite(shares[w].out.data(), 1, shares[w].out.size(), out);
+      std::fwrite(shares[w].err.data(), 1, shares[w].err.size(), err);
+      if (shares[w].failed) status = 2;
+    }
+    firstLine += static_cast<long>(n);
+    if (n < kBlock) break;
+  }
+  std::fflush(out);
+  std::fflush(err);
+  return status;
 }
 
 }  // namespace
@@ -276,48 +385,7 @@ int RunChartCli(int argc, char** argv, std::FILE* in, std::FILE* out, std::FILE*
 
   std::string json, error;
   json.reserve(1024);
-  if (npos == 1 && positional[0] == "-") {
-    int status = 0;
-    std::string line;
-    char buf[4096];
-    long lineNo = 0;
-    bool more = true;
-    while (more) {
-      // Read one whole line, however long.
-      line.clear();
-      more = false;
-      while (std::fgets(buf, sizeof buf, in)) {
-        size_t len = std::strlen(buf);
-        if (len > 0 && buf[len - 1] == '\n') {
-          line.append(buf, len - 1);
-          more = true;
-          break;
-        }
-        line.append(buf, len);
-        more = true;
-      }
-      if (!more) break;
-      ++lineNo;
-      std::string_view f[4];
-      const int n = SplitFields(line, f, 4);
-      if (n == 0) continue;  // empty lines are skipped
-      if (n != 4) {
-        std::fprintf(err, "zodiora --chart: line %ld: expected four fields DD/MM/YYYY HH:MM "
-                          "LATITUDE LONGITUDE, found %d\n", lineNo, n);
-        status = 2;
-        continue;
-      }
-      if (ChartJson(f[0], f[1], f[2], f[3], harmonic, modeLetter, json, error)) {
-        json += '\n';
-        std::fwrite(json.data(), 1, json.size(), out);
-      } else {
-        std::fprintf(err, "zodiora --chart: line %ld: %s\n", lineNo, error.c_str());
-        status = 2;
-      }
-    }
-    std::fflush(out);
-    return status;
-  }
+  if (npos == 1 && positional[0] == "-") return RunChartLines(in, out, err, harmonic, modeLetter);
   if (npos != 4) {
     Usage(err);
     return 2;

@@ -1,5 +1,9 @@
 #include "shell/dispatch.h"
 
+#include "analysis/ascii.h"
+#include "analysis/aspects.h"
+#include "analysis/details.h"
+#include "analysis/housetable.h"
 #include "entry/entry.h"
 #include "files/batch.h"
 #include "files/chartfile.h"
@@ -35,11 +39,6 @@ After RunCommand(Program& p, int command) {
     case 17:  // Files: Put
       PutCommand(p);
       return After::kRestoreBar;
-    case 25:  // Files: Output ASCII
-    case 88:  // Charts: Tropical
-    case 116:  // Charts: Sidereal
-    case 144:  // Charts: Natal Aspects
-    case 172:  // Charts: Harmonic Aspects
     case 149:  // Predict: Progressions
       ChartGuard(p);
       return After::kRestoreBar;
@@ -78,10 +77,28 @@ After RunCommand(Program& p, int command) {
         return After::kRestoreBar;
       }
       return After::kRedraw;
+    case 25:  // Files: Output ASCII
+      if (ChartGuard(p)) AsciiOutput(p);
+      return After::kRestoreBar;
+    case 88:  // Charts: Tropical
+      if (ChartGuard(p)) ChartDetailsCommand(p, "T");
+      return After::kRestoreBar;
+    case 116:  // Charts: Sidereal
+      if (ChartGuard(p)) ChartDetailsCommand(p, "S");
+      return After::kRestoreBar;
+    case 144:  // Charts: Natal Aspects
+    case 172:  // Charts: Harmonic Aspects
+      if (ChartGuard(p)) {
+        p.aspectGridKind = command == 144 ? 0 : 1;
+        AspectCommand(p, p.aspectGridKind);
+      }
+      return After::kRestoreBar;
     case 200:  // Charts: Houses (refuses with two beeps)
       if (p.chart.state.computed == 0) {
         WarningBeep(p);
         WarningBeep(p);
+      } else {
+        HousesCommand(p);
       }
       return After::kRestoreBar;
     case 113:  // Predict: Solar

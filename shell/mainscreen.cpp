@@ -87,6 +87,8 @@ void StartUp(Program& p, const std::vector<std::string>& words) {
   p.activity = "adp";
   p.graphics.SetMode(p.settings.screenMode);
   p.graphics.TextMode();
+  // The display took the mode: later errors are not screen-mode errors.
+  p.activity.clear();
   LoadGlyphs(p);
   ResetChartState(p);
 }

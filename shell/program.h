@@ -9,6 +9,7 @@
 #include "platform/graphics.h"
 #include "platform/interpreter.h"
 #include "platform/keyboard.h"
+#include "platform/printer.h"
 #include "platform/screen.h"
 #include "platform/sound.h"
 #include "platform/windows.h"
@@ -62,6 +63,10 @@ struct Program {
   std::string keptName, keptTime;  // restored when an entry is abandoned
   std::string lastTownLine;  // the gazetteer line read last, tried first by the next lookup
   bool quitting = false;     // set by Quit: the main loop ends
+  Printer* printer = nullptr;    // the printer device; null: the system spooler
+  std::string documentText;      // the ASCII document being built (report sink 3)
+  float progressionAge = 0;      // age of the last progressions (column title "Prog:")
+  std::string progressionNote;   // progression note line of the tropical details report
 };
 
 }  // namespace zd

@@ -12,12 +12,12 @@ Settings ShippedSettings() {
   s.minorOrb = 2;
   s.highlightAttr = 113;
   s.windowAttr = 31;
-  s.desktopBackground = 1;
-  s.desktopText = 15;
+  s.desktopBackground = 15;
+  s.desktopText = 1;
   s.directory = "";
   s.screenMode = 12;
   s.harmonic = 9;
-  s.reportColour = 15;
+  s.reportColour = 1;
   return s;
 }
 

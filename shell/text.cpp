@@ -50,6 +50,18 @@ std::string Form(T x) {
 }
 }  // namespace
 
+std::string FixedForm(double x, std::string_view pattern) {
+  size_t point = pattern.find('.');
+  int decimals = point == std::string_view::npos ? 0 : static_cast<int>(pattern.size() - point - 1);
+  return FixedForm(x, static_cast<int>(pattern.size()), decimals);
+}
+
+std::string ShortNumberForm(double x) {
+  std::string s = NumberForm(x);
+  s.pop_back();
+  return s;
+}
+
 std::string ShortestForm(double x) { return Shortest(x); }
 std::string ShortestForm(float x) { return Shortest(x); }
 

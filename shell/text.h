@@ -31,6 +31,13 @@ std::string NumberForm(int x);
 // Right-aligned fixed format with `decimals` decimals in `width` characters ("####.##"
 // is width 7, decimals 2). A value too wide for the field is printed with a leading "%".
 std::string FixedForm(double x, int width, int decimals);
+// The same format written as its pattern of '#' with at most one '.': "#######.#####" is
+// width 13 with 5 decimals, "##" width 2 with none.
+std::string FixedForm(double x, std::string_view pattern);
+
+// The number form without its trailing blank (a blank before a number that is not
+// negative): the short form the position texts use.
+std::string ShortNumberForm(double x);
 
 // The shortest decimal text that reads back to the same double (no blanks).
 std::string ShortestForm(double x);

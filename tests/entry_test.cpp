@@ -288,12 +288,20 @@ TEST(BirthEntry, GazetteerCoordinatesThatDoNotReadAreTypedInstead) {
             Lines({"BADLAT          99N99 000W10", "BADLON          51N30 000X10"}));
 }
 
+TEST(BirthEntry, TheEmptyLinesBeforeTheDialogNeverScrollTheDesktop) {
+  Desk d;
+  const std::string before = d.rig.screen.Dump();
+  d.rig.screen.Locate(24, 30);
+  d.Run(35, "{Esc}");
+  EXPECT_EQ(d.rig.screen.Dump(), before);
+}
+
 TEST(BirthEntry, AWholeChartByKeyboardEnablesTheChartCommands) {
   Rig rig;
   rig.dir.WriteFile("towns2.nec", Lines({kLondon}));
   const std::string entry =
       "{F10}{Alt-D}{Enter}Smith{Enter}12:00{Enter}01/03/1990{Enter}London{Enter}y";
-  rig.keyboard.Add(entry + "{F10}{Alt-C}{Enter}" + kQuit);
+  rig.keyboard.Add(entry + "{F10}{Alt-C}{Enter}{Space}{Esc}" + kQuit);  // Tropical, viewed
   ASSERT_EQ(RunProgram(rig.program, {}), 0);
   EXPECT_EQ(rig.sound.WarningBeeps(), 1);  // only the first F10, before the chart
   EXPECT_EQ(rig.program.chart.state.computed, 1);

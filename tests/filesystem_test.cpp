@@ -1,17 +1,16 @@
 #include "platform/filesystem.h"
 
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <gtest/gtest.h>
-
 #include <algorithm>
 #include <cctype>
 #include <csignal>
-#include <cstring>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <set>
@@ -89,10 +88,11 @@ TEST_F(FileSystemTest, FindsExistingNamesWhateverTheirCase) {
     const char* dos;
     const char* content;
   } cases[] = {
-      {"Data\\Sun.gly", "sun"},      {"DATA\\SUN.GLY", "sun"},     {"data/sun.gly", "sun"},
-      {"dAtA\\sUn.GlY", "sun"},      {"data\\sub\\MOON.ega", "moon"},
-      {"DATA/SUB\\Moon.Ega", "moon"}, {".\\DATA\\.\\SUN.GLY", "sun"},
-      {"data\\sub\\..\\sun.gly", "sun"}, {"C:DATA\\SUN.GLY", "sun"}, {"data\\\\sun.gly", "sun"},
+      {"Data\\Sun.gly", "sun"},        {"DATA\\SUN.GLY", "sun"},
+      {"data/sun.gly", "sun"},         {"dAtA\\sUn.GlY", "sun"},
+      {"data\\sub\\MOON.ega", "moon"}, {"DATA/SUB\\Moon.Ega", "moon"},
+      {".\\DATA\\.\\SUN.GLY", "sun"},  {"data\\sub\\..\\sun.gly", "sun"},
+      {"C:DATA\\SUN.GLY", "sun"},      {"data\\\\sun.gly", "sun"},
   };
   for (const auto& c : cases) {
     EXPECT_TRUE(fsys_.Exists(c.dos)) << c.dos;
@@ -114,10 +114,14 @@ TEST_F(FileSystemTest, HostPathKeepsTheGivenCaseOfNewNames) {
     const char* dos;
     const char* host;
   } cases[] = {
-      {"CHARTS\\OLD.DAT", "Charts/old.dat"},  {"charts\\New.Dat", "Charts/New.Dat"},
-      {"Missing\\Sub\\F.TXT", "Missing/Sub/F.TXT"}, {"C:", "."},
-      {"\\", "/"},                              {"C:\\", "/"},
-      {"charts\\", "Charts"},                   {"a/b\\c", "a/b/c"},
+      {"CHARTS\\OLD.DAT", "Charts/old.dat"},
+      {"charts\\New.Dat", "Charts/New.Dat"},
+      {"Missing\\Sub\\F.TXT", "Missing/Sub/F.TXT"},
+      {"C:", "."},
+      {"\\", "/"},
+      {"C:\\", "/"},
+      {"charts\\", "Charts"},
+      {"a/b\\c", "a/b/c"},
   };
   for (const auto& c : cases) EXPECT_EQ(fsys_.HostPath(c.dos), c.host) << c.dos;
 }
@@ -133,13 +137,67 @@ TEST_F(FileSystemTest, AnExactNameWinsOverItsCaseVariants) {
   EXPECT_EQ(fsys_.ReadText("sUN.gly"), "upper");
 }
 
+// Names once searched stay known to the adapter; changes made by others must still show.
+TEST_F(FileSystemTest, CaseLookupFollowsChangesMadeOutside) {
+  Put("dir/first.txt", "1");
+  EXPECT_EQ(fsys_.HostPath("DIR\\FIRST.TXT"), "dir/first.txt");
+  EXPECT_EQ(fsys_.HostPath("DIR\\LATER.TXT"), "dir/LATER.TXT");
+
+  struct Step {
+    const char* action;  // "put", "remove" or "move:NEWNAME"
+    const char* host;    // the file acted on, below dir/
+    const char* dos;     // then looked up
+    const char* expect;  // host path found
+  } steps[] = {
+      {"put", "later.txt", "DIR\\LATER.TXT", "dir/later.txt"},
+      {"put", "LATER.txt", "dir\\later.TXT", "dir/LATER.txt"},  // smallest of two variants
+      {"remove", "LATER.txt", "DIR\\LATER.TXT", "dir/later.txt"},
+      {"move:Moved.Txt", "later.txt", "DIR\\LATER.TXT", "dir/LATER.TXT"},
+      {"put", "other.txt", "DIR\\MOVED.TXT", "dir/Moved.Txt"},
+      {"remove", "first.txt", "dir\\First.txt", "dir/First.txt"},
+  };
+  for (const auto& st : steps) {
+    std::string action = st.action;
+    fs::path file = root_ / "dir" / st.host;
+    if (action == "put") {
+      Put(std::string("dir/") + st.host);
+    } else if (action == "remove") {
+      fs::remove(file);
+    } else {
+      fs::rename(file, root_ / "dir" / action.substr(5));
+    }
+    EXPECT_EQ(fsys_.HostPath(st.dos), st.expect) << action << " " << st.host;
+  }
+
+  // Files made one after another by another program are each found at once.
+  for (int i = 0; i < 300; ++i) {
+    std::string name = "chart" + std::to_string(i) + ".dat";
+    Put("dir/" + name, std::to_string(i));
+    std::string dos = "DIR\\CHART" + std::to_string(i) + ".DAT";
+    ASSERT_EQ(fsys_.ReadText(dos), std::to_string(i)) << dos;
+  }
+
+  // The directory is replaced by another of the same name.
+  fs::remove_all(root_ / "dir");
+  Put("dir/Fresh.txt", "fresh");
+  EXPECT_EQ(fsys_.HostPath("DIR\\FRESH.TXT"), "dir/Fresh.txt");
+  EXPECT_EQ(fsys_.HostPath("DIR\\CHART1.DAT"), "dir/CHART1.DAT");
+
+  // The current directory is searched as well; it changes with the working directory.
+  fs::current_path(root_ / "dir");
+  EXPECT_EQ(fsys_.HostPath("fresh.TXT"), "Fresh.txt");
+  Put("dir/new.txt");
+  EXPECT_EQ(fsys_.HostPath("NEW.TXT"), "new.txt");
+  fs::current_path(root_);
+  EXPECT_EQ(fsys_.HostPath("NEW.TXT"), "NEW.TXT");
+}
+
 TEST_F(FileSystemTest, OtherDrivesAreNotReady) {
   for (const char* dos : {"A:\\X.DAT", "d:x.dat", "Z:", "b:\\"}) {
     EXPECT_EQ(KindOf([&] { fsys_.HostPath(dos); }), ErrorKind::kDriveNotReady) << dos;
     EXPECT_EQ(KindOf([&] { fsys_.ReadText(dos); }), ErrorKind::kDriveNotReady) << dos;
     EXPECT_EQ(KindOf([&] { fsys_.WriteText(dos, "x"); }), ErrorKind::kDriveNotReady) << dos;
-    EXPECT_EQ(KindOf([&] { fsys_.Find(std::string(dos) + "*.*"); }),
-              ErrorKind::kDriveNotReady)
+    EXPECT_EQ(KindOf([&] { fsys_.Find(std::string(dos) + "*.*"); }), ErrorKind::kDriveNotReady)
         << dos;
     EXPECT_EQ(KindOf([&] { fsys_.ChangeDirectory(dos); }), ErrorKind::kDriveNotReady) << dos;
     EXPECT_FALSE(fsys_.DirectoryExists(dos)) << dos;
@@ -226,8 +284,7 @@ TEST_F(FileSystemTest, AFailedWriteLeavesTheOldFileAndNoTemporary) {
     } catch (const RunError& e) {
       EXPECT_EQ(e.kind(), ErrorKind::kFileWrite);
       EXPECT_NE(std::string(e.what()).find("RO\\CHART.DAT"), std::string::npos) << e.what();
-      EXPECT_NE(std::string(e.what()).find(std::strerror(EACCES)), std::string::npos)
-          << e.what();
+      EXPECT_NE(std::string(e.what()).find(std::strerror(EACCES)), std::string::npos) << e.what();
     }
     EXPECT_EQ(Get("ro/chart.dat"), "old content");
     EXPECT_EQ(Entries("ro"), (std::set<std::string>{"chart.dat"}));
@@ -287,8 +344,7 @@ TEST_F(FileSystemTest, AppendCreatesThenExtends) {
   fsys_.AppendText("Towns2.nec", "LONDON          51N31 000W08\r\n");
   fsys_.AppendText("TOWNS2.NEC", "ROME            41N54 012E31\r\n");
   EXPECT_EQ(Entries(), (std::set<std::string>{"Towns2.nec"}));
-  EXPECT_EQ(Get("Towns2.nec"),
-            "LONDON          51N31 000W08\r\nROME            41N54 012E31\r\n");
+  EXPECT_EQ(Get("Towns2.nec"), "LONDON          51N31 000W08\r\nROME            41N54 012E31\r\n");
   EXPECT_EQ(KindOf([&] { fsys_.AppendText("nodir\\x.doc", "x"); }), ErrorKind::kFileWrite);
 }
 
@@ -300,7 +356,7 @@ TEST_F(FileSystemTest, RenameNeverReplaces) {
     const char* to;
     ErrorKind kind;
   } cases[] = {
-      {"D\\ALPHA.DAT", "D\\BETA.DAT", ErrorKind::kSameName},   // another case of beta.dat
+      {"D\\ALPHA.DAT", "D\\BETA.DAT", ErrorKind::kSameName},  // another case of beta.dat
       {"d\\alpha.dat", "d\\beta.dat", ErrorKind::kSameName},
       {"d\\alpha.dat", "D\\Alpha.Dat", ErrorKind::kSameName},  // the same file
       {"d\\gamma.dat", "d\\delta.dat", ErrorKind::kFileMissing},
@@ -324,22 +380,32 @@ TEST_F(FileSystemTest, RenameNeverReplaces) {
   EXPECT_EQ(Get("d/Gamma.DAT"), "alpha");
 }
 
-TEST(Wildcards, MatchLikeTheFileSystemIgnoringCase) {
+TEST(FileSystemWildcards, MatchLikeTheFileSystemIgnoringCase) {
   struct Case {
     const char* pattern;
     const char* name;
     bool match;
   } cases[] = {
-      {"*.dat", "CHART.DAT", true},    {"*.DAT", "chart.dat", true},
-      {"*.dat", "chart.data", false},  {"*.dat", "dat", false},
-      {"*.*", "README", true},         {"*.*", "a.b.c", true},
-      {"*", "anything.x", true},       {"CH?RT.DAT", "chart.dat", true},
-      {"CH?RT.DAT", "chrt.dat", false}, {"????.dat", "abcd.DAT", true},
-      {"????.dat", "abc.dat", false},  {"a*b*c", "aXXbYYc", true},
-      {"a*b*c", "aXXbYY", false},      {"*x", "xxx", true},
-      {"SUN.*", "sun", true},          {"SUN.*", "sun.gly", true},
-      {"SUN.*", "sunny", false},       {"sun.gly", "SUN.GLY", true},
-      {"", "", true},                  {"", "a", false},
+      {"*.dat", "CHART.DAT", true},
+      {"*.DAT", "chart.dat", true},
+      {"*.dat", "chart.data", false},
+      {"*.dat", "dat", false},
+      {"*.*", "README", true},
+      {"*.*", "a.b.c", true},
+      {"*", "anything.x", true},
+      {"CH?RT.DAT", "chart.dat", true},
+      {"CH?RT.DAT", "chrt.dat", false},
+      {"????.dat", "abcd.DAT", true},
+      {"????.dat", "abc.dat", false},
+      {"a*b*c", "aXXbYYc", true},
+      {"a*b*c", "aXXbYY", false},
+      {"*x", "xxx", true},
+      {"SUN.*", "sun", true},
+      {"SUN.*", "sun.gly", true},
+      {"SUN.*", "sunny", false},
+      {"sun.gly", "SUN.GLY", true},
+      {"", "", true},
+      {"", "a", false},
   };
   for (const auto& c : cases)
     EXPECT_EQ(FileSystem::WildcardMatch(c.pattern, c.name), c.match)
@@ -438,9 +504,9 @@ TEST_F(FileSystemTest, DirectoryTestReturnsToTheCurrentDirectory) {
     std::string dos;
     bool exists;
   } cases[] = {
-      {"DATA", true},     {"data\\sub", true},  {"Data\\Sub\\", true}, {Dos("Data"), true},
-      {"C:\\", true},     {"C:", true},         {"\\", true},          {"..", true},
-      {"nowhere", false}, {"file.txt", false},  {"", false},           {"D:\\", false},
+      {"DATA", true},     {"data\\sub", true}, {"Data\\Sub\\", true}, {Dos("Data"), true},
+      {"C:\\", true},     {"C:", true},        {"\\", true},          {"..", true},
+      {"nowhere", false}, {"file.txt", false}, {"", false},           {"D:\\", false},
       {"A:", false},
   };
   for (const auto& c : cases) {

@@ -14,6 +14,7 @@
 #include "platform/graphics.h"
 #include "platform/interpreter.h"
 #include "platform/keyboard.h"
+#include "platform/printer.h"
 #include "platform/screen.h"
 #include "platform/sound.h"
 #include "platform/windows.h"
@@ -71,6 +72,7 @@ struct Rig {
       dir.WriteFile("zd2.arr", TestNameTables());
     }
     keyboard.Watch(&screen);
+    program.printer = &printer;  // never the real spooler in a test
   }
   TempDir dir;
   TextScreen screen;
@@ -80,6 +82,7 @@ struct Rig {
   FileSystem fs;
   GraphicsScreen graphics;
   RecordingInterpreter interpreter;
+  RecordingPrinter printer;
   Program program{Services{screen, windows, keyboard, sound, fs, graphics, interpreter}};
 
   // The screen's dump when the n-th key (from 0) was read.

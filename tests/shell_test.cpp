@@ -383,3 +383,34 @@ TEST(NameTables, QuotedItemsKeepTheirCommas) {
 
 }  // namespace
 }  // namespace zd
+
+namespace zd {
+namespace {
+
+TEST(Settings, ShippedValuesAreThoseOfTheInstalledFile) {
+  test::TempDir dir;
+  FileSystem fs;
+  Settings s;
+  EXPECT_EQ(ParseSettings(fs.ReadText(std::string(ZODIORA_SOURCE_DIR) + "/data/zd.ini"), s), 10);
+  EXPECT_EQ(s, ShippedSettings());
+}
+
+}  // namespace
+}  // namespace zd
+
+namespace zd {
+namespace {
+
+TEST(ErrorTrap, AfterStartUpAnErrorIsNotAScreenModeError) {
+  test::Rig rig;
+  rig.keyboard.Add("{Esc}");
+  StartUp(rig.program, {});
+  DrawFreshMainScreen(rig.program);
+  EXPECT_EQ(rig.program.activity, "");
+  ErrorTrap(rig.program, RunError(ErrorKind::kFileWrite, "Cannot write towns2.nec: Disk full"));
+  EXPECT_NE(test::Rig::RowOf(rig.SeenAt(0), 16).find("Cannot write towns2.nec"), std::string::npos);
+  EXPECT_EQ(rig.dir.ReadFile("zd.ini"), test::kTestSettings);  // not rewritten
+}
+
+}  // namespace
+}  // namespace zd

@@ -1,0 +1,96 @@
+#include "analysis/aspects.h"
+
+#include <cmath>
+
+#include "analysis/reportsink.h"
+#include "shell/prompts.h"
+#include "shell/text.h"
+
+namespace zd {
+
+namespace {
+
+struct AspectRow {
+  const char* text;
+  int angle;
+  bool major;  // major orb, else minor
+};
+
+// In the order they are tested; the first that matches gives the cell. The conjunction
+// is tested at 0 and at 360 (row 1 covers both).
+constexpr AspectRow kAspects[] = {
+    {"Co", 0, true},    {"Op", 180, true},  {"Sq", 90, true},   {"Sq", 270, true},
+    {"Tr", 240, true},  {"Tr", 120, true},  {"Se", 60, false},  {"Ss", 45, false},
+    {"Si", 135, false}, {"Qi", 150, false},
+};
+static_assert(sizeof kAspects / sizeof kAspects[0] == 10);
+
+bool Matches(const AspectRow& row, int d, int orb) {
+  if (row.angle == 0) return d < orb || d > 360 - orb;
+  return row.angle - orb < d && d < row.angle + orb;
+}
+
+}  // namespace
+
+int Separation(double a, double b) { return static_cast<int>(RoundHalfEven(std::fabs(a - b))); }
+
+std::string AspectCell(int d, int majorOrb, int minorOrb) {
+  for (const AspectRow& row : kAspects) {
+    if (!Matches(row, d, row.major ? majorOrb : minorOrb)) continue;
+    bool exact = d == 0 || d == 90 || d == 180 || d == 270 || d == 360;
+    return std::string(row.text) + (exact ? "!  " : "   ");
+  }
+  return "-    ";
+}
+
+void AspectGrid(Program& p, const std::string& title, const PointTable& points, int selector) {
+  ReportSink out(p, selector);
+  p.windows.Open(2, 1, 21, 77, HighlightAttr(p), 2, 2, 0);
+  if (selector == kSinkPrinter) p.windows.Close();  // printing needs no window
+  SetReportColour(p);
+
+  const int major = p.settings.majorOrb;
+  const int minor = p.settings.minorOrb;
+  const std::string bar = out.Bar();
+  const std::string indent(12, ' ');
+  out.At(2, bar + indent + title + " Major Orb:" + NumberForm(major) + " Minor:" +
+                NumberForm(minor));
+  out.EndLine();
+  out.At(2, bar);
+  out.EndLine();
+  out.At(2, bar + indent + "Moon Merc Venu Mars Jupt Satn Uran Nept Plut Ascn  MC");
+  out.EndLine();
+  out.EndLine();
+
+  for (int i = kSun; i <= kPluto; ++i) {
+    std::string line = bar + "  " + p.names.body[i] + "    ";
+    for (int j = 2; j <= i; ++j) line += "-    ";
+    for (int j = i + 1; j <= kBodies; ++j)
+      line += AspectCell(Separation(points[i], points[j]), major, minor);
+    out.At(2, line);
+    out.EndLine();
+  }
+
+  out.Close();
+  if (selector != kSinkDocument) WaitForEsc(p);
+}
+
+void AspectCommand(Program& p, int kind) {
+  p.activity.clear();  // a printer failure takes the error trap's general branch
+  PrintViewPrompt(p, p.menu.column);
+  const ChartTables& t = p.chart.tables;
+  PointTable points{};
+  std::string title;
+  if (kind == 0) {
+    points = PointsOf(t.Positions);
+    title = "Radix";
+  } else {
+    points = PointsOf(t.HarmonicPositions);
+    points[kAscendant] = t.SiderealPositions[kAscendant];
+    points[kMC] = t.SiderealPositions[kMC];
+    title = "Harmonic aspects";
+  }
+  AspectGrid(p, title, points, p.reportSink);
+}
+
+}  // namespace zd

@@ -1,0 +1,259 @@
+#include "analysis/details.h"
+
+#include <cmath>
+
+#include "analysis/reportsink.h"
+#include "engine/angles.h"
+#include "shell/prompts.h"
+#include "shell/text.h"
+
+namespace zd {
+
+PointTable PointsOf(const double (&table)[kBodies + 1]) {
+  PointTable out{};
+  for (int i = 1; i <= kBodies; ++i) out[i] = table[i];
+  return out;
+}
+
+PointTable PointsOf(const float (&table)[kBodies + 1]) {
+  PointTable out{};
+  for (int i = 1; i <= kBodies; ++i) out[i] = table[i];
+  return out;
+}
+
+Sexagesimal SplitSexagesimal(double x) {
+  Sexagesimal s;
+  double whole = std::floor(x);
+  double minutes = (x - whole) * 60;
+  double wholeMinutes = std::floor(minutes);
+  s.whole = static_cast<int>(whole);
+  s.minutes = static_cast<int>(wholeMinutes);
+  s.seconds = static_cast<int>(std::floor((minutes - wholeMinutes) * 60));
+  return s;
+}
+
+SignSplit SplitSign(double x) {
+  x = Reduce360(x);
+  SignSplit out;
+  out.sign = static_cast<int>(std::floor(x / 30));
+  if (out.sign > 11) out.sign = 11;  // x / 30 rounded up to 12 for x just below 360
+  Sexagesimal s = SplitSexagesimal(x - 30 * out.sign);
+  out.degrees = s.whole;
+  out.minutes = s.minutes;
+  out.seconds = s.seconds;
+  return out;
+}
+
+namespace {
+
+// A whole number in the short form, three characters wide.
+std::string ThreeWide(int n) {
+  std::string s = ShortNumberForm(n);
+  if (n < 10) s = " " + s;
+  return s;
+}
+
+// Whole degrees within the sign, the degree sign, minutes, "'", seconds, each a number.
+std::string DegreesMinutesSeconds(double x) {
+  SignSplit s = SplitSign(x);
+  return NumberForm(s.degrees) + "\xF8" + NumberForm(s.minutes) + "'" + NumberForm(s.seconds);
+}
+
+// Whole degrees within the sign, a blank, the sign abbreviation, a blank, the minutes.
+std::string DegreesSignMinutes(const NameTables& names, double x) {
+  SignSplit s = SplitSign(x);
+  return NumberForm(s.degrees) + " " + names.sign[s.sign] + " " + NumberForm(s.minutes);
+}
+
+// Hours (or degrees), minutes and seconds at columns 41, 45 and 49.
+void TimeAt41(ReportSink& out, double x) {
+  Sexagesimal s = SplitSexagesimal(x);
+  out.At(41, NumberForm(s.whole));
+  out.At(45, NumberForm(s.minutes));
+  out.At(49, NumberForm(s.seconds));
+}
+
+std::string CountsText(const char* letter, const ElementCounts& c, int element) {
+  return std::string(letter) + NumberForm(c.count[element][0]) + " " +
+         NumberForm(c.count[element][1]) + " " + NumberForm(c.count[element][2]);
+}
+
+}  // namespace
+
+std::string PositionText(const NameTables& names, double x) {
+  SignSplit s = SplitSign(x);
+  return ThreeWide(s.degrees) + " " + names.sign[s.sign] + ThreeWide(s.minutes);
+}
+
+ElementCounts ElementCount(const PointTable& points) {
+  ElementCounts c;
+  for (int i = kSun; i <= kPluto; ++i) {
+    double sign = std::floor(points[i] / 30);
+    if (sign < 0 || sign > 11) continue;
+    int s = static_cast<int>(sign);
+    ++c.count[s % 4][s % 3];
+  }
+  return c;
+}
+
+int DayOfWeek(double jd) {
+  double days = std::floor(jd + 1.5);
+  double w = std::fmod(days, 7.0);
+  if (w < 0) w += 7;
+  return static_cast<int>(w);
+}
+
+std::string AsterismOf(const NameTables& names, double x) {
+  double k = std::floor(x / 13.333);
+  if (k < 0 || k > 26) return "";
+  return names.mansion[static_cast<int>(k)];
+}
+
+DetailsContent BuildDetailsLines(const Program& p, const std::string& zodiac) {
+  DetailsContent c;
+  c.sidereal = zodiac == "S";
+  const ChartTables& t = p.chart.tables;
+  for (int i = 1; i <= kBodies; ++i) {
+    double first = c.sidereal ? t.SiderealPositions[i] : t.Positions[i];
+    double second = c.sidereal ? t.HarmonicPositions[i] : t.SecondPositions[i];
+    c.lines[i] = p.names.body[i] + " " + PositionText(p.names, first) + "  " +
+                 PositionText(p.names, second);
+  }
+  c.counts = ElementCount(c.sidereal ? PointsOf(t.SiderealPositions) : PointsOf(t.Positions));
+  return c;
+}
+
+std::string DetailsColumnTitle(const Program& p, bool sidereal) {
+  if (sidereal) return NumberForm(p.settings.harmonic) + " Amsha";
+  const std::string& kind = p.chart.state.derivedKind;
+  if (kind == "P") return "Prog:" + NumberForm(p.progressionAge);
+  if (kind == "R") return "Transits";
+  return "";
+}
+
+void DetailsLines(Program& p, const std::string& zodiac) {
+  ChartDetailsReport(p, BuildDetailsLines(p, zodiac));
+}
+
+void ChartDetailsReport(Program& p, const DetailsContent& content) {
+  const int selector = p.reportSink;
+  p.windows.Open(2, 1, 21, 77, HighlightAttr(p), 2, 2, 0);
+  if (selector == kSinkPrinter) p.windows.Close();  // printing needs no window
+  ReportSink out(p, selector);
+
+  const Chart& chart = p.chart;
+  const std::string title = DetailsColumnTitle(p, content.sidereal);
+  p.chart.state.derivedLabel = title;
+  const bool fullLines = content.sidereal || chart.state.derivedKind == "P" ||
+                         chart.state.derivedKind == "R";
+  auto lineText = [&](int i) {
+    return fullLines ? content.lines[i] : content.lines[i].substr(0, 19);
+  };
+  const std::string margin = out.ToPrinter() ? " " : std::string(1, kBar) + " ";
+  const std::string letter = content.sidereal ? "S" : "T";
+  SetReportColour(p);
+
+  out.At(2, margin + "Planet");
+  out.At(13, " Radix");
+  out.At(23, title);
+  out.At(35, "Birth Details");
+  out.At(65, "Trips/Quads");
+  out.EndLine();
+  out.EndLine();
+
+  const BirthRecord& rec = chart.record;
+  const ChartTimes& times = chart.times;
+  const ElementCounts& counts = content.counts;
+  const NameTables& names = p.names;
+  const int order[kBodies] = {kAscendant, kMC,     kSun,     kMoon,    kMercury, kVenus,
+                              kMars,      kJupiter, kSaturn, kUranus, kNeptune, kPluto};
+  for (int i : order) {
+    out.At(2, margin + lineText(i));
+    switch (i) {
+      case kAscendant: {
+        std::string name = rec.nameNotes;
+        size_t first = name.find_first_not_of(' ');
+        name = first == std::string::npos ? "" : name.substr(first, 17);
+        out.At(32, "   Name:  " + name);
+        out.At(65, "   C   F   M");
+        break;
+      }
+      case kMC:
+        out.At(32, "   Time:  " + rec.timeText + " UT ");
+        out.At(65, CountsText("F ", counts, 0));
+        break;
+      case kSun:
+        out.At(32, "   Date:  " + rec.dateText + " " + names.weekday[DayOfWeek(times.JD)]);
+        out.At(65, CountsText("E ", counts, 1));
+        break;
+      case kMoon:
+        out.At(32, "   Lat:   " + rec.latText);
+        out.At(65, CountsText("A ", counts, 2));
+        break;
+      case kMercury:
+        out.At(32, "   Long:  " + rec.lonText);
+        out.At(65, CountsText("W ", counts, 3));
+        break;
+      case kVenus:
+        out.At(32, "   Town:  " + rec.townText);
+        break;
+      case kMars:
+        out.At(32, "   GST:  ");
+        TimeAt41(out, times.GST);
+        break;
+      case kJupiter:
+        out.At(32, "   LST:  ");
+        TimeAt41(out, times.LST);
+        break;
+      case kSaturn:
+        out.At(32, "   SVP:  ");
+        TimeAt41(out, times.SVP);
+        break;
+      case kUranus:
+        out.At(32, "   JD:    " + FixedForm(times.JD, "#######.#####"));
+        break;
+      case kNeptune:
+        out.At(32, "   Node:");
+        out.At(41, DegreesSignMinutes(names, times.Node) + " (TZ)");
+        break;
+      case kPluto:
+        out.At(32, "   " + letter + "Z:   " + title);
+        break;
+      default:
+        break;
+    }
+    out.EndLine();
+  }
+
+  const ChartTables& t = chart.tables;
+  if (!content.sidereal) {
+    out.At(2, margin + p.progressionNote);
+    out.EndLine();
+    double fortune = Reduce360(Reduce360(t.Positions[kAscendant] + t.Positions[kMoon]) -
+                               t.Positions[kSun]);
+    out.At(2, margin);
+    out.At(4, "Moon:" + DegreesMinutesSeconds(t.Positions[kMoon]));
+    out.At(35, "Part of Fortune:" + DegreesSignMinutes(names, fortune));
+    out.EndLine();
+  } else {
+    out.At(2, margin.substr(0, margin.size() - 1));
+    out.At(32, "   Asterism:" + AsterismOf(names, t.SiderealPositions[kMoon]));
+    out.At(64, DegreesMinutesSeconds(t.SiderealPositions[kMoon]));
+    out.At(78, out.Bar());
+    out.EndLine();
+    out.At(2, margin);
+    out.At(4, "Sun " + DegreesMinutesSeconds(t.SiderealPositions[kSun]));
+  }
+
+  out.Close();
+  if (selector != kSinkDocument) WaitForEsc(p);
+}
+
+void ChartDetailsCommand(Program& p, const std::string& zodiac) {
+  p.activity.clear();  // a printer failure takes the error trap's general branch
+  p.chart.state.zodiac = zodiac;
+  PrintViewPrompt(p, p.menu.column);
+  DetailsLines(p, zodiac);
+}
+
+}  // namespace zd

@@ -1,0 +1,84 @@
+// A whole chart calculation. Target: the calculation sequence (positions, angles, sidereal
+// and harmonic tables) under 3 microseconds; see also houses_bench.cpp.
+//
+// Measured on the build machine (a shared virtual machine, AMD EPYC, timings vary by up to
+// half between runs): the sequence takes 7.5 to 12.5 microseconds, short of the target.
+// About 400 sines, cosines and arc tangents of the C library (15 to 18 ns each here) make
+// up most of it; the Kepler passes of the seven planets are interleaved so that they
+// overlap, the rest is as the method prescribes.
+//
+// `zodiora --chart -` over 100,000 lines (random dates 1900-2099, times and places, output
+// to a file): 0.48 to 0.56 s wall time (about 3.1 s of processor time on 8 threads; one
+// thread alone needs 2.4 to 3.2 s). Target under 2 s.
+#include <benchmark/benchmark.h>
+
+#include <string>
+
+#include "engine/positions.h"
+#include "engine/sequence.h"
+#include "entry/moment_checks.h"
+#include "shell/chart_cli.h"
+
+namespace {
+
+zd::Chart London1990() {
+  zd::Chart chart;
+  zd::BirthRecord& r = chart.record;
+  r.nameNotes = "Bench";
+  r.dateText = "01/03/1990";
+  r.timeText = "12:00";
+  r.latText = "51N30";
+  r.lonText = "000W10";
+  r.day = 1;
+  r.month = r.monthCopy = 3;
+  r.year = r.yearCopy = 1990;
+  r.ut = r.houseUt = 12;
+  chart.state.townFound = 1;
+  return chart;
+}
+
+void BM_CalculationSequence(benchmark::State& state) {
+  zd::Chart chart = London1990();
+  zd::RecordQuestions questions;
+  const zd::SequenceOptions options;
+  float day = chart.record.day;
+  for (auto _ : state) {
+    // The sequence rewrites the working month and year; give it the entered ones again.
+    chart.record.day = day;
+    chart.record.month = chart.record.monthCopy;
+    chart.record.year = chart.record.yearCopy;
+    benchmark::DoNotOptimize(chart.record);
+    zd::RunCalculationSequence(chart, questions, options);
+    benchmark::DoNotOptimize(chart.tables);
+    ++day;
+    if (day > 28) day = 1;
+  }
+}
+BENCHMARK(BM_CalculationSequence);
+
+void BM_ComputePositions(benchmark::State& state) {
+  zd::Chart chart = London1990();
+  const double jd0 = 2447951.5;
+  for (auto _ : state) {
+    chart.times.JD = jd0;
+    chart.times.savedUtOver24 = 0.5;
+    chart.times.DaysSince1980 = static_cast<float>(jd0 + 0.5 - 2444238.5);
+    benchmark::DoNotOptimize(chart.times);
+    zd::ComputePositions(chart);
+    benchmark::DoNotOptimize(chart.tables);
+  }
+}
+BENCHMARK(BM_ComputePositions);
+
+// One line of the command-line mode: checks, sequence, six house systems and the JSON.
+void BM_ChartJsonLine(benchmark::State& state) {
+  std::string json, error;
+  json.reserve(2048);
+  for (auto _ : state) {
+    zd::ChartJson("01/03/1990", "12:00", "51N30", "000W10", 9, 0, json, error);
+    benchmark::DoNotOptimize(json.data());
+  }
+}
+BENCHMARK(BM_ChartJsonLine);
+
+}  // namespace

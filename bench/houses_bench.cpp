@@ -1,0 +1,44 @@
+// The six house systems of one chart, and the angles alone. Target: the six systems in
+// under 2 microseconds.
+#include <benchmark/benchmark.h>
+
+#include "engine/houses.h"
+
+namespace {
+
+zd::HouseInput London1990() {
+  zd::HouseInput in;
+  in.T = (2447951.5 + 0.5 - 2415020) / 36525;
+  in.ut = 12;
+  in.longitude = 10.0 / 60;
+  in.ewLetter = 'W';
+  in.latitude = 51.5;
+  in.nsLetter = 'N';
+  return in;
+}
+
+void BM_HouseSystems(benchmark::State& state) {
+  zd::HouseInput in = London1990();
+  const zd::HouseAngles angles = zd::ComputeHouseAngles(in);
+  double asc = angles.ascendant, mc = angles.midheaven;
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(in);
+    benchmark::DoNotOptimize(asc);
+    benchmark::DoNotOptimize(mc);
+    zd::HouseSystems h = zd::ComputeHouseSystems(in, asc, mc);
+    benchmark::DoNotOptimize(h);
+  }
+}
+BENCHMARK(BM_HouseSystems);
+
+void BM_HouseAngles(benchmark::State& state) {
+  zd::HouseInput in = London1990();
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(in);
+    zd::HouseAngles a = zd::ComputeHouseAngles(in);
+    benchmark::DoNotOptimize(a);
+  }
+}
+BENCHMARK(BM_HouseAngles);
+
+}  // namespace

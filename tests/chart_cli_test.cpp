@@ -1,0 +1,263 @@
+// The --chart command-line mode.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <sys/wait.h>
+
+#include "engine/houses.h"
+#include "engine/sequence.h"
+#include "entry/moment_checks.h"
+#include "shell/chart_cli.h"
+
+namespace zd {
+namespace {
+
+// The number after "key": in a JSON line, read back with strtod.
+double NumberAfter(const std::string& json, const std::string& key, size_t* end = nullptr) {
+  const size_t at = json.find("\"" + key + "\":");
+  EXPECT_NE(at, std::string::npos) << key;
+  const char* start = json.c_str() + at + key.size() + 3;
+  if (*start == '[') ++start;
+  char* stop = nullptr;
+  const double v = std::strtod(start, &stop);
+  if (end) *end = stop - json.c_str();
+  return v;
+}
+
+// The twelve entries of the array after "key".
+std::vector<std::string> ArrayAfter(const std::string& json, const std::string& key) {
+  const size_t at = json.find("\"" + key + "\":[");
+  EXPECT_NE(at, std::string::npos) << key;
+  const size_t open = at + key.size() + 4;
+  const size_t close = json.find(']', open);
+  std::vector<std::string> items;
+  size_t i = open;
+  while (i <= close) {
+    size_t j = json.find_first_of(",]", i);
+    items.push_back(json.substr(i, j - i));
+    i = j + 1;
+  }
+  return items;
+}
+
+Chart ComputedChart(const char* date, const char* time, const char* lat, const char* lon) {
+  Chart chart;
+  BirthRecord& r = chart.record;
+  r.dateText = date;
+  r.timeText = time;
+  r.latText = lat;
+  r.lonText = lon;
+  const DateReading d = CheckDateText(r.dateText);
+  const TimeReading t = CheckTimeText(r.timeText);
+  r.day = d.day;
+  r.month = r.monthCopy = d.month;
+  r.year = r.yearCopy = d.year;
+  r.ut = r.houseUt = t.hour + t.minute / 60.0;
+  RecordQuestions q;
+  EXPECT_EQ(RunCalculationSequence(chart, q, {}), SequenceResult::kComputed);
+  return chart;
+}
+
+TEST(ChartCli, NumbersReadBackToTheSameBits) {
+  std::string json, error;
+  ASSERT_TRUE(ChartJson("01/03/1990", "12:00", "51N30", "000W10", 9, 0, json, error)) << error;
+  const Chart chart = ComputedChart("01/03/1990", "12:00", "51N30", "000W10");
+  EXPECT_EQ(NumberAfter(json, "JD"), chart.times.JD);
+  EXPECT_EQ(NumberAfter(json, "T"), chart.times.T);
+  EXPECT_EQ(NumberAfter(json, "GST"), chart.times.GST);
+  EXPECT_EQ(NumberAfter(json, "LST"), chart.times.LST);
+  EXPECT_EQ(NumberAfter(json, "SVP"), chart.times.SVP);
+  EXPECT_EQ(NumberAfter(json, "Node"), chart.times.Node);
+  EXPECT_LT(NumberAfter(json, "Node"), 0);  // as the sequence leaves it, not reduced
+  const auto positions = ArrayAfter(json, "Positions");
+  const auto sidereal = ArrayAfter(json, "SiderealPositions");
+  const auto harmonic = ArrayAfter(json, "HarmonicPositions");
+  ASSERT_EQ(positions.size(), 12u);
+  ASSERT_EQ(sidereal.size(), 12u);
+  ASSERT_EQ(harmonic.size(), 12u);
+  for (int k = kSun; k <= kMC; ++k) {
+    EXPECT_EQ(std::strtod(positions[k - 1].c_str(), nullptr), chart.tables.Positions[k]);
+    EXPECT_EQ(std::strtof(sidereal[k - 1].c_str(), nullptr), chart.tables.SiderealPositions[k]);
+    EXPECT_EQ(std::strtof(harmonic[k - 1].c_str(), nullptr), chart.tables.HarmonicPositions[k]);
+  }
+  // Houses as the house table computes them; Regiomontanus 1 and 10 are the angles.
+  const auto regio = ArrayAfter(json, "Regiomontanus");
+  ASSERT_EQ(regio.size(), 12u);
+  EXPECT_NEAR(std::strtod(regio[0].c_str(), nullptr), chart.tables.Positions[kAscendant], 1e-5);
+  EXPECT_NEAR(std::strtod(regio[9].c_str(), nullptr), chart.tables.Positions[kMC], 1e-5);
+  for (const char* system : {"Placidus", "Campanus", "Porphyry", "Morinus", "Equal"}) {
+    EXPECT_EQ(ArrayAfter(json, system).size(), 12u) << system;
+  }
+  EXPECT_EQ(json.front(), '{');
+  EXPECT_EQ(json.back(), '}');
+  EXPECT_EQ(json.find(' '), std::string::npos);
+  EXPECT_EQ(json.find("null"), std::string::npos);
+}
+
+TEST(ChartCli, PlacidusHasNoValueBeyondThePolarCircle) {
+  std::string json, error;
+  ASSERT_TRUE(ChartJson("21/06/1990", "06:00", "75N00", "020E00", 9, 0, json, error)) << error;
+  const auto placidus = ArrayAfter(json, "Placidus");
+  ASSERT_EQ(placidus.size(), 12u);
+  int nulls = 0;
+  for (const auto& item : placidus) nulls += item == "null";
+  EXPECT_GT(nulls, 0);
+  EXPECT_NE(placidus[0], "null");  // the ascendant and midheaven cusps always exist
+  EXPECT_NE(placidus[9], "null");
+  for (const char* system : {"Regiomontanus", "Campanus", "Porphyry", "Morinus", "Equal"}) {
+    for (const auto& item : ArrayAfter(json, system)) EXPECT_NE(item, "null") << system;
+  }
+}
+
+TEST(ChartCli, HarmonicAndModeLetterOptions) {
+  std::string plain, r5, error;
+  ASSERT_TRUE(ChartJson("01/03/1990", "12:00", "51N30", "000W10", 9, 0, plain, error));
+  ASSERT_TRUE(ChartJson("01/03/1990", "12:00", "51N30", "000W10", 5, 'R', r5, error));
+  EXPECT_EQ(NumberAfter(r5, "SVP"), 30 - (1990 - 397) * 0.013981472);
+  EXPECT_EQ(NumberAfter(r5, "Node"), NumberAfter(plain, "Node"));
+  const float sun = std::strtof(ArrayAfter(r5, "SiderealPositions")[0].c_str(), nullptr);
+  const float harmonicSun = std::strtof(ArrayAfter(r5, "HarmonicPositions")[0].c_str(), nullptr);
+  float expected = 5 * sun;
+  while (expected >= 360) expected -= 360;
+  EXPECT_NEAR(harmonicSun, expected, 1e-3);
+}
+
+TEST(ChartCli, RefusalsNameTheField) {
+  struct Case {
+    const char *date, *time, *lat, *lon, *field;
+  } cases[] = {
+      {"31/04/1990", "12:00", "51N30", "000W10", "date"},
+      {"30/02/1990", "12:00", "51N30", "000W10", "date"},
+      {"1/3/1990", "12:00", "51N30", "000W10", "date"},
+      {"ab/cd/efgh", "12:00", "51N30", "000W10", "date"},
+      {"01/03/1990", "24:00", "51N30", "000W10", "time"},
+      {"01/03/1990", "12:75", "51N30", "000W10", "time"},
+      {"01/03/1990", "12h00", "51N30", "000W10", "time"},
+      {"01/03/1990", "12:00", "90N00", "000W10", "latitude"},
+      {"01/03/1990", "12:00", "5IN30", "000W10", "latitude"},
+      {"01/03/1990", "12:00", "51E30", "000W10", "latitude"},
+      {"01/03/1990", "12:00", "51N30", "000X10", "longitude"},
+      {"01/03/1990", "12:00", "51N30", "0W10", "longitude"},
+      {"01/03/1990", "12:00", "51N30", "000W75", "longitude"},
+      {"01/03/1990", "12:00", "51N30", "181E00", "longitude"},
+      {"01/03/1990", "12:00", "51N30", "0000W10", "longitude"},
+  };
+  for (const Case& c : cases) {
+    std::string json = "untouched", error;
+    EXPECT_FALSE(ChartJson(c.date, c.time, c.lat, c.lon, 9, 0, json, error)) << c.field;
+    EXPECT_EQ(error.rfind(c.field, 0), 0u) << error;
+    EXPECT_EQ(json, "untouched");
+  }
+  std::string json, error;
+  EXPECT_TRUE(ChartJson("29/02/1991", "00:00", "00S00", "180W00", 9, 0, json, error)) << error;
+  EXPECT_TRUE(ChartJson("01/03/-500", "23:59", "89N59", "51E30", 9, 0, json, error)) << error;
+}
+
+std::string ReadAll(std::FILE* f) {
+  std::rewind(f);
+  std::string s;
+  char buf[4096];
+  size_t n;
+  while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) s.append(buf, n);
+  return s;
+}
+
+TEST(ChartCli, StandardInputGivesOneLinePerChartAndGoesOnAfterErrors) {
+  std::FILE* in = std::tmpfile();
+  std::FILE* out = std::tmpfile();
+  std::FILE* err = std::tmpfile();
+  std::fputs("01/03/1990 12:00 51N30 000W10\n"
+             "01/03/1990 12:00 95N30 000W10\n"
+             "\n"
+             "01/01/2000\t12:00  40N43 074W00\r\n"
+             "01/01/2000 12:00 40N43\n"
+             "15/06/1000 06:00 51N30 000W10",  // last line without its line end
+             in);
+  std::rewind(in);
+  char arg0[] = "zodiora", arg1[] = "--chart", arg2[] = "-";
+  char* argv[] = {arg0, arg1, arg2};
+  EXPECT_EQ(RunChartCli(3, argv, in, out, err), 2);
+  const std::string printed = ReadAll(out);
+  const std::string errors = ReadAll(err);
+  size_t lines = 0;
+  for (char c : printed) lines += c == '\n';
+  EXPECT_EQ(lines, 3u);
+  EXPECT_NE(errors.find("line 2: latitude"), std::string::npos) << errors;
+  EXPECT_NE(errors.find("line 5:"), std::string::npos) << errors;
+  EXPECT_EQ(errors.find("line 4"), std::string::npos) << errors;
+  std::string single, error;
+  ASSERT_TRUE(ChartJson("01/01/2000", "12:00", "40N43", "074W00", 9, 0, single, error));
+  EXPECT_NE(printed.find(single + "\n"), std::string::npos);
+  std::fclose(in);
+  std::fclose(out);
+  std::fclose(err);
+}
+
+TEST(ChartCli, ManyLinesKeepTheirOrder) {
+  // Enough lines for the block to be shared among threads; one bad line in the middle.
+  std::FILE* in = std::tmpfile();
+  std::FILE* out = std::tmpfile();
+  std::FILE* err = std::tmpfile();
+  const int kLines = 9000, kBad = 8500;  // past the first block of 8192
+  for (int i = 1; i <= kLines; ++i) {
+    // Consecutive days from 1 January 1990: the JD grows by one per line.
+    const int day = (i - 1) % 28 + 1, month = (i - 1) / 28 % 12 + 1, year = 1990 + (i - 1) / 336;
+    std::fprintf(in, "%02d/%02d/%04d 12:00 %s 000W10\n", day, month, year,
+                 i == kBad ? "99N00" : "51N30");
+  }
+  std::rewind(in);
+  char arg0[] = "zodiora", arg1[] = "--chart", arg2[] = "-";
+  char* argv[] = {arg0, arg1, arg2};
+  EXPECT_EQ(RunChartCli(3, argv, in, out, err), 2);
+  const std::string printed = ReadAll(out);
+  const std::string errors = ReadAll(err);
+  EXPECT_EQ(errors, "zodiora --chart: line 8500: latitude \"99N00\": expected ddXmm with X N or "
+                    "S, degrees 0 to 89, minutes 0 to 59 (like 51N30)\n");
+  size_t pos = 0;
+  int count = 0;
+  double last = 0;
+  while (pos < printed.size()) {
+    const size_t nl = printed.find('\n', pos);
+    ASSERT_NE(nl, std::string::npos);
+    const double jd = NumberAfter(printed.substr(pos, nl - pos), "JD");
+    EXPECT_GT(jd, last);
+    last = jd;
+    ++count;
+    pos = nl + 1;
+  }
+  EXPECT_EQ(count, kLines - 1);
+  std::fclose(in);
+  std::fclose(out);
+  std::fclose(err);
+}
+
+int RunProgram(const std::string& args, std::string& output) {
+  const std::string command = std::string(ZODIORA_BINARY) + " " + args + " 2>&1";
+  std::FILE* p = popen(command.c_str(), "r");
+  output.clear();
+  char buf[4096];
+  size_t n;
+  while ((n = std::fread(buf, 1, sizeof buf, p)) > 0) output.append(buf, n);
+  const int status = pclose(p);
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+TEST(ChartCli, TheProgramTakesTheModeFromItsCommandLine) {
+  std::string output;
+  EXPECT_EQ(RunProgram("--chart 01/03/1990 12:00 51N30 000W10 --harmonic 7", output), 0);
+  std::string json, error;
+  ASSERT_TRUE(ChartJson("01/03/1990", "12:00", "51N30", "000W10", 7, 0, json, error));
+  EXPECT_EQ(output, json + "\n");
+  EXPECT_EQ(RunProgram("--chart 31/04/1990 12:00 51N30 000W10", output), 2);
+  EXPECT_NE(output.find("date"), std::string::npos);
+  EXPECT_EQ(RunProgram("--chart 01/03/1990 12:00 51N30", output), 2);
+  EXPECT_NE(output.find("usage"), std::string::npos);
+  EXPECT_EQ(RunProgram("--chart 01/03/1990 12:00 51N30 000W10 --harmonic x", output), 2);
+  EXPECT_NE(output.find("harmonic"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace zd

@@ -1,0 +1,324 @@
+// The calculation sequence: its questions, chart kinds, entry modes, zodiac letters, the
+// mode letter "R", the batch copy of T and the angles of the chart moment.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "engine/angles.h"
+#include "engine/calendar.h"
+#include "engine/houses.h"
+#include "engine/positions.h"
+#include "engine/sequence.h"
+#include "entry/moment_checks.h"
+
+namespace zd {
+namespace {
+
+// Reads the record's texts like the batch run, and notes every question in order.
+class Recorder : public SequenceQuestions {
+ public:
+  bool Latitude(Chart& c) override {
+    log.push_back("lat");
+    return latOk && texts.Latitude(c);
+  }
+  bool Longitude(Chart& c) override {
+    log.push_back("lon");
+    townFoundAtLongitude = c.state.townFound;
+    return texts.Longitude(c);
+  }
+  void AddTown(Chart&) override { log.push_back("town"); }
+  bool DetailsCorrect(Chart&) override {
+    log.push_back("details");
+    return detailsAnswer;
+  }
+  RecordQuestions texts;
+  std::vector<std::string> log;
+  bool detailsAnswer = true;
+  bool latOk = true;
+  float townFoundAtLongitude = -1;
+};
+
+Chart MakeChart(std::string date, std::string time, std::string lat, std::string lon) {
+  Chart chart;
+  BirthRecord& r = chart.record;
+  r.nameNotes = "Test";
+  r.dateText = date;
+  r.timeText = time;
+  r.latText = lat;
+  r.lonText = lon;
+  const DateReading d = CheckDateText(r.dateText);
+  const TimeReading t = CheckTimeText(r.timeText);
+  EXPECT_TRUE(d.accepted && t.accepted) << date << " " << time;
+  r.day = d.day;
+  r.month = r.monthCopy = d.month;
+  r.year = r.yearCopy = d.year;
+  r.hour = t.hour;
+  r.minute = t.minute;
+  r.ut = r.houseUt = t.hour + t.minute / 60.0;
+  return chart;
+}
+
+Chart Radix1990() { return MakeChart("01/03/1990", "12:00", "51N30", "000W10"); }
+
+TEST(Sequence, BirthChartAsksInOrderAndFillsEveryTable) {
+  Chart chart = Radix1990();
+  Recorder q;
+  ASSERT_EQ(RunCalculationSequence(chart, q, {}), SequenceResult::kComputed);
+  EXPECT_EQ(q.log, (std::vector<std::string>{"lat", "lon", "town", "details"}));
+  EXPECT_EQ(chart.state.computed, 1);
+  EXPECT_EQ(chart.times.JD, 2447952.0);
+  EXPECT_EQ(chart.times.ReferenceJulianDay, 2447892.5);
+  EXPECT_EQ(chart.times.DayCount, 59);
+  EXPECT_NEAR(chart.times.GST, 22.6, 0.01);
+  // 10 minutes of arc west: 40 seconds of time earlier.
+  EXPECT_NEAR(chart.times.LST, chart.times.GST - (10.0 / 60) / 15, 1e-12);
+  EXPECT_EQ(chart.times.DaysSince1980, static_cast<float>(2447952.0 - 2444238.5));
+  EXPECT_EQ(chart.record.latitude, 51.5);
+  EXPECT_EQ(chart.record.ewLetter, 'W');
+  const SvpNode zeroHour = SyneticVernalPoint(JulianCenturies(2447951.5));
+  EXPECT_EQ(chart.times.SVP, zeroHour.SVP);  // of 0h UT, not of the moment
+  EXPECT_EQ(chart.times.Node, zeroHour.Node);
+  EXPECT_EQ(chart.times.batchT, JulianCenturies(2447951.5));
+  EXPECT_DOUBLE_EQ(chart.times.T, JulianCenturies(2447952.0));
+  for (int k = kSun; k <= kMC; ++k) {
+    const float sidereal = static_cast<float>(
+        Reduce360(chart.tables.Positions[k] + chart.times.SVP - 30));
+    EXPECT_EQ(chart.tables.SiderealPositions[k], sidereal) << k;
+    EXPECT_EQ(chart.tables.HarmonicPositions[k],
+              static_cast<float>(Reduce360(9 * static_cast<double>(sidereal))))
+        << k;
+  }
+}
+
+// The angles by a modern method for comparison: IAU 1982 mean sidereal time, the mean
+// obliquity of Meeus (Astronomical Algorithms 22.2), the textbook ascendant and
+// midheaven formulas. Degrees.
+void ModernAngles(double jd, double eastLongitude, double latitude, double& asc, double& mc) {
+  const double r = 3.14159265358979 / 180;
+  const double d = jd - 2451545.0;
+  const double t = d / 36525;
+  const double ramc = std::fmod(280.46061837 + 360.98564736629 * d + eastLongitude, 360.0);
+  const double eps = 23.439291 - 0.0130042 * t;
+  asc = std::atan2(std::cos(ramc * r),
+                   -(std::sin(ramc * r) * std::cos(eps * r) + std::tan(latitude * r) *
+                                                                  std::sin(eps * r))) / r;
+  mc = std::atan2(std::sin(ramc * r), std::cos(ramc * r) * std::cos(eps * r)) / r;
+  asc = Reduce360(asc);
+  mc = Reduce360(mc);
+}
+
+double AngleDiff(double a, double b) { return std::remainder(a - b, 360.0); }
+
+TEST(Sequence, AnglesAreThoseOfTheChartMoment) {
+  struct Case {
+    const char *date, *time, *lat, *lon;
+    double eastLongitude, latitude;
+  } cases[] = {
+      {"01/03/1990", "12:00", "51N30", "000W10", -10.0 / 60, 51.5},
+      {"01/03/1990", "23:50", "51N30", "000W10", -10.0 / 60, 51.5},
+      {"15/08/1850", "06:15", "33S55", "018E25", 18 + 25.0 / 60, -(33 + 55.0 / 60)},
+      {"01/01/2050", "18:00", "40N43", "074W00", -74, 40 + 43.0 / 60},
+  };
+  for (const Case& c : cases) {
+    Chart chart = MakeChart(c.date, c.time, c.lat, c.lon);
+    RecordQuestions q;
+    ASSERT_EQ(RunCalculationSequence(chart, q, {}), SequenceResult::kComputed);
+    // The house table of the computed chart reproduces the stored angles.
+    const HouseSystems h = ComputeHouseSystems(
+        HouseInputOf(chart, chart.times.T, chart.record.houseUt),
+        chart.tables.Positions[kAscendant], chart.tables.Positions[kMC]);
+    EXPECT_NEAR(AngleDiff(h.cusp[kRegiomontanus][1], chart.tables.Positions[kAscendant]), 0,
+                1e-5) << c.date << " " << c.time;
+    EXPECT_NEAR(AngleDiff(h.cusp[kRegiomontanus][10], chart.tables.Positions[kMC]), 0, 1e-5);
+    double asc, mc;
+    ModernAngles(chart.times.JD, c.eastLongitude, c.latitude, asc, mc);
+    EXPECT_NEAR(AngleDiff(chart.tables.Positions[kAscendant], asc), 0, 0.02) << c.date;
+    EXPECT_NEAR(AngleDiff(chart.tables.Positions[kMC], mc), 0, 0.02) << c.date;
+  }
+}
+
+TEST(Sequence, RestartEndsBeforeTheTables) {
+  Chart chart = Radix1990();
+  chart.tables.Positions[kSun] = -1;
+  chart.tables.Positions[kAscendant] = -1;
+  Recorder q;
+  q.detailsAnswer = false;
+  EXPECT_EQ(RunCalculationSequence(chart, q, {}), SequenceResult::kRestart);
+  EXPECT_EQ(chart.state.computed, 0);
+  EXPECT_EQ(chart.tables.Positions[kSun], -1);
+  EXPECT_EQ(chart.tables.Positions[kAscendant], -1);
+  EXPECT_NEAR(chart.times.GST, 22.6, 0.01);  // the sidereal time was computed
+}
+
+TEST(Sequence, QuestionsFollowTheTownMarkerAndTheEntryMode) {
+  struct Case {
+    float townFound;
+    int entryMode;
+    std::vector<std::string> log;
+    float computed;
+  } cases[] = {
+      {0, 0, {"lat", "lon", "town", "details"}, 1},
+      {555, 0, {"lat", "lon", "town", "details"}, 1},
+      {1, 0, {"lat", "lon", "details"}, 1},
+      {999, 0, {"lat", "lon"}, 0},  // batch record: no questions, flag unchanged
+      {1, 1, {"lat", "lon"}, 0},
+      {555, 2, {"lat", "lon"}, 0},
+  };
+  for (const Case& c : cases) {
+    Chart chart = Radix1990();
+    chart.state.townFound = c.townFound;
+    chart.state.entryMode = c.entryMode;
+    chart.state.derivedKind = "R";
+    Recorder q;
+    EXPECT_EQ(RunCalculationSequence(chart, q, {}), SequenceResult::kComputed);
+    EXPECT_EQ(q.log, c.log) << c.townFound << " " << c.entryMode;
+    EXPECT_EQ(chart.state.computed, c.computed);
+    EXPECT_EQ(chart.state.derivedKind, c.computed == 1 ? "" : "R");
+  }
+}
+
+TEST(Sequence, BatchRunMarksTheRecordBeforeTheLongitude) {
+  Chart chart = Radix1990();
+  chart.state.townFound = 1;
+  Recorder q;
+  SequenceOptions options;
+  options.batchRun = true;
+  EXPECT_EQ(RunCalculationSequence(chart, q, options), SequenceResult::kComputed);
+  EXPECT_EQ(q.townFoundAtLongitude, 999);
+  EXPECT_EQ(q.log, (std::vector<std::string>{"lat", "lon"}));
+}
+
+TEST(Sequence, AbandonedLatitudeStopsTheSequence) {
+  Chart chart = Radix1990();
+  chart.tables.Positions[kSun] = -1;
+  Recorder q;
+  q.latOk = false;
+  EXPECT_EQ(RunCalculationSequence(chart, q, {}), SequenceResult::kAbandoned);
+  EXPECT_EQ(q.log, (std::vector<std::string>{"lat"}));
+  EXPECT_EQ(chart.tables.Positions[kSun], -1);
+}
+
+TEST(Sequence, TransitKeepsTheRadixAnglesAndSiderealTable) {
+  for (const char* zodiac : {"T", "S"}) {
+    Chart chart = Radix1990();
+    chart.state.kind = "Transit";
+    chart.state.zodiac = zodiac;
+    // The radix's place as left by its own computation.
+    chart.record.latitude = 51.5;
+    chart.record.nsLetter = 'N';
+    chart.record.longitude = 10.0 / 60;
+    chart.record.ewLetter = 'W';
+    chart.record.latText = "garbage";  // never read for a transit
+    for (int k = kSun; k <= kMC; ++k) chart.tables.SiderealPositions[k] = 10.5f * k;
+    chart.tables.Positions[kAscendant] = 111;
+    chart.tables.Positions[kMC] = 222;
+    Recorder q;
+    ASSERT_EQ(RunCalculationSequence(chart, q, {}), SequenceResult::kComputed);
+    EXPECT_TRUE(q.log.empty());
+    EXPECT_EQ(chart.state.computed, 0);
+    EXPECT_EQ(chart.tables.Positions[kAscendant], 111);
+    EXPECT_EQ(chart.tables.Positions[kMC], 222);
+    EXPECT_NEAR(chart.tables.Positions[kSun], 340.64, 0.01);
+    const bool s = std::string(zodiac) == "S";
+    for (int k = kSun; k <= kMC; ++k) {
+      const bool recomputed = s && k >= kAscendant;
+      const float expected =
+          recomputed
+              ? static_cast<float>(Reduce360(chart.tables.Positions[k] + chart.times.SVP - 30))
+              : 10.5f * k;
+      EXPECT_EQ(chart.tables.SiderealPositions[k], expected) << zodiac << " " << k;
+      EXPECT_EQ(chart.tables.HarmonicPositions[k],
+                static_cast<float>(Reduce360(9 * static_cast<double>(expected))))
+          << zodiac << " " << k;
+    }
+  }
+}
+
+TEST(Sequence, ProgressedZodiacExchangesTheTables) {
+  Chart reference = Radix1990();
+  RecordQuestions q;
+  ASSERT_EQ(RunCalculationSequence(reference, q, {}), SequenceResult::kComputed);
+
+  Chart chart = Radix1990();
+  chart.state.zodiac = "P";
+  for (int k = kSun; k <= kMC; ++k) {
+    chart.tables.SecondPositions[k] = 1000 + k;
+    chart.tables.SiderealPositions[k] = 2000.0f + k;
+    chart.tables.HarmonicPositions[k] = 3000.0f + k;
+  }
+  ASSERT_EQ(RunCalculationSequence(chart, q, {}), SequenceResult::kComputed);
+  for (int k = kSun; k <= kPluto; ++k) {
+    EXPECT_EQ(chart.tables.Positions[k], 1000 + k);
+    EXPECT_EQ(chart.tables.SecondPositions[k], reference.tables.Positions[k]);
+  }
+  // The angles of this chart stay in Positions; the second table's angles and the
+  // sidereal and harmonic tables are untouched.
+  EXPECT_EQ(chart.tables.Positions[kAscendant], reference.tables.Positions[kAscendant]);
+  EXPECT_EQ(chart.tables.SecondPositions[kAscendant], 1000 + kAscendant);
+  for (int k = kSun; k <= kMC; ++k) {
+    EXPECT_EQ(chart.tables.SiderealPositions[k], 2000.0f + k);
+    EXPECT_EQ(chart.tables.HarmonicPositions[k], 3000.0f + k);
+  }
+}
+
+TEST(Sequence, ProgressionsFromAJulianDayUseTheBirthTimeThenTheProgressedTime) {
+  Chart chart = MakeChart("01/01/1960", "06:00", "51N30", "000W10");
+  chart.state.entryMode = 1;
+  chart.state.townFound = 1;
+  float day = 1, month = 1, year = 1960;
+  const double jd0 = JulianDay(month, year, day);
+  chart.times.JD = jd0 + 30;  // age 30: 31 January 1960
+  RecordQuestions q;
+  ASSERT_EQ(RunCalculationSequence(chart, q, {}, SequenceStart::kFromJulianDay),
+            SequenceResult::kComputed);
+  EXPECT_EQ(chart.times.JD, jd0 + 30 + 0.25);
+  EXPECT_EQ(chart.record.ut, 12);
+  EXPECT_EQ(chart.times.savedUtOver24, 0.25);
+  // The angles are those of the progressed day at the birth time.
+  double asc, mc;
+  ModernAngles(jd0 + 30.25, -10.0 / 60, 51.5, asc, mc);
+  EXPECT_NEAR(AngleDiff(chart.tables.Positions[kAscendant], asc), 0, 0.02);
+}
+
+TEST(Sequence, KindBatchComputesNeitherAnglesNorSiderealTable) {
+  Chart chart = Radix1990();
+  chart.state.kind = "Batch";
+  chart.state.townFound = 999;
+  chart.tables.Positions[kAscendant] = 111;
+  chart.tables.SiderealPositions[kSun] = 5.0f;
+  RecordQuestions q;
+  ASSERT_EQ(RunCalculationSequence(chart, q, {}), SequenceResult::kComputed);
+  EXPECT_EQ(chart.tables.Positions[kAscendant], 111);
+  EXPECT_EQ(chart.tables.SiderealPositions[kSun], 5.0f);
+  EXPECT_EQ(chart.tables.HarmonicPositions[kSun], 45.0f);
+}
+
+TEST(Sequence, ModeLetterRUsesTheYearAndMarksTheNameEveryRun) {
+  Chart plain = Radix1990();
+  RecordQuestions q;
+  ASSERT_EQ(RunCalculationSequence(plain, q, {}), SequenceResult::kComputed);
+
+  Chart chart = Radix1990();
+  SequenceOptions options;
+  options.modeLetter = 'R';
+  options.harmonic = 5;
+  ASSERT_EQ(RunCalculationSequence(chart, q, options), SequenceResult::kComputed);
+  EXPECT_EQ(chart.record.nameNotes, "Test<R>");
+  EXPECT_EQ(chart.times.SVP, 30 - (1990 - 397) * 0.013981472);
+  EXPECT_EQ(chart.times.Node, plain.times.Node);
+  EXPECT_EQ(chart.tables.Positions[kMoon], plain.tables.Positions[kMoon]);
+  const float sun =
+      static_cast<float>(Reduce360(chart.tables.Positions[kSun] + chart.times.SVP - 30));
+  EXPECT_EQ(chart.tables.SiderealPositions[kSun], sun);
+  EXPECT_EQ(chart.tables.HarmonicPositions[kSun], static_cast<float>(Reduce360(5.0 * sun)));
+
+  // Another run from the rewritten working date gains the mark again.
+  ASSERT_EQ(RunCalculationSequence(chart, q, options, SequenceStart::kFromJulianDay),
+            SequenceResult::kComputed);
+  EXPECT_EQ(chart.record.nameNotes, "Test<R><R>");
+}
+
+}  // namespace
+}  // namespace zd

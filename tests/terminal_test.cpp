@@ -1,0 +1,115 @@
+// The built program in a real terminal: tmux at 80 by 25, keys typed, the pane read back.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "tests/rig.h"
+
+namespace zd {
+namespace {
+
+std::string Shell(const std::string& command) {
+  std::string out;
+  FILE* f = popen(command.c_str(), "r");
+  if (!f) return out;
+  char buf[4096];
+  size_t n;
+  while ((n = fread(buf, 1, sizeof buf, f)) > 0) out.append(buf, n);
+  pclose(f);
+  return out;
+}
+
+class Tmux {
+ public:
+  explicit Tmux(const std::string& dir) : socket_("zdtest" + std::to_string(getpid())) {
+    // The program runs under a shell that reports its exit and waits, so the pane can be
+    // read after the program has restored the terminal.
+    std::string inner = std::string("cd ") + dir + " && " + ZODIORA_BINARY +
+                        "; echo EXITED $?; sleep 30";
+    Shell("tmux -L " + socket_ + " -f /dev/null new-session -d -s zd -x 80 -y 25 " +
+        "'" + inner + "' 2>&1");
+  }
+  ~Tmux() { Shell("tmux -L " + socket_ + " kill-server 2>/dev/null"); }
+  std::vector<std::string> Pane() {
+    std::string text = Shell("tmux -L " + socket_ + " capture-pane -p -t zd 2>/dev/null");
+    std::vector<std::string> rows;
+    size_t pos = 0;
+    while (pos < text.size()) {
+      size_t end = text.find('\n', pos);
+      if (end == std::string::npos) end = text.size();
+      rows.push_back(text.substr(pos, end - pos));
+      pos = end + 1;
+    }
+    rows.resize(25);
+    return rows;
+  }
+  void Keys(const std::string& keys) {
+    Shell("tmux -L " + socket_ + " send-keys -t zd " + keys);
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  }
+  // Waits until some row of the pane contains `text`.
+  bool WaitFor(const std::string& text, int ms = 5000) {
+    for (int waited = 0; waited < ms; waited += 100) {
+      for (const auto& row : Pane())
+        if (row.find(text) != std::string::npos) return true;
+      std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    return false;
+  }
+
+ private:
+  std::string socket_;
+};
+
+std::string Trim(const std::string& s) {
+  size_t end = s.find_last_not_of(' ');
+  return end == std::string::npos ? "" : s.substr(0, end + 1);
+}
+
+TEST(RealTerminal, MainScreenMenusAndQuit) {
+  if (Shell("command -v tmux").empty()) GTEST_SKIP() << "tmux is not installed";
+  test::TempDir dir;
+  dir.WriteFile("zd.ini", test::kTestSettings);
+  dir.WriteFile("zd2.arr", test::TestNameTables());
+  Tmux tmux(dir.Path());
+  ASSERT_TRUE(tmux.WaitFor("PC Zodiora")) << "the main screen did not appear";
+  auto pane = tmux.Pane();
+  EXPECT_EQ(Trim(pane[0]), "   Files  Data  Horoscope  Charts  Predict  Time  Other    PC Zodiora");
+  EXPECT_EQ(Trim(pane[2]), " │ Load          F2 │");
+  EXPECT_EQ(Trim(pane[24]), "F1:  Help ║ Use ← ↑ ↓   keys to move, ◄┘ to select");
+
+  tmux.Keys("Down");
+  ASSERT_TRUE(tmux.WaitFor("Save current data to disk"));
+  std::string description = "Save current data to disk";
+  EXPECT_EQ(Trim(tmux.Pane()[24]), "F1:  Help ║ " + description +
+                                       std::string(55 - 12 - description.size(), ' ') +
+                                       "║ No data");
+
+  tmux.Keys("M-o");  // Alt+O
+  ASSERT_TRUE(tmux.WaitFor("Modify screen colours") || tmux.WaitFor("File utilities"));
+  pane = tmux.Pane();
+  EXPECT_NE(pane[2].find("│ Utilities       │"), std::string::npos);
+  EXPECT_NE(pane[24].find("File utilities"), std::string::npos);
+
+  tmux.Keys("Escape");  // a lone Esc does nothing on the menu bar
+  std::this_thread::sleep_for(std::chrono::milliseconds(200));
+  EXPECT_NE(tmux.Pane()[24].find("File utilities"), std::string::npos);
+
+  tmux.Keys("Home");
+  tmux.Keys("Up");
+  tmux.Keys("Enter");
+  ASSERT_TRUE(tmux.WaitFor("Are you sure (Y/N) ?"));
+  tmux.Keys("y");
+  ASSERT_TRUE(tmux.WaitFor("EXITED 0")) << "the program did not end normally";
+  // The terminal is usable again: the menu bar is gone from the restored screen.
+  for (const auto& row : tmux.Pane()) EXPECT_EQ(row.find("PC Zodiora"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace zd
