@@ -147,7 +147,7 @@ void CreateBatchFile(Program& p) {
   p.screen.Write(4, 23, "Batch name", win);
   std::string base;
   for (;;) {
-    const std::string typed = EditAt(p, 5, 24, 8, "", RefusedInFileName);
+    const std::string typed = EditAt(p, 5, 24, 8, "", RefusedInBaseName);
     if (AllBlank(typed)) return;
     base = TrimRight(typed);
     base.erase(0, base.find_first_not_of(' '));

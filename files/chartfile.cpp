@@ -258,15 +258,15 @@ std::string JoinPath(std::string_view dir, std::string_view name) {
   return s + std::string(name);
 }
 
-bool RefusedInFileName(uint8_t c) {
-  if (c == '.' || c == '*' || c == '?') return true;
+bool RefusedInBaseName(uint8_t c) {
+  if (c == '.' || c == '*' || c == '?' || c > 127) return true;
   return !LegalName(std::string(1, static_cast<char>(c)));
 }
 
 bool LegalBaseName(std::string_view base) {
   if (base.empty() || base.size() > 8) return false;
   for (char c : base)
-    if (RefusedInFileName(static_cast<uint8_t>(c))) return false;
+    if (RefusedInBaseName(static_cast<uint8_t>(c))) return false;
   return true;
 }
 
@@ -275,7 +275,7 @@ std::string DerivedBaseName(std::string_view text) {
   size_t first = base.find_first_not_of(' ');
   base = first == std::string::npos ? "" : TrimRight(base.substr(first));
   for (char& c : base)
-    if (RefusedInFileName(static_cast<uint8_t>(c))) c = '_';
+    if (RefusedInBaseName(static_cast<uint8_t>(c))) c = '_';
   return base.empty() ? "_" : base;
 }
 
@@ -327,7 +327,7 @@ void PutCommand(Program& p) {
   p.windows.Open(9, 9, 3, 12, WindowAttr(p), 2, 2, 0);
   p.screen.Write(9, 11, "  Save  ", WindowAttr(p));
   for (;;) {
-    const std::string typed = EditAt(p, 10, 11, 8, "", RefusedInFileName);
+    const std::string typed = EditAt(p, 10, 11, 8, "", RefusedInBaseName);
     if (AllBlank(typed)) {
       p.windows.Close();
       return;

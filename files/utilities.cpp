@@ -25,7 +25,7 @@ void FileUtilities(Program& p) {
       p.windows.Open(9, 29, 3, 12, win, 2, 2, 0);
       p.screen.Write(9, 32, "New Name", win);
       for (;;) {
-        const std::string typed = EditAt(p, 10, 31, 8, "", RefusedInFileName);
+        const std::string typed = EditAt(p, 10, 31, 8, "", RefusedInBaseName);
         if (AllBlank(typed)) break;
         std::string base = TrimRight(typed);
         base.erase(0, base.find_first_not_of(' '));

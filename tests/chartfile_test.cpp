@@ -307,7 +307,7 @@ TEST(ChartFile, BaseNames) {
                  {"  Bob", "Bob"},           {"Bob     x", "Bob"},
                  {"..\\x", "___x"},          {"Zoe<R>", "Zoe_R_"},
                  {"A/B:C", "A_B_C"},         {"        ", "_"},
-                 {"a.b*c?d", "a_b_c_d"}};
+                 {"a.b*c?d", "a_b_c_d"},  {"M\x81ller", "M_ller"}};
   for (const auto& c : derived) EXPECT_EQ(DerivedBaseName(c.text), c.base) << c.text;
   EXPECT_EQ(JoinPath("", "A.DAT"), "A.DAT");
   EXPECT_EQ(JoinPath("C:\\", "A.DAT"), "C:\\A.DAT");
