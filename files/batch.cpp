@@ -6,7 +6,6 @@
 #include "entry/inputfield.h"
 #include "entry/moment_checks.h"
 #include "files/chartfile.h"
-#include "files/dirwriter.h"
 #include "files/selector.h"
 #include "shell/prompts.h"
 #include "shell/text.h"
@@ -89,7 +88,7 @@ class BatchRunState {
 };
 
 // Computes and saves one line; returns why it was skipped ("" when saved).
-std::string RunBatchLine(Program& p, const BatchLine& fields, DirectoryWriter& writer) {
+std::string RunBatchLine(Program& p, const BatchLine& fields) {
   Chart& chart = p.chart;
   BirthRecord& rec = chart.record;
   rec.nameNotes = fields.nameNotes;
@@ -114,7 +113,7 @@ std::string RunBatchLine(Program& p, const BatchLine& fields, DirectoryWriter& w
   }
   // The angles at the chart moment: T is that of the moment once the positions are done.
   ComputeChartAngles(chart, chart.times.T, rec.ut);
-  SaveChartFile(p, rec.nameNotes, &writer);
+  SaveChartFile(p, rec.nameNotes, false);
   return "";
 }
 
@@ -193,7 +192,6 @@ void RunBatchFile(Program& p) {
   const std::string chosen = SelectFile(p, "*.BCH", WindowAttr(p), HighlightAttr(p));
   if (chosen.empty() || chosen == "\x1b") return;
   const std::string text = p.fs.ReadText(chosen);
-  DirectoryWriter writer(p.fs, DefaultDirectory(p));
 
   size_t pos = 0;
   for (int number = 1; pos < text.size(); ++number) {
@@ -204,7 +202,7 @@ void RunBatchFile(Program& p) {
     pos = end + 1;
     const BatchLine fields = SplitBatchLine(line);
     if (!fields.ok) break;
-    const std::string skipped = RunBatchLine(p, fields, writer);
+    const std::string skipped = RunBatchLine(p, fields);
     if (!skipped.empty()) {
       MessageBox(p, "Line " + std::to_string(number) + " skipped: its " + skipped +
                         " is refused", WindowAttr(p));

@@ -6,7 +6,6 @@
 #include "engine/angles.h"
 #include "engine/calendar.h"
 #include "entry/inputfield.h"
-#include "files/dirwriter.h"
 #include "files/selector.h"
 #include "shell/prompts.h"
 #include "shell/text.h"
@@ -300,7 +299,7 @@ void LoadChartFile(Program& p) {
   ApplyLoadedChart(p, data);
 }
 
-void SaveChartFile(Program& p, std::string_view baseName, DirectoryWriter* writer) {
+void SaveChartFile(Program& p, std::string_view baseName, bool flush) {
   std::string_view source = baseName;
   if (p.activity != "Batch") {
     p.activity = "filo";
@@ -310,11 +309,7 @@ void SaveChartFile(Program& p, std::string_view baseName, DirectoryWriter* write
   const std::string name = DerivedBaseName(source) + ".DAT";
   const std::string path = JoinPath(DefaultDirectory(p), name);
   const std::string line = ChartFileLine(ChartFileDataOf(p.chart));
-  if (writer != nullptr) {
-    writer->WriteText(name, line);
-  } else {
-    p.fs.WriteText(path, line);
-  }
+  p.fs.WriteText(path, line, flush);
   p.currentFile = path;
   p.windows.Close();
 }

@@ -11,7 +11,6 @@
 
 namespace zd {
 
-class DirectoryWriter;
 
 inline constexpr int kChartFileFields = 23;
 
@@ -71,8 +70,9 @@ void LoadChartFile(Program& p);
 // Save chart file: writes the current chart under the base name (in a batch run, under
 // the chart's name instead) in the default directory, makes its path the current file
 // name and closes the window the caller left open. The old file is replaced only once the
-// new one is complete. A batch run passes the writer it keeps for the default directory.
-void SaveChartFile(Program& p, std::string_view baseName, DirectoryWriter* writer = nullptr);
+// new one is complete. A batch run saves thousands of files and skips the flush to disk
+// of each (flush false); the replace stays atomic.
+void SaveChartFile(Program& p, std::string_view baseName, bool flush = true);
 
 // Put (command 17): the "  Save  " dialog and the save.
 void PutCommand(Program& p);
