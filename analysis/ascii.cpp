@@ -11,21 +11,8 @@
 
 namespace zd {
 
-std::string PathInDirectory(std::string_view directory, std::string_view name) {
-  std::string dir = TrimRight(directory);
-  if (dir.empty()) return std::string(name);
-  char last = dir.back();
-  if (last != '\\' && last != '/' && last != ':') dir += '\\';
-  return dir + std::string(name);
-}
-
 std::string DocumentName(std::string_view directory, std::string_view typed) {
-  return PathInDirectory(directory, TrimRight(typed) + ".DOC");
-}
-
-bool RefusedInFileName(uint8_t c) {
-  if (c <= ' ' || c > 127) return true;
-  return std::strchr(".\"*+,/:;<=>?[\\]|", c) != nullptr;
+  return JoinPath(TrimRight(directory), TrimRight(typed) + ".DOC");
 }
 
 void AsciiOutput(Program& p) {
@@ -33,7 +20,7 @@ void AsciiOutput(Program& p) {
   p.reportSink = kSinkDocument;
   p.windows.Open(4, 12, 3, 12, WindowAttr(p), 2, 2, 0);
   p.screen.Write(4, 14, "Filename", WindowAttr(p));
-  std::string typed = EditAt(p, 5, 14, 8, "", RefusedInFileName);
+  std::string typed = EditAt(p, 5, 14, 8, "", RefusedInBaseName);
   if (AllBlank(typed)) {
     p.windows.Close();
     return;

@@ -9,16 +9,8 @@
 
 namespace zd {
 
-// A file name in the default directory: the directory, a backslash and the name; an
-// empty directory stands for the working directory (the name alone).
-std::string PathInDirectory(std::string_view directory, std::string_view name);
-
 // The document name for a typed name (trailing blanks removed) and ".DOC".
 std::string DocumentName(std::string_view directory, std::string_view typed);
-
-// Characters the document name field refuses (with the warning beep): those a DOS file name
-// cannot hold (blank, . " * + , / : ; < = > ? [ \ ] |) and any beyond 127.
-bool RefusedInFileName(uint8_t c);
 
 // Command 25. Asks "Filename" (eight characters); blank or Esc ends the command. The three
 // reports are built in memory and the document is written in one piece at the end

@@ -250,18 +250,6 @@ void ApplyLoadedChart(Program& p, const ChartFileData& d) {
 
 std::string DefaultDirectory(const Program& p) { return TrimRight(p.settings.directory); }
 
-std::string JoinPath(std::string_view dir, std::string_view name) {
-  if (dir.empty()) return std::string(name);
-  std::string s(dir);
-  if (s.back() != '\\' && s.back() != '/') s += '\\';
-  return s + std::string(name);
-}
-
-bool RefusedInBaseName(uint8_t c) {
-  if (c == '.' || c == '*' || c == '?' || c > 127) return true;
-  return !LegalName(std::string(1, static_cast<char>(c)));
-}
-
 bool LegalBaseName(std::string_view base) {
   if (base.empty() || base.size() > 8) return false;
   for (char c : base)

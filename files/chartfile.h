@@ -48,14 +48,7 @@ void ApplyLoadedChart(Program& p, const ChartFileData& data);
 
 // The default directory setting without its trailing blanks ("" is the working directory).
 std::string DefaultDirectory(const Program& p);
-// dir + "\" + name, without doubling a final separator; an empty dir gives the name alone
-// (the working directory); a bare drive "C:" stands for its root.
-std::string JoinPath(std::string_view dir, std::string_view name);
 
-// Characters a typed base name does not take: those of the legal-name test (the blank
-// among them), ".", "*" and "?" (the extension is added by the program; wildcards name no
-// file), and every code above 127 (no portable file name holds them).
-bool RefusedInBaseName(uint8_t c);
 // A base name the program saves under: one to eight characters, none of them refused.
 bool LegalBaseName(std::string_view base);
 // The base name made from a text: its first eight characters, leading and trailing blanks

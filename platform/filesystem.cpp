@@ -521,4 +521,11 @@ bool FileSystem::DirectoryExists(std::string_view dosPath) const {
   return entered;
 }
 
+std::string JoinPath(std::string_view dir, std::string_view name) {
+  if (dir.empty()) return std::string(name);
+  std::string s(dir);
+  if (s.back() != '\\' && s.back() != '/') s += '\\';
+  return s + std::string(name);
+}
+
 }  // namespace zd

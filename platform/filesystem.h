@@ -16,6 +16,10 @@
 
 namespace zd {
 
+// dir + "\" + name, without doubling a final separator; an empty dir gives the name alone
+// (the working directory); a bare drive "C:" stands for its root.
+std::string JoinPath(std::string_view dir, std::string_view name);
+
 class FileSystem {
  public:
   // The host path for a DOS path, resolved as described above. Relative DOS paths give

@@ -26,6 +26,12 @@ std::string Upper(std::string_view text) {
 
 bool AllBlank(std::string_view text) { return text.find_first_not_of(' ') == std::string_view::npos; }
 
+bool RefusedInBaseName(uint8_t c) {
+  if (c <= ' ' || c > 127) return true;
+  return std::string_view(".\"*+,/:;<=>?[\\]|").find(static_cast<char>(c)) !=
+         std::string_view::npos;
+}
+
 long RoundHalfEven(double x) { return std::lrint(std::nearbyint(x)); }
 
 namespace {

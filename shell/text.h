@@ -1,6 +1,7 @@
 // Fixed-width text helpers and the program's two number forms, used everywhere.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -17,6 +18,11 @@ bool AllBlank(std::string_view text);
 // reading stops at the first other character; no digits reads as 0. Defined once, with the
 // checks of the typed moment (entry/moment_checks.cpp).
 double ReadNumber(std::string_view text);
+
+// Characters a typed file base name refuses (blanks, controls, codes above 127, the path
+// and wildcard characters, the dot and the characters DOS names cannot hold), so that no
+// typed or derived name reaches another directory.
+bool RefusedInBaseName(uint8_t c);
 
 // Round half to even, as the program rounds typed numbers to integers.
 long RoundHalfEven(double x);

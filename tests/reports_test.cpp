@@ -213,9 +213,9 @@ TEST(AsciiNames, DocumentNameInTheDefaultDirectory) {
       {"  ", "X", "X.DOC"},
   };
   for (const Case& c : cases) EXPECT_EQ(DocumentName(c.dir, c.typed), c.name);
-  for (char c : std::string("ABZaz09_-$!~#%&'()@^{}`")) EXPECT_FALSE(RefusedInFileName(c)) << c;
-  for (char c : std::string(" .\"*+,/:;<=>?[\\]|")) EXPECT_TRUE(RefusedInFileName(c)) << c;
-  EXPECT_TRUE(RefusedInFileName(0x82));
+  for (char c : std::string("ABZaz09_-$!~#%&'()@^{}`")) EXPECT_FALSE(RefusedInBaseName(c)) << c;
+  for (char c : std::string(" .\"*+,/:;<=>?[\\]|")) EXPECT_TRUE(RefusedInBaseName(c)) << c;
+  EXPECT_TRUE(RefusedInBaseName(0x82));
 }
 
 }  // namespace
