@@ -1,5 +1,10 @@
 // The six house systems of one chart, and the angles alone. Target: the six systems in
 // under 2 microseconds.
+//
+// Measured on the build machine (a shared virtual machine, AMD EPYC, timings vary by up to
+// half between runs): 1.6 to 1.8 microseconds for the six systems, about 0.1 for the
+// angles. Placidus takes about half of it: 40 sines and 40 arc cosines in four chains of
+// ten dependent passes.
 #include <benchmark/benchmark.h>
 
 #include "engine/houses.h"

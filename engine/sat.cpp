@@ -6,7 +6,7 @@
 
 #include <iterator>
 
-#include "engine/angles.h"
+#include "engine/fasttrig.h"
 
 namespace zd {
 namespace {
@@ -298,8 +298,14 @@ void FormArguments(double T, double x[12]) {
 void FillTrig(const TrigNeeds& needs, PerturbationArgs& args) {
   for (int i = 1; i <= 11; ++i) {
     for (int m = 1; m <= 5; ++m) {
-      if (needs.sinOf[i][m]) args.sinOf[i][m] = SinDeg(m * args.x[i]);
-      if (needs.cosOf[i][m]) args.cosOf[i][m] = CosDeg(m * args.x[i]);
+      const double angle = m * args.x[i];
+      if (needs.sinOf[i][m] && needs.cosOf[i][m]) {
+        fast::SinCosDeg(angle, args.sinOf[i][m], args.cosOf[i][m]);
+      } else if (needs.sinOf[i][m]) {
+        args.sinOf[i][m] = fast::SinDeg(angle);
+      } else if (needs.cosOf[i][m]) {
+        args.cosOf[i][m] = fast::CosDeg(angle);
+      }
     }
   }
 }

@@ -26,7 +26,7 @@ struct PlanetCorrections {
 // The shared arguments x1..x11 of the Jupiter and Saturn series; x[0] is unused.
 // x1 = T / 5 + 0.1 is a pure number; x2..x11 are degrees, never reduced (some are
 // negative, e.g. x6 and x8 at T = 0). Build it with PerturbationArguments: besides x it
-// holds sinOf[i][m] = SinDeg(m * x[i]) and cosOf[i][m] = CosDeg(m * x[i]) for the
+// holds sinOf[i][m] and cosOf[i][m], the sine and cosine of m * x[i] degrees, for the
 // multiples m the Saturn series use, so that each sine is taken once per chart.
 struct PerturbationArgs {
   double x[12] = {};

@@ -50,38 +50,76 @@ TEST(Pluto, SinglePrecisionDayCountDoesNotShow) {
   EXPECT_LT(std::fabs(PlutoPosition(d + 1) - PlutoPosition(d)), 0.05);
 }
 
-// At T = 0 the shared angle H = 2 G - S is negative; the series take it unreduced.
-TEST(UranusNeptune, CorrectionsAtEpoch) {
-  const double u = 0.1;
-  const double P = 237.47555, Q = 265.9165, S = 243.51721, G = 83.76922;
-  const double H = 2 * G - S;
-  ASSERT_LT(H, 0);
-  const double W = 2 * P - 6 * Q + 3 * S;
+// Every Uranus and Neptune correction written out from its formula, for dates before
+// 1850 and after 1900. At T = 0 the shared angle H = 2 G - S is negative; the series take
+// it, and every other argument, unreduced.
+TEST(UranusNeptune, CorrectionsFollowTheirFormulas) {
+  ASSERT_LT(2 * 83.76922 - 243.51721, 0);
+  for (double T : {-1.0, 0.0, 0.9}) {
+    SCOPED_TRACE(T);
+    const double u = T / 5 + 0.1;
+    const double P = 3034.9061 * T + 237.47555, Q = 1222.1139 * T + 265.9165;
+    const double S = 428.4677 * T + 243.51721, G = 218.4901 * T + 83.76922;
+    const double H = 2 * G - S;
+    const double W = 2 * P - 6 * Q + 3 * S;
+    const ElementTables el = OuterEccentricities();
 
-  const PlanetCorrections uranus = UranusPerturbations(0, OuterEccentricities());
-  EXPECT_NEAR(uranus.meanLongitude,
-              (0.864319 - 0.001583 * u) * s(H) + (0.082222 - 0.006833 * u) * c(H) +
-                  0.036017 * s(2 * H) - 0.003019 * c(2 * H) + 0.008122 * s(W),
-              1e-12);
-  EXPECT_NEAR(uranus.semiMajorAxis, 0.003825 * c(H), 1e-15);
-  EXPECT_NEAR(uranus.eccentricity,
-              (0.0000163 * u - 0.0003349) * s(H) + 0.0020981 * c(H) + 0.0001311 * c(2 * H),
-              1e-15);
-
-  const PlanetCorrections neptune = NeptunePerturbations(0, OuterEccentricities());
-  EXPECT_NEAR(neptune.meanLongitude,
-              (0.001089 * u - 0.589833) * s(H) + (0.004658 * u - 0.056094) * c(H) -
-                  0.024286 * s(2 * H),
-              1e-12);
-  const double zeta = G - P, eta = G - Q, theta = G - S;
-  EXPECT_NEAR(neptune.radius,
-              0.004992 * c(zeta) + 0.040596 + 0.002744 * c(eta) + 0.002044 * c(theta) +
-                  0.001051 * c(2 * theta),
-              1e-15);
-  // Neptune has no element corrections beyond ΔL and ΔM, and no latitude term.
-  EXPECT_EQ(neptune.eccentricity, 0);
-  EXPECT_EQ(neptune.semiMajorAxis, 0);
-  EXPECT_EQ(neptune.latitude, 0);
+    {
+      const double zeta = S - P, eta = S - Q, theta = G - S;
+      const PlanetCorrections got = UranusPerturbations(T, el);
+      const double dL = (0.864319 - 0.001583 * u) * s(H) + (0.082222 - 0.006833 * u) * c(H) +
+                        0.036017 * s(2 * H) - 0.003019 * c(2 * H) + 0.008122 * s(W);
+      const double B = 0.120303 * s(H) + (0.019472 - 0.000947 * u) * c(H) + 0.006197 * s(2 * H);
+      EXPECT_NEAR(got.meanLongitude, dL, 1e-12);
+      EXPECT_NEAR(got.meanAnomaly, dL - B / 0.0463444, 1e-12);
+      EXPECT_NEAR(got.longitude,
+                  (0.010122 - 0.000988 * u) * s(S + eta) +
+                      (0.002031 * u - 0.00191 * u * u - 0.038581) * c(S + eta) +
+                      (0.034964 - 0.001038 * u + 0.000868 * u * u) * c(2 * S + eta) +
+                      0.005594 * s(3 * theta + S) - 0.014808 * s(zeta) - 0.005794 * s(eta) +
+                      0.002347 * c(eta) + 0.009872 * s(theta) + 0.008803 * s(2 * theta) -
+                      0.004308 * s(3 * theta),
+                  1e-12);
+      EXPECT_NEAR(got.eccentricity,
+                  (0.0000163 * u - 0.0003349) * s(H) + 0.0020981 * c(H) + 0.0001311 * c(2 * H),
+                  1e-15);
+      EXPECT_NEAR(got.semiMajorAxis, 0.003825 * c(H), 1e-15);
+      EXPECT_NEAR(got.latitude,
+                  (0.000458 * s(eta) - 0.000642 * c(eta) - 0.000517 * c(4 * theta)) * s(S) -
+                      (0.000347 * s(eta) + 0.000853 * c(eta) + 0.000517 * s(4 * eta)) * c(S) +
+                      0.000403 * (c(2 * theta) * s(2 * S) + s(2 * theta) * c(2 * S)),
+                  1e-15);
+      EXPECT_NEAR(got.radius,
+                  (0.005795 * c(S) - 0.001165 * s(S) + 0.001388 * c(2 * S)) * s(eta) +
+                      0.025948 + 0.004985 * c(zeta) +
+                      (0.001351 * c(S) + 0.005702 * s(S) + 0.001388 * s(2 * S)) * c(eta) -
+                      0.00123 * c(S) + 0.000904 * c(2 * theta) + 0.003354 * c(eta) +
+                      0.000894 * (c(theta) - c(3 * theta)),
+                  1e-14);
+    }
+    {
+      const double zeta = G - P, eta = G - Q, theta = G - S;
+      const PlanetCorrections got = NeptunePerturbations(T, el);
+      const double dL = (0.001089 * u - 0.589833) * s(H) + (0.004658 * u - 0.056094) * c(H) -
+                        0.024286 * s(2 * H);
+      const double B = 0.024039 * s(H) - 0.025303 * c(H) + 0.006206 * s(2 * H) -
+                       0.005992 * c(2 * H) * s(G) - 0.002833 * s(2 * theta) * c(G);
+      EXPECT_NEAR(got.meanLongitude, dL, 1e-12);
+      EXPECT_NEAR(got.meanAnomaly, dL - B / 0.00899704, 1e-11);
+      EXPECT_NEAR(got.longitude,
+                  0.009556 * s(zeta) - 0.005178 * s(eta) + 0.0002572 * s(2 * theta) -
+                      0.002972 * c(2 * theta) * s(G) - 0.002833 * s(2 * theta) * c(G),
+                  1e-14);
+      EXPECT_NEAR(got.radius,
+                  0.004992 * c(zeta) + 0.040596 + 0.002744 * c(eta) + 0.002044 * c(theta) +
+                      0.001051 * c(2 * theta),
+                  1e-15);
+      // Neptune has no eccentricity, axis or latitude correction.
+      EXPECT_EQ(got.eccentricity, 0);
+      EXPECT_EQ(got.semiMajorAxis, 0);
+      EXPECT_EQ(got.latitude, 0);
+    }
+  }
 }
 
 // ΔM = ΔL - B / e with the planet's own eccentricity entry.

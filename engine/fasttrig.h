@@ -1,0 +1,207 @@
+// Inline sine, cosine, arc tangent and arc cosine for the hot paths of the engine.
+// They are the classic fdlibm polynomial kernels: within one unit in the last place of
+// the C library's functions, but inlined, so that a loop of independent evaluations
+// overlaps instead of waiting on one library call after another. Arguments outside the
+// fast range, infinities and NaN go to the library.
+//
+// The degree forms convert exactly as SinDeg and CosDeg do (x * Pi / 180, the system's
+// Pi), so they stand in for those with the same argument.
+#pragma once
+
+#include <bit>
+#include <cmath>
+#include <cstdint>
+
+#include "engine/angles.h"
+
+namespace zd::fast {
+
+namespace kernel {
+
+inline constexpr double kS1 = -1.66666666666666324348e-01, kS2 = 8.33333333332248946124e-03,
+                        kS3 = -1.98412698298579493134e-04, kS4 = 2.75573137070700676789e-06,
+                        kS5 = -2.50507602534068634195e-08, kS6 = 1.58969099521155010221e-10;
+inline constexpr double kC1 = 4.16666666666666019037e-02, kC2 = -1.38888888888741095749e-03,
+                        kC3 = 2.48015872894767294178e-05, kC4 = -2.75573143513906633035e-07,
+                        kC5 = 2.08757232129817482790e-09, kC6 = -1.13596475577881948265e-11;
+// pi / 2 as a 33-bit head and its tail: n * head is exact while |n| < 2^20.
+inline constexpr double kHalfPiHead = 1.57079632673412561417e+00;
+inline constexpr double kHalfPiTail = 6.07710050650619224932e-11;
+inline constexpr double kTwoOverPi = 6.36619772367581382433e-01;
+// Arguments below this many radians take the fast reduction (|n| well under 2^20).
+inline constexpr double kFastLimit = 1e6;
+// 1.5 * 2^52: adding and subtracting it rounds to the nearest whole number.
+inline constexpr double kRound = 6755399441055744.0;
+
+// sin and cos of |r| <= pi / 4.
+inline double Sin(double r) {
+  const double z = r * r;
+  return r + z * r * (kS1 + z * (kS2 + z * (kS3 + z * (kS4 + z * (kS5 + z * kS6)))));
+}
+inline double Cos(double r) {
+  const double z = r * r;
+  const double p = z * (kC1 + z * (kC2 + z * (kC3 + z * (kC4 + z * (kC5 + z * kC6)))));
+  const double hz = 0.5 * z, w = 1 - hz;
+  return w + (((1 - w) - hz) + z * p);
+}
+
+// x = n * pi / 2 + r with |r| <= pi / 4 (a little more at the rounding edge); returns
+// n mod 4.
+inline unsigned Reduce(double x, double& r) {
+  const double shifted = x * kTwoOverPi + kRound;
+  const double n = shifted - kRound;
+  r = (x - n * kHalfPiHead) - n * kHalfPiTail;
+  return static_cast<unsigned>(std::bit_cast<std::uint64_t>(shifted) & 3);
+}
+
+inline constexpr double kAtanHi[4] = {4.63647609000806093515e-01, 7.85398163397448278999e-01,
+                                      9.82793723247329054082e-01, 1.57079632679489655800e+00};
+inline constexpr double kAtanLo[4] = {2.26987774529616870924e-17, 3.06161699786838301793e-17,
+                                      1.39033110312309984516e-17, 6.12323399573676603587e-17};
+inline constexpr double kAt[11] = {3.33333333333329318027e-01,  -1.99999999998764832476e-01,
+                                   1.42857142725034663711e-01,  -1.11111104054623557880e-01,
+                                   9.09088713343650656196e-02,  -7.69187620504482999495e-02,
+                                   6.66107313738753120669e-02,  -5.83357013379057348645e-02,
+                                   4.97687799461593236017e-02,  -3.65315727442169155270e-02,
+                                   1.62858201153657823623e-02};
+
+inline constexpr double kP0 = 1.66666666666666657415e-01, kP1 = -3.25565818622400915405e-01,
+                        kP2 = 2.01212532134862925881e-01, kP3 = -4.00555345006794114027e-02,
+                        kP4 = 7.91534994289814532176e-04, kP5 = 3.47933107596021167570e-05;
+inline constexpr double kQ1 = -2.40339491173441421878e+00, kQ2 = 2.02094576023350569471e+00,
+                        kQ3 = -6.88283971605453293030e-01, kQ4 = 7.70381505559019352791e-02;
+inline constexpr double kHalfPiHi = 1.57079632679489655800e+00;
+inline constexpr double kHalfPiLo = 6.12323399573676603587e-17;
+inline constexpr double kTruePi = 3.14159265358979311600e+00;
+
+inline double AcosRational(double z) {
+  const double p = z * (kP0 + z * (kP1 + z * (kP2 + z * (kP3 + z * (kP4 + z * kP5)))));
+  const double q = 1 + z * (kQ1 + z * (kQ2 + z * (kQ3 + z * kQ4)));
+  return p / q;
+}
+
+}  // namespace kernel
+
+// sin x, x in radians.
+inline double Sin(double x) {
+  if (!(std::fabs(x) < kernel::kFastLimit)) return std::sin(x);
+  double r;
+  switch (kernel::Reduce(x, r)) {
+    case 0: return kernel::Sin(r);
+    case 1: return kernel::Cos(r);
+    case 2: return -kernel::Sin(r);
+    default: return -kernel::Cos(r);
+  }
+}
+
+// cos x, x in radians.
+inline double Cos(double x) {
+  if (!(std::fabs(x) < kernel::kFastLimit)) return std::cos(x);
+  double r;
+  switch (kernel::Reduce(x, r)) {
+    case 0: return kernel::Cos(r);
+    case 1: return -kernel::Sin(r);
+    case 2: return -kernel::Cos(r);
+    default: return kernel::Sin(r);
+  }
+}
+
+// sin x and cos x together, x in radians.
+inline void SinCos(double x, double& sinX, double& cosX) {
+  if (!(std::fabs(x) < kernel::kFastLimit)) {
+    sinX = std::sin(x);
+    cosX = std::cos(x);
+    return;
+  }
+  double r;
+  const unsigned quadrant = kernel::Reduce(x, r);
+  const double s = kernel::Sin(r), c = kernel::Cos(r);
+  switch (quadrant) {
+    case 0: sinX = s; cosX = c; break;
+    case 1: sinX = c; cosX = -s; break;
+    case 2: sinX = -s; cosX = -c; break;
+    default: sinX = -c; cosX = s; break;
+  }
+}
+
+// The same for x degrees, converted as SinDeg and CosDeg convert.
+inline double SinDeg(double x) { return Sin(x * Pi / 180); }
+inline double CosDeg(double x) { return Cos(x * Pi / 180); }
+inline void SinCosDeg(double x, double& sinX, double& cosX) { SinCos(x * Pi / 180, sinX, cosX); }
+
+namespace kernel {
+
+// atan of t for |t| <= 0.4375 plus the two-part break point id (none for id < 0).
+inline double AtanTail(double t, int id) {
+  const double z = t * t, w = z * z;
+  const double s1 =
+      z * (kAt[0] + w * (kAt[2] + w * (kAt[4] + w * (kAt[6] + w * (kAt[8] + w * kAt[10])))));
+  const double s2 = w * (kAt[1] + w * (kAt[3] + w * (kAt[5] + w * (kAt[7] + w * kAt[9]))));
+  if (id < 0) return t - t * (s1 + s2);
+  return kAtanHi[id] - ((t * (s1 + s2) - kAtanLo[id]) - t);
+}
+
+}  // namespace kernel
+
+// atan x, in (-pi / 2, pi / 2): the argument is moved next to one of four break points
+// whose arc tangents are held in two parts, and an odd polynomial gives the rest.
+inline double Atan(double x) {
+  const double ax = std::fabs(x);
+  if (!(ax < 7.3786976294838206e19)) return std::atan(x);  // 2^66, infinities, NaN
+  if (ax < 0.4375) {
+    if (ax < 3.725290298461914e-09) return x;  // 2^-28: atan x is x
+    return kernel::AtanTail(x, -1);
+  }
+  double r;
+  if (ax < 0.6875) {
+    r = kernel::AtanTail((2 * ax - 1) / (2 + ax), 0);
+  } else if (ax < 1.1875) {
+    r = kernel::AtanTail((ax - 1) / (ax + 1), 1);
+  } else if (ax < 2.4375) {
+    r = kernel::AtanTail((ax - 1.5) / (1 + 1.5 * ax), 2);
+  } else {
+    r = kernel::AtanTail(-1 / ax, 3);
+  }
+  return x < 0 ? -r : r;
+}
+
+// atan(n / d), in (-pi / 2, pi / 2), with one division: the break point is chosen from
+// |n| and |d| and the reduced argument formed from them directly. d must not be 0.
+inline double AtanRatio(double n, double d) {
+  const double an = std::fabs(n), ad = std::fabs(d);
+  if (!(an < 0x1p60 * ad) || !(ad < 0x1p1000)) return std::atan(n / d);  // huge or not finite
+  double r;
+  if (an < 0.4375 * ad) {
+    const double t = an / ad;
+    r = t < 3.725290298461914e-09 ? t : kernel::AtanTail(t, -1);
+  } else if (an < 0.6875 * ad) {
+    r = kernel::AtanTail((2 * an - ad) / (2 * ad + an), 0);
+  } else if (an < 1.1875 * ad) {
+    r = kernel::AtanTail((an - ad) / (an + ad), 1);
+  } else if (an < 2.4375 * ad) {
+    r = kernel::AtanTail((an - 1.5 * ad) / (ad + 1.5 * an), 2);
+  } else {
+    r = kernel::AtanTail(-ad / an, 3);
+  }
+  return (n < 0) != (d < 0) ? -r : r;
+}
+
+// acos x, in [0, pi], for -1 <= x <= 1.
+inline double Acos(double x) {
+  using namespace kernel;
+  if (std::fabs(x) < 0.5) return kHalfPiHi - (x - (kHalfPiLo - x * AcosRational(x * x)));
+  if (x < 0) {
+    if (!(x >= -1)) return std::acos(x);
+    const double z = (1 + x) * 0.5, s = std::sqrt(z);
+    return kTruePi - 2.0 * (s + (AcosRational(z) * s - kHalfPiLo));
+  }
+  if (!(x < 1)) return x == 1 ? 0 : std::acos(x);
+  const double z = (1 - x) * 0.5, s = std::sqrt(z);
+  // s split into a head with the low 32 bits cleared and a correction.
+  const double head =
+      std::bit_cast<double>(std::bit_cast<std::uint64_t>(s) & 0xffffffff00000000u);
+  const double c = (z - head * head) / (s + head);
+  return 2.0 * (head + (AcosRational(z) * s + c));
+}
+
+}  // namespace zd::fast
