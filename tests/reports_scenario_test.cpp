@@ -254,8 +254,9 @@ TEST(ReportGolden, PositionsAgreeWithTheCommandLineJson) {
         std::string row = s.Row(shown, 6 + r);
         double first = isSidereal ? sidereal[body - 1] : tropical[body - 1];
         EXPECT_EQ(row.substr(10, 9), Expected(first)) << form.suffix << " body " << body;
-        if (isSidereal)
+        if (isSidereal) {
           EXPECT_EQ(row.substr(21, 9), Expected(harmonic[body - 1])) << "body " << body;
+        }
       }
     }
     // The house table: each system's cusps of houses 1 to 6.
