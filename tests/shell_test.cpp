@@ -414,3 +414,77 @@ TEST(ErrorTrap, AfterStartUpAnErrorIsNotAScreenModeError) {
 
 }  // namespace
 }  // namespace zd
+
+namespace zd {
+namespace {
+
+// Every item of every menu as the user sees it: the item text at the title column of its
+// row and the description on the status line, reached by the menu's Alt key and Down.
+TEST(Menus, EveryItemTextAndDescriptionAsShown) {
+  struct Item {
+    const char* alt;
+    int column;
+    const char* text;
+    const char* description;
+  } items[] = {
+      {"F", 4, "Load          F2", "Load an astrological file from disk"},
+      {"F", 4, "Put             ", "Save current data to disk"},
+      {"F", 4, "Directory       ", "Change the default directory"},
+      {"F", 4, "Output ASCII    ", "Save all data as an ASCII file"},
+      {"F", 4, "Shell           ", "Temporarily leave Zodiora to DOS"},
+      {"F", 4, "Orbs            ", "Change orbs, harmonic value,display"},
+      {"F", 4, "Quit            ", "End this session of Zodiora"},
+      {"D", 11, "Data Entry   ", "Enter fresh data into ZD"},
+      {"D", 11, "Batch Create ", "Create a batch file"},
+      {"D", 11, "Run Batch    ", "Run a batch file"},
+      {"H", 17, "Western     F10", "Display chart in Western mode"},
+      {"H", 17, "Sidereal     F9", "Show sidereal chart"},
+      {"C", 28, "Tropical        ", "Western astrological data"},
+      {"C", 28, "Sidereal        ", "Sidereal data"},
+      {"C", 28, "Natal Aspects   ", "Natal aspects"},
+      {"C", 28, "Harmonic Aspects", "Harmonic aspects"},
+      {"C", 28, "Houses          ", "Six different house systems"},
+      {"P", 36, "Solar        ", "Calculate solar return"},
+      {"P", 36, "Progressions ", "Day for a year secondary directions"},
+      {"P", 36, "Transits     ", "Transits or synastry"},
+      {"P", 36, "Kalachakra   ", "Produce a Kalachakra projection"},
+      {"P", 36, "Western      ", "Produce a Western interpretation "},
+      {"P", 36, "Predict      ", "Zodiora yearly prediction"},
+      {"T", 45, "Britain      ", "British Summer Time"},
+      {"T", 45, "France       ", "French daylight saving"},
+      {"T", 45, "Germany      ", "German daylight saving"},
+      {"T", 45, "Spain        ", "Spanish daylight saving"},
+      {"T", 45, "Holland      ", "Dutch daylight saving"},
+      {"T", 45, "United States", "US time zones"},
+      {"O", 51, "Utilities      ", "File utilities"},
+      {"O", 51, "Colours        ", "Modify screen colours"},
+      {"O", 51, "About ZD...    ", "Version and credits"},
+  };
+  std::string script;
+  std::string lastAlt;
+  for (const Item& item : items) {
+    script += item.alt != lastAlt ? std::string("{Alt-") + item.alt + "}" : "{Down}";
+    lastAlt = item.alt;
+  }
+  test::Rig rig;
+  rig.keyboard.Add(script + "{Home}{Up}{Enter}y");
+  RunProgram(rig.program, {});
+  int row = 3;
+  lastAlt.clear();
+  for (size_t i = 0; i < std::size(items); ++i) {
+    const Item& item = items[i];
+    if (item.alt != lastAlt) row = 3;
+    lastAlt = item.alt;
+    const std::string& seen = rig.SeenAt(i + 1);  // after the key that reached the item
+    std::string text = item.text;
+    EXPECT_EQ(test::Rig::RowOf(seen, row).substr(item.column - 1, text.size()), text);
+    std::string status = test::Rig::RowOf(seen, 25).substr(12, 39);
+    std::string description = item.description;
+    description.resize(39, ' ');
+    EXPECT_EQ(status, description) << item.text;
+    ++row;
+  }
+}
+
+}  // namespace
+}  // namespace zd
