@@ -10,8 +10,11 @@ void GraphicsScreen::SetMode(int mode) {
   struct Mode {
     int number, width, height, colours;
   };
-  static const Mode kModes[] = {
-      {0, 720, 348, 2}, {2, 640, 200, 2}, {9, 640, 350, 16}, {12, 640, 480, 16}, {13, 320, 200, 256}};
+  static const Mode kModes[] = {{0, 720, 348, 2},
+                                {2, 640, 200, 2},
+                                {9, 640, 350, 16},
+                                {12, 640, 480, 16},
+                                {13, 320, 200, 256}};
   for (const Mode& m : kModes) {
     if (m.number != mode) continue;
     mode_ = mode;
@@ -22,7 +25,8 @@ void GraphicsScreen::SetMode(int mode) {
     active_ = true;
     return;
   }
-  throw RunError(ErrorKind::kScreenMode, "Screen mode " + std::to_string(mode) + " is not available");
+  throw RunError(ErrorKind::kScreenMode,
+                 "Screen mode " + std::to_string(mode) + " is not available");
 }
 
 uint8_t GraphicsScreen::Pixel(int x, int y) const {

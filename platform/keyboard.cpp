@@ -1,9 +1,9 @@
 #include "platform/keyboard.h"
 
-#include "platform/screen.h"
-
 #include <cctype>
 #include <stdexcept>
+
+#include "platform/screen.h"
 
 namespace zd {
 
@@ -19,13 +19,20 @@ Key NamedKey(std::string_view name) {
     Key key;
   };
   static const Named table[] = {
-      {"Enter", Key::Char(13)},        {"Esc", Key::Char(27)},
-      {"Bksp", Key::Char(8)},          {"Space", Key::Char(' ')},
-      {"Tab", Key::Char(9)},           {"Up", Key::Scan(keys::kUp)},
-      {"Down", Key::Scan(keys::kDown)}, {"Left", Key::Scan(keys::kLeft)},
-      {"Right", Key::Scan(keys::kRight)}, {"Home", Key::Scan(keys::kHome)},
-      {"End", Key::Scan(keys::kEnd)},  {"Ins", Key::Scan(keys::kIns)},
-      {"Del", Key::Scan(keys::kDel)},  {"CtrlEnd", Key::Scan(keys::kCtrlEnd)},
+      {"Enter", Key::Char(13)},
+      {"Esc", Key::Char(27)},
+      {"Bksp", Key::Char(8)},
+      {"Space", Key::Char(' ')},
+      {"Tab", Key::Char(9)},
+      {"Up", Key::Scan(keys::kUp)},
+      {"Down", Key::Scan(keys::kDown)},
+      {"Left", Key::Scan(keys::kLeft)},
+      {"Right", Key::Scan(keys::kRight)},
+      {"Home", Key::Scan(keys::kHome)},
+      {"End", Key::Scan(keys::kEnd)},
+      {"Ins", Key::Scan(keys::kIns)},
+      {"Del", Key::Scan(keys::kDel)},
+      {"CtrlEnd", Key::Scan(keys::kCtrlEnd)},
   };
   for (const auto& n : table)
     if (n.name == name) return n.key;
@@ -33,7 +40,8 @@ Key NamedKey(std::string_view name) {
     int f = std::stoi(std::string(name.substr(1)));
     if (f >= 1 && f <= 10) return Key::Scan(static_cast<uint8_t>(58 + f));
   }
-  if (name.size() == 5 && name.substr(0, 4) == "Alt-" && std::isalpha(static_cast<unsigned char>(name[4])))
+  if (name.size() == 5 && name.substr(0, 4) == "Alt-" &&
+      std::isalpha(static_cast<unsigned char>(name[4])))
     return Key::Scan(kLetterScan[std::toupper(static_cast<unsigned char>(name[4])) - 'A']);
   throw std::invalid_argument("unknown key name in script: " + std::string(name));
 }

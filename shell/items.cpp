@@ -10,7 +10,8 @@ bool LineEndAt(std::string_view t, size_t p) {
 
 std::optional<std::string> ItemReader::Next() {
   while (pos_ < text_.size() && (text_[pos_] == ' ' || text_[pos_] == '\t')) ++pos_;
-  if (pos_ >= text_.size() || (text_[pos_] == '\r' && pos_ + 1 == text_.size())) return std::nullopt;
+  if (pos_ >= text_.size() || (text_[pos_] == '\r' && pos_ + 1 == text_.size()))
+    return std::nullopt;
   std::string item;
   if (text_[pos_] == '"') {
     size_t end = text_.find('"', pos_ + 1);

@@ -24,7 +24,9 @@ void ResetChartState(Program& p) {
 }
 
 // Glyph sets are loaded by the chart wheel for the screen mode; start-up only marks them.
-void LoadGlyphs(Program& p) { p.glyphReload = true; }
+void LoadGlyphs(Program& p) {
+  p.glyphReload = true;
+}
 
 // Start-up recovery: settings rewritten, screen mode 0, glyphs and chart state reset.
 void ReEntry(Program& p) {
@@ -34,7 +36,9 @@ void ReEntry(Program& p) {
 }
 
 // A message box text cut so the box fits on the screen.
-std::string Fit(const std::string& text) { return text.size() > 59 ? text.substr(0, 59) : text; }
+std::string Fit(const std::string& text) {
+  return text.size() > 59 ? text.substr(0, 59) : text;
+}
 
 }  // namespace
 
@@ -53,14 +57,17 @@ void ReadSettings(Program& p) {
   std::string text = p.fs.ReadText(kSettingsFile);
   int fields = ParseSettings(text, p.settings);
   if (fields < 10)
-    throw RunError(ErrorKind::kBadData,
-                   std::string(kSettingsFile) + " holds " + std::to_string(fields) +
-                       " of its 10 fields");
+    throw RunError(ErrorKind::kBadData, std::string(kSettingsFile) + " holds " +
+                                            std::to_string(fields) + " of its 10 fields");
 }
 
-void WriteSettingsOneLine(Program& p) { p.fs.WriteText(kSettingsFile, SettingsOneLine(p.settings)); }
+void WriteSettingsOneLine(Program& p) {
+  p.fs.WriteText(kSettingsFile, SettingsOneLine(p.settings));
+}
 
-void WriteSettingsPerLine(Program& p) { p.fs.WriteText(kSettingsFile, SettingsPerLine(p.settings)); }
+void WriteSettingsPerLine(Program& p) {
+  p.fs.WriteText(kSettingsFile, SettingsPerLine(p.settings));
+}
 
 void LoadNameTables(Program& p) {
   std::string text;

@@ -24,7 +24,9 @@ std::string Upper(std::string_view text) {
   return out;
 }
 
-bool AllBlank(std::string_view text) { return text.find_first_not_of(' ') == std::string_view::npos; }
+bool AllBlank(std::string_view text) {
+  return text.find_first_not_of(' ') == std::string_view::npos;
+}
 
 bool RefusedInBaseName(uint8_t c) {
   if (c <= ' ' || c > 127) return true;
@@ -32,7 +34,9 @@ bool RefusedInBaseName(uint8_t c) {
          std::string_view::npos;
 }
 
-long RoundHalfEven(double x) { return std::lrint(std::nearbyint(x)); }
+long RoundHalfEven(double x) {
+  return std::lrint(std::nearbyint(x));
+}
 
 namespace {
 template <typename T>
@@ -68,12 +72,22 @@ std::string ShortNumberForm(double x) {
   return s;
 }
 
-std::string ShortestForm(double x) { return Shortest(x); }
-std::string ShortestForm(float x) { return Shortest(x); }
+std::string ShortestForm(double x) {
+  return Shortest(x);
+}
+std::string ShortestForm(float x) {
+  return Shortest(x);
+}
 
-std::string NumberForm(double x) { return Form(x); }
-std::string NumberForm(float x) { return Form(x); }
-std::string NumberForm(int x) { return Form(x); }
+std::string NumberForm(double x) {
+  return Form(x);
+}
+std::string NumberForm(float x) {
+  return Form(x);
+}
+std::string NumberForm(int x) {
+  return Form(x);
+}
 
 std::string FixedForm(double x, int width, int decimals) {
   char buf[64];
