@@ -82,28 +82,36 @@ inline double AcosRational(double z) {
 
 }  // namespace kernel
 
+namespace kernel {
+
+// The sine or cosine of x = n * pi / 2 + r picked from the two kernels by the quadrant
+// without a branch: the quadrants of a run of unrelated angles are unpredictable. Odd
+// quadrants swap the two, quadrants 2 and 3 (for the sine; 1 and 2 for the cosine) flip
+// the sign, which is exactly what negating the kernel does.
+inline double Pick(double s, double c, unsigned quadrant, unsigned signQuadrant) {
+  const std::uint64_t odd = 0 - static_cast<std::uint64_t>(quadrant & 1);
+  const std::uint64_t bits =
+      (std::bit_cast<std::uint64_t>(s) & ~odd) | (std::bit_cast<std::uint64_t>(c) & odd);
+  const std::uint64_t sign = static_cast<std::uint64_t>(signQuadrant & 2) << 62;
+  return std::bit_cast<double>(bits ^ sign);
+}
+
+}  // namespace kernel
+
 // sin x, x in radians.
 inline double Sin(double x) {
   if (!(std::fabs(x) < kernel::kFastLimit)) return std::sin(x);
   double r;
-  switch (kernel::Reduce(x, r)) {
-    case 0: return kernel::Sin(r);
-    case 1: return kernel::Cos(r);
-    case 2: return -kernel::Sin(r);
-    default: return -kernel::Cos(r);
-  }
+  const unsigned quadrant = kernel::Reduce(x, r);
+  return kernel::Pick(kernel::Sin(r), kernel::Cos(r), quadrant, quadrant);
 }
 
 // cos x, x in radians.
 inline double Cos(double x) {
   if (!(std::fabs(x) < kernel::kFastLimit)) return std::cos(x);
   double r;
-  switch (kernel::Reduce(x, r)) {
-    case 0: return kernel::Cos(r);
-    case 1: return -kernel::Sin(r);
-    case 2: return -kernel::Cos(r);
-    default: return kernel::Sin(r);
-  }
+  const unsigned quadrant = kernel::Reduce(x, r);
+  return kernel::Pick(kernel::Cos(r), kernel::Sin(r), quadrant, quadrant + 1);
 }
 
 // sin x and cos x together, x in radians.
@@ -116,12 +124,8 @@ inline void SinCos(double x, double& sinX, double& cosX) {
   double r;
   const unsigned quadrant = kernel::Reduce(x, r);
   const double s = kernel::Sin(r), c = kernel::Cos(r);
-  switch (quadrant) {
-    case 0: sinX = s; cosX = c; break;
-    case 1: sinX = c; cosX = -s; break;
-    case 2: sinX = -s; cosX = -c; break;
-    default: sinX = -c; cosX = s; break;
-  }
+  sinX = kernel::Pick(s, c, quadrant, quadrant);
+  cosX = kernel::Pick(c, s, quadrant, quadrant + 1);
 }
 
 // The same for x degrees, converted as SinDeg and CosDeg convert.

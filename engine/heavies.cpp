@@ -116,7 +116,9 @@ double PlutoPosition(float daysSince1980) {
   }
   const float er = static_cast<float>(e / k);
   static const float q = static_cast<float>(std::pow((0.25387 + 1) / (1 - 0.25387), 0.5));
-  const float v = static_cast<float>(fast::Atan(std::tan(er / 2.0) * q) * 2 * k);
+  double sinHalf, cosHalf;  // tan(er / 2) as sine over cosine
+  fast::SinCos(er / 2.0, sinHalf, cosHalf);
+  const float v = static_cast<float>(fast::Atan(sinHalf / cosHalf * q) * 2 * k);
   const float l = static_cast<float>(v + 222.972);
   const float r =
       static_cast<float>(((1 - 0.25387 * 0.25387) / (0.25387 * fast::CosDeg(v) + 1)) * 39.78459);
@@ -126,13 +128,16 @@ double PlutoPosition(float daysSince1980) {
   const float me = static_cast<float>(d * 0.9856474 / 1.00004 - 3.7628611298828076);
   double ee = me / k;
   for (int pass = 0; pass < 100; ++pass) {
-    const double delta = ee - 0.016718 * fast::Sin(ee) - me / k;
+    double sinE, cosE;
+    fast::SinCos(ee, sinE, cosE);
+    const double delta = ee - 0.016718 * sinE - me / k;
     if (std::fabs(delta) < 0.000001) break;
-    ee = ee - delta / (1 - 0.016718 * fast::Cos(ee));
+    ee = ee - delta / (1 - 0.016718 * cosE);
   }
   static const double qe = std::pow((0.016718 + 1) / (1 - 0.016718), 0.5);
-  const float le =
-      static_cast<float>(Reduce360(2 * fast::Atan(qe * std::tan(ee / 2)) * k + 102.596403));
+  fast::SinCos(ee / 2, sinHalf, cosHalf);
+  const float le = static_cast<float>(
+      Reduce360(2 * fast::Atan(qe * (sinHalf / cosHalf)) * k + 102.596403));
   const float re = static_cast<float>((1 - 0.016718 * 0.016718) /
                                       (0.016718 * fast::CosDeg(le - 102.596403) + 1));
 
@@ -140,7 +145,9 @@ double PlutoPosition(float daysSince1980) {
   double sinNode, cosNode, sinIncl, cosIncl;  // of l - 109.941 and of 17.137
   fast::SinCosDeg(l - 109.941, sinNode, cosNode);
   fast::SinCosDeg(17.137, sinIncl, cosIncl);
-  const float psi = static_cast<float>(ArcSin(sinNode * sinIncl) * k);
+  const double sinPsi = sinNode * sinIncl;  // ArcSin as its arc tangent
+  const float psi =
+      static_cast<float>(fast::Atan(sinPsi / std::sqrt(1 - sinPsi * sinPsi)) * k);
   const double y = sinNode * cosIncl;
   const double x = cosNode;
   double h = fast::Atan(y / x) * k;
@@ -150,9 +157,10 @@ double PlutoPosition(float daysSince1980) {
 
   // Geocentric longitude; r1 always exceeds the Earth's distance, so the plain arc
   // tangent is in the right quadrant.
-  const float lambda = static_cast<float>(
-      fast::Atan((re / (r1 - re * fast::CosDeg(l1 - le))) * fast::SinDeg(l1 - le)) / Pi * 180 +
-      l1);
+  double sinElong, cosElong;  // of l1 - le
+  fast::SinCosDeg(l1 - le, sinElong, cosElong);
+  const float lambda =
+      static_cast<float>(fast::Atan((re / (r1 - re * cosElong)) * sinElong) / Pi * 180 + l1);
   return Reduce360(lambda);
 }
 

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/angles.h"
+#include "engine/fasttrig.h"
 #include "engine/heavies.h"
 #include "engine/sat.h"
 #include "engine/sunmoon.h"
@@ -13,9 +14,16 @@ double SolveKepler(const ElementTables& elements, int p) {
   const double k = elements.Eccentricity[p] * 180 / Pi;
   const double m = elements.MeanAnomaly[p];
   double e = m;
-  for (int i = 0; i < 10; ++i) e = k * SinDeg(e) + m;
+  for (int i = 0; i < 10; ++i) e = k * fast::SinDeg(e) + m;
   return e;
 }
+
+namespace {
+
+// ArcSin: atan(x / sqrt(1 - x^2)), radians.
+inline double FastArcSin(double x) { return fast::Atan(x / std::sqrt(1 - x * x)); }
+
+}  // namespace
 
 void ComputePositions(Chart& chart, ElementTables& el) {
   ChartTimes& times = chart.times;
@@ -33,11 +41,12 @@ void ComputePositions(Chart& chart, ElementTables& el) {
   times.sunR = sun.R;
   const double T = sun.T;
 
-  PlanetElements(T, el);
+  PlanetElements(T, sun.T2, sun.T3, el);
 
   // Every perturbation is computed from the uncorrected tables before any is applied.
-  const PlanetCorrections jupiter = JupiterPerturbations(T, el);
+  // Jupiter and Saturn share their arguments.
   const PerturbationArgs args = PerturbationArguments(T);
+  const PlanetCorrections jupiter = JupiterPerturbations(args, el);
   const double saturnDeltaL = SaturnMeanLongitude(args);
   const double saturnDeltaM = SaturnPerihelionTerms(saturnDeltaL, args, el);
   const double saturnDeltaE = SaturnEccentricity(args);
@@ -69,7 +78,7 @@ void ComputePositions(Chart& chart, ElementTables& el) {
   }
   for (int pass = 0; pass < 10; ++pass) {
     for (int p = 1; p <= kElementPlanets; ++p) {
-      eccentric[p] = k[p] * SinDeg(eccentric[p]) + el.MeanAnomaly[p];
+      eccentric[p] = k[p] * fast::SinDeg(eccentric[p]) + el.MeanAnomaly[p];
     }
   }
 
@@ -82,19 +91,24 @@ void ComputePositions(Chart& chart, ElementTables& el) {
     const double node = el.AscendingNode[p];
     const double m = el.MeanAnomaly[p];
 
+    // The true anomaly 2 atan(q tan(E / 2)), the tangent taken as sine over cosine.
     const double er = eccentric[p] / 180 * Pi;
-    const double q = std::pow((1 + e) / (1 - e), 0.5);
-    const double v = Reduce360(180 * std::atan(q * std::tan(er / 2)) * 2 / Pi);
-    double r = (1 - std::cos(er) * e) * a;
+    const double q = std::sqrt((1 + e) / (1 - e));
+    double sinHalf, cosHalf;
+    fast::SinCos(er / 2, sinHalf, cosHalf);
+    const double v = Reduce360(180 * fast::AtanRatio(q * sinHalf, cosHalf) * 2 / Pi);
+    double r = (1 - fast::Cos(er) * e) * a;
     const double u = l + ((v - m) - node);
 
-    const double sinU = SinDeg(u);
-    double y = CosDeg(inc) * sinU;
-    double x = CosDeg(u);
-    double h = std::atan(y / x) * 180 / Pi;
+    double sinU, cosU, sinInc, cosInc;
+    fast::SinCosDeg(u, sinU, cosU);
+    fast::SinCosDeg(inc, sinInc, cosInc);
+    double y = cosInc * sinU;
+    double x = cosU;
+    double h = fast::Atan(y / x) * 180 / Pi;
     FixQuadrant(x, y, h);
     const double helioLongitude = node + h;
-    double beta = ArcSin(sinU * SinDeg(inc)) * 180 / Pi;
+    double beta = FastArcSin(sinU * sinInc) * 180 / Pi;
 
     double correction = 0;
     if (p == kElUranus) {
@@ -106,10 +120,12 @@ void ComputePositions(Chart& chart, ElementTables& el) {
       correction = -neptune.longitude;
     }
 
-    const double cosBeta = CosDeg(beta);
-    y = r * cosBeta * SinDeg(helioLongitude - theta);
-    x = r * cosBeta * CosDeg(helioLongitude - theta) + sun.R;
-    double g = std::atan(y / x) * 180 / Pi;
+    const double cosBeta = fast::CosDeg(beta);
+    double sinElong, cosElong;  // of helioLongitude - theta
+    fast::SinCosDeg(helioLongitude - theta, sinElong, cosElong);
+    y = r * cosBeta * sinElong;
+    x = r * cosBeta * cosElong + sun.R;
+    double g = fast::Atan(y / x) * 180 / Pi;
     FixQuadrant(x, y, g);
     positions[p + 2] = Reduce360(g + theta + correction);
   }

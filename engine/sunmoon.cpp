@@ -2,8 +2,10 @@
 
 #include <cmath>
 #include <iterator>
+#include <utility>
 
 #include "engine/angles.h"
+#include "engine/fasttrig.h"
 
 namespace zd {
 
@@ -29,7 +31,7 @@ SunResult SunPosition(double jd) {
   // Kepler's equation in degrees: ten fixed passes, enough for the Earth's orbit.
   const double k = 180 * e / kSunPi;
   double ecc = s.M;
-  for (int i = 0; i < 10; ++i) ecc = k * SinDeg(ecc) + s.M;
+  for (int i = 0; i < 10; ++i) ecc = k * fast::SinDeg(ecc) + s.M;
 
   const double a = 22518.7541 * T + 153.23;
   const double b = 45037.5082 * T + 216.57;
@@ -37,19 +39,27 @@ SunResult SunPosition(double jd) {
   const double d = Reduce360(445267.1142 * T - 0.00144 * T2 + 350.74);
   const double f = 20.2 * T + 231.19;
   const double h = 65928.7155 * T + 353.4;
-  const double delta = 0.00134 * CosDeg(a) + 0.00154 * CosDeg(b) + 0.002 * CosDeg(c) +
-                       0.00179 * SinDeg(d) + 0.00178 * SinDeg(f);
+  double sinA, cosA, sinB, cosB, sinC, cosC, sinD, cosD;
+  fast::SinCosDeg(a, sinA, cosA);
+  fast::SinCosDeg(b, sinB, cosB);
+  fast::SinCosDeg(c, sinC, cosC);
+  fast::SinCosDeg(d, sinD, cosD);
+  const double delta =
+      0.00134 * cosA + 0.00154 * cosB + 0.002 * cosC + 0.00179 * sinD + 0.00178 * fast::SinDeg(f);
 
+  // The true anomaly 2 atan(q tan(E / 2)), the tangent taken as sine over cosine.
   const double er = ecc / 180 * kSunPi;
-  const double q = std::pow((1 + e) / (1 - e), 0.5);
-  const double v = Reduce360(180 * std::atan(q * std::tan(er / 2)) * 2 / kSunPi);
+  const double q = std::sqrt((1 + e) / (1 - e));
+  double sinHalf, cosHalf;
+  fast::SinCos(er / 2, sinHalf, cosHalf);
+  const double v = Reduce360(180 * fast::AtanRatio(q * sinHalf, cosHalf) * 2 / kSunPi);
 
   s.TrueLongitude = (v - s.M) + s.L + delta;
   s.Longitude = Reduce360(Reduce360(s.TrueLongitude) - 0.00569 -
-                          0.00479 * SinDeg(259.18 - 1934.142 * T));
-  s.R = (1 - e * CosDeg(180 * er / kSunPi)) * 1.0000002 + 0.00000543 * SinDeg(a) +
-        0.00001575 * SinDeg(b) + 0.00001627 * SinDeg(c) + 0.00003076 * CosDeg(d) +
-        0.00000927 * SinDeg(h);
+                          0.00479 * fast::SinDeg(259.18 - 1934.142 * T));
+  s.R = (1 - e * fast::CosDeg(180 * er / kSunPi)) * 1.0000002 + 0.00000543 * sinA +
+        0.00001575 * sinB + 0.00001627 * sinC + 0.00003076 * cosD +
+        0.00000927 * fast::SinDeg(h);
   return s;
 }
 
@@ -125,6 +135,35 @@ constexpr MoonTerm kMoonTerms[] = {
     {0.000486, kOne, {{2, kN}, {-1, kD}}},           // 50 2N - D
 };
 static_assert(std::size(kMoonTerms) == 50);
+constexpr std::size_t kMoonTermCount = std::size(kMoonTerms);
+
+// The argument of term I from the elements vars (D, M, N, F): its parts added in the
+// order they are written, each part its multiple times the element.
+template <std::size_t I>
+inline double MoonArgument(const double (&vars)[4]) {
+  constexpr MoonTerm kTerm = kMoonTerms[I];
+  double arg = kTerm.parts[0].multiple * vars[kTerm.parts[0].var];
+  if constexpr (kTerm.parts[1].multiple != 0) {
+    arg = arg + kTerm.parts[1].multiple * vars[kTerm.parts[1].var];
+  }
+  if constexpr (kTerm.parts[2].multiple != 0) {
+    arg = arg + kTerm.parts[2].multiple * vars[kTerm.parts[2].var];
+  }
+  return arg;
+}
+
+// The fifty terms summed in their order: every argument formed first, then their sines,
+// then the sum, so that the independent sines overlap.
+template <std::size_t... I>
+inline double MoonTermSum(const double (&vars)[4], const double (&factors)[3],
+                          std::index_sequence<I...>) {
+  const double args[] = {MoonArgument<I>(vars)...};
+  double sines[kMoonTermCount];
+  for (std::size_t i = 0; i < kMoonTermCount; ++i) sines[i] = fast::SinDeg(args[i]);
+  double sum = 0;
+  ((sum += kMoonTerms[I].coefficient * factors[kMoonTerms[I].factor] * sines[I]), ...);
+  return sum;
+}
 
 }  // namespace
 
@@ -136,42 +175,33 @@ MoonResult MoonPosition(double T, double T2, double T3, double& M, double L) {
   const double node = 259.183275 - 1934.142 * T + 0.002078 * T2 + 0.0000022 * T3;
   const double l0 = l1;
 
-  const double a = SinDeg(1034.2401 * T);
-  const double b = SinDeg(346.56 + 132.87 * T - 0.0091731 * T2);
-  const double s = SinDeg(node);
+  const double a = fast::SinDeg(1034.2401 * T);
+  const double b = fast::SinDeg(346.56 + 132.87 * T - 0.0091731 * T2);
+  const double s = fast::SinDeg(node);
   l1 = Reduce360(0.000233 * a + l1 + 0.003964 * b + 0.001964 * s);
   M = M - 0.001778 * a;
   n = Reduce360(0.000817 * a + n + 0.002541 * s + 0.003964 * b);
   d = 0.002011 * a + d + 0.003964 * b + 0.001964 * s;
-  f = 0.003964 * b - 0.024691 * s - 0.004328 * SinDeg(275.05 - 2.3 * T + node) + f;
+  f = 0.003964 * b - 0.024691 * s - 0.004328 * fast::SinDeg(275.05 - 2.3 * T + node) + f;
 
   const double e = 1 - 0.002495 * T - 0.00000752 * T2;
   const double factors[3] = {1, e, std::pow(e, 2)};
   // Multiples formed once from the corrected elements (2D, 2N, 2F, 4D, 3N, 2M and the rest).
   const double vars[4] = {d, M, n, f};
-  double sum = 0;
-  for (const MoonTerm& term : kMoonTerms) {
-    double arg = 0;
-    bool first = true;
-    for (const ArgPart& part : term.parts) {
-      if (part.multiple == 0) break;
-      const double x = part.multiple * vars[part.var];  // exact for multiples of +-1
-      arg = first ? x : arg + x;
-      first = false;
-    }
-    sum += term.coefficient * factors[term.factor] * SinDeg(arg);
-  }
+  const double sum = MoonTermSum(vars, factors, std::make_index_sequence<kMoonTermCount>());
 
   MoonResult r;
   r.Longitude = l1 + sum;
 
-  const double psi = -(17.2327 + 0.01737 * T) * SinDeg(node) -
-                     (1.2729 + 0.00013 * T) * SinDeg(2 * L) + 0.2088 * SinDeg(2 * node) -
-                     0.2037 * SinDeg(2 * l0) + (0.1261 - 0.00031 * T) * SinDeg(M) +
-                     0.0675 * SinDeg(n) - (0.0497 - 0.00012 * T) * SinDeg(2 * L + M) -
-                     0.0342 * SinDeg(2 * l0 - node) - 0.0261 * SinDeg(2 * l0 + n) +
-                     0.0214 * SinDeg(2 * L - M) - 0.0149 * SinDeg(2 * L - 2 * l0 + n) +
-                     0.0124 * SinDeg(2 * L - node) + 0.0114 * SinDeg(2 * l0 - n);
+  // The nutation's sines (that of the node is s above).
+  const double psi =
+      -(17.2327 + 0.01737 * T) * s - (1.2729 + 0.00013 * T) * fast::SinDeg(2 * L) +
+      0.2088 * fast::SinDeg(2 * node) - 0.2037 * fast::SinDeg(2 * l0) +
+      (0.1261 - 0.00031 * T) * fast::SinDeg(M) + 0.0675 * fast::SinDeg(n) -
+      (0.0497 - 0.00012 * T) * fast::SinDeg(2 * L + M) - 0.0342 * fast::SinDeg(2 * l0 - node) -
+      0.0261 * fast::SinDeg(2 * l0 + n) + 0.0214 * fast::SinDeg(2 * L - M) -
+      0.0149 * fast::SinDeg(2 * L - 2 * l0 + n) + 0.0124 * fast::SinDeg(2 * L - node) +
+      0.0114 * fast::SinDeg(2 * l0 - n);
   r.DeltaPsi = psi / 3600;
   return r;
 }
