@@ -24,4 +24,25 @@ PlanetCorrections NeptunePerturbations(double T, const ElementTables& elements);
 // prescribes. Trustworthy only within about 90 years of the present.
 double PlutoPosition(float daysSince1980);
 
+// PlutoPosition in steps, so that a caller can run Pluto's two iterations (its own
+// Kepler equation in single precision, and the Earth's by Newton's method) beside other
+// work: PlutoPosition(d) is PlutoFinish of PlutoStart(d), with any number of PlutoPass
+// calls between them.
+struct PlutoIterations {
+  float daysSince1980 = 0;
+  float plutoMeanAnomaly = 0, plutoFactor = 0;  // degrees
+  float plutoAnomaly = 0;                       // eccentric anomaly so far, degrees
+  int plutoPasses = 0;                          // at most 20
+  bool plutoDone = false;
+  float earthMeanAnomaly = 0;  // degrees
+  double earthAnomaly = 0;     // eccentric anomaly so far, radians
+  int earthPasses = 0;         // at most 100
+  bool earthDone = false;
+};
+PlutoIterations PlutoStart(float daysSince1980);
+// One pass of each iteration that has not finished.
+void PlutoPass(PlutoIterations& iterations);
+// Finishes both iterations and returns the longitude, [0, 360) degrees.
+double PlutoFinish(PlutoIterations& iterations);
+
 }  // namespace zd

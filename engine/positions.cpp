@@ -20,28 +20,109 @@ double SolveKepler(const ElementTables& elements, int p) {
 
 namespace {
 
-// ArcSin: atan(x / sqrt(1 - x^2)), radians.
-inline double FastArcSin(double x) { return fast::Atan(x / std::sqrt(1 - x * x)); }
+using fast::Quad;
+
+// Lanes of the Kepler passes: the Sun in lane 0, planet p (1..7) in lane p.
+constexpr int kKeplerLanes = 8;
+// Lanes of the planets' positions: planet p in lane p - 1; lane 7 repeats lane 6 so that
+// the lanes fill two Quads.
+constexpr int kPlanetLanes = 8;
+
+// The heliocentric and then geocentric longitude of the seven planets from their
+// corrected elements and eccentric anomalies, four planets at a time, stage by stage;
+// the steps are those of one planet after the other.
+[[gnu::always_inline]] inline void PlanetLongitudes(const ElementTables& el,
+                                                    const double (&eccentric)[kKeplerLanes],
+                                                    const SunResult& sun,
+                                                    const PlanetCorrections& uranus,
+                                                    const PlanetCorrections& neptune,
+                                                    double* positions) {
+  double l[kPlanetLanes], a[kPlanetLanes], e[kPlanetLanes], inc[kPlanetLanes],
+      node[kPlanetLanes], m[kPlanetLanes], anomaly[kPlanetLanes];
+  for (int lane = 0; lane < kPlanetLanes; ++lane) {
+    const int p = lane < kElementPlanets ? lane + 1 : kElementPlanets;
+    l[lane] = el.MeanLongitude[p];
+    a[lane] = el.SemiMajorAxis[p];
+    e[lane] = el.Eccentricity[p];
+    inc[lane] = el.Inclination[p];
+    node[lane] = el.AscendingNode[p];
+    m[lane] = el.MeanAnomaly[p];
+    anomaly[lane] = eccentric[p];
+  }
+
+  // The true anomaly v = 2 atan(q tan(E / 2)), the tangent taken as sine over cosine; the
+  // radius vector; the argument of latitude u.
+  double r[kPlanetLanes], u[kPlanetLanes];
+  for (int j = 0; j < kPlanetLanes; j += 4) {
+    const Quad er = fast::Load<Quad>(anomaly + j) / 180 * Pi;
+    const Quad ej = fast::Load<Quad>(e + j);
+    const Quad q = fast::Sqrt((1 + ej) / (1 - ej));
+    Quad sinHalf, cosHalf;
+    fast::SinCos(er / 2, sinHalf, cosHalf);
+    const Quad twoAtan = 180 * fast::AtanRatio(q * sinHalf, cosHalf) * 2 / Pi;
+    Quad v;
+    for (int i = 0; i < 4; ++i) v[i] = Reduce360(twoAtan[i]);
+    fast::Store(r + j, (1 - fast::Cos(er) * ej) * fast::Load<Quad>(a + j));
+    fast::Store(u + j, fast::Load<Quad>(l + j) +
+                           ((v - fast::Load<Quad>(m + j)) - fast::Load<Quad>(node + j)));
+  }
+
+  // Heliocentric longitude and latitude (ArcSin as its arc tangent).
+  double helio[kPlanetLanes], beta[kPlanetLanes];
+  for (int j = 0; j < kPlanetLanes; j += 4) {
+    Quad sinU, cosU, sinInc, cosInc;
+    fast::SinCosDeg(fast::Load<Quad>(u + j), sinU, cosU);
+    fast::SinCosDeg(fast::Load<Quad>(inc + j), sinInc, cosInc);
+    const Quad y = cosInc * sinU;
+    const Quad x = cosU;
+    const Quad h = fast::Atan(y / x) * 180 / Pi;
+    for (int i = 0; i < 4; ++i) {
+      double hi = h[i];
+      FixQuadrant(x[i], y[i], hi);
+      helio[j + i] = node[j + i] + hi;
+    }
+    const Quad sinBeta = sinU * sinInc;
+    fast::Store(beta + j, fast::Atan(sinBeta / fast::Sqrt(1 - sinBeta * sinBeta)) * 180 / Pi);
+  }
+
+  double correction[kPlanetLanes] = {};
+  constexpr int kUranusLane = kElUranus - 1, kNeptuneLane = kElNeptune - 1;
+  beta[kUranusLane] += uranus.latitude;
+  r[kUranusLane] += uranus.radius;
+  correction[kUranusLane] = uranus.longitude;
+  r[kNeptuneLane] += neptune.radius;
+  correction[kNeptuneLane] = -neptune.longitude;
+
+  // Geocentric longitude.
+  const double theta = sun.TrueLongitude;
+  for (int j = 0; j < kPlanetLanes; j += 4) {
+    const Quad cosBeta = fast::CosDeg(fast::Load<Quad>(beta + j));
+    Quad sinElong, cosElong;  // of the heliocentric longitude - theta
+    fast::SinCosDeg(fast::Load<Quad>(helio + j) - theta, sinElong, cosElong);
+    const Quad rj = fast::Load<Quad>(r + j);
+    const Quad y = rj * cosBeta * sinElong;
+    const Quad x = rj * cosBeta * cosElong + sun.R;
+    const Quad g = fast::Atan(y / x) * 180 / Pi;
+    for (int i = 0; i < 4 && j + i < kElementPlanets; ++i) {
+      double gi = g[i];
+      FixQuadrant(x[i], y[i], gi);
+      positions[j + i + 3] = Reduce360(gi + theta + correction[j + i]);
+    }
+  }
+}
 
 }  // namespace
 
-void ComputePositions(Chart& chart, ElementTables& el) {
+ZD_VECTOR_CLONES void ComputePositions(Chart& chart, ElementTables& el) {
   ChartTimes& times = chart.times;
   double* positions = chart.tables.Positions;
 
   times.JD = times.JD + times.savedUtOver24;
-  const SunResult sun = SunPosition(times.JD);
-  times.T = sun.T;
-  times.T2 = sun.T2;
-  times.T3 = sun.T3;
-  times.sunLongitude = sun.Longitude;
-  times.sunTrue = sun.TrueLongitude;
-  times.sunL = sun.L;
-  times.sunM = sun.M;
-  times.sunR = sun.R;
-  const double T = sun.T;
+  const SunElements sunElements = SunMeanElements(times.JD);
+  const double T = sunElements.T;
+  PlutoIterations pluto = PlutoStart(times.DaysSince1980);
 
-  PlanetElements(T, sun.T2, sun.T3, el);
+  PlanetElements(T, sunElements.T2, sunElements.T3, el);
 
   // Every perturbation is computed from the uncorrected tables before any is applied.
   // Jupiter and Saturn share their arguments.
@@ -68,72 +149,42 @@ void ComputePositions(Chart& chart, ElementTables& el) {
   el.MeanAnomaly[kElNeptune] += neptune.meanAnomaly;
   el.MeanLongitude[kElNeptune] += neptune.meanLongitude;
 
-  // Kepler's equation for all seven planets, pass by pass: the same ten passes per planet
-  // as SolveKepler, interleaved so that the independent planets overlap in the processor.
-  double eccentric[kElementPlanets + 1];
-  double k[kElementPlanets + 1];
-  for (int p = 1; p <= kElementPlanets; ++p) {
-    k[p] = el.Eccentricity[p] * 180 / Pi;
-    eccentric[p] = el.MeanAnomaly[p];
+  // Kepler's equation for the Sun and the seven planets, pass by pass: the same ten
+  // passes per body as SunPosition and SolveKepler, four bodies at a time, with Pluto's
+  // iterations beside them, so that the independent bodies overlap in the processor.
+  Quad factor[2], meanAnomaly[2], eccentric[2];
+  for (int lane = 0; lane < kKeplerLanes; ++lane) {
+    const bool sunLane = lane == 0;
+    factor[lane / 4][lane % 4] =
+        sunLane ? sunElements.keplerFactor : el.Eccentricity[lane] * 180 / Pi;
+    meanAnomaly[lane / 4][lane % 4] = sunLane ? sunElements.M : el.MeanAnomaly[lane];
   }
+  eccentric[0] = meanAnomaly[0];
+  eccentric[1] = meanAnomaly[1];
   for (int pass = 0; pass < 10; ++pass) {
-    for (int p = 1; p <= kElementPlanets; ++p) {
-      eccentric[p] = k[p] * fast::SinDeg(eccentric[p]) + el.MeanAnomaly[p];
-    }
+    eccentric[0] = factor[0] * fast::SinDeg(eccentric[0]) + meanAnomaly[0];
+    eccentric[1] = factor[1] * fast::SinDeg(eccentric[1]) + meanAnomaly[1];
+    PlutoPass(pluto);
   }
+  double anomalies[kKeplerLanes];
+  fast::Store(anomalies, eccentric[0]);
+  fast::Store(anomalies + 4, eccentric[1]);
 
-  const double theta = sun.TrueLongitude;
-  for (int p = 1; p <= kElementPlanets; ++p) {
-    const double l = el.MeanLongitude[p];
-    const double a = el.SemiMajorAxis[p];
-    const double e = el.Eccentricity[p];
-    const double inc = el.Inclination[p];
-    const double node = el.AscendingNode[p];
-    const double m = el.MeanAnomaly[p];
+  const SunResult sun = SunFromAnomaly(sunElements, anomalies[0]);
+  times.T = sun.T;
+  times.T2 = sun.T2;
+  times.T3 = sun.T3;
+  times.sunLongitude = sun.Longitude;
+  times.sunTrue = sun.TrueLongitude;
+  times.sunL = sun.L;
+  times.sunM = sun.M;
+  times.sunR = sun.R;
 
-    // The true anomaly 2 atan(q tan(E / 2)), the tangent taken as sine over cosine.
-    const double er = eccentric[p] / 180 * Pi;
-    const double q = std::sqrt((1 + e) / (1 - e));
-    double sinHalf, cosHalf;
-    fast::SinCos(er / 2, sinHalf, cosHalf);
-    const double v = Reduce360(180 * fast::AtanRatio(q * sinHalf, cosHalf) * 2 / Pi);
-    double r = (1 - fast::Cos(er) * e) * a;
-    const double u = l + ((v - m) - node);
-
-    double sinU, cosU, sinInc, cosInc;
-    fast::SinCosDeg(u, sinU, cosU);
-    fast::SinCosDeg(inc, sinInc, cosInc);
-    double y = cosInc * sinU;
-    double x = cosU;
-    double h = fast::Atan(y / x) * 180 / Pi;
-    FixQuadrant(x, y, h);
-    const double helioLongitude = node + h;
-    double beta = FastArcSin(sinU * sinInc) * 180 / Pi;
-
-    double correction = 0;
-    if (p == kElUranus) {
-      beta += uranus.latitude;
-      r += uranus.radius;
-      correction = uranus.longitude;
-    } else if (p == kElNeptune) {
-      r += neptune.radius;
-      correction = -neptune.longitude;
-    }
-
-    const double cosBeta = fast::CosDeg(beta);
-    double sinElong, cosElong;  // of helioLongitude - theta
-    fast::SinCosDeg(helioLongitude - theta, sinElong, cosElong);
-    y = r * cosBeta * sinElong;
-    x = r * cosBeta * cosElong + sun.R;
-    double g = fast::Atan(y / x) * 180 / Pi;
-    FixQuadrant(x, y, g);
-    positions[p + 2] = Reduce360(g + theta + correction);
-  }
-
+  positions[kPluto] = PlutoFinish(pluto);
+  PlanetLongitudes(el, anomalies, sun, uranus, neptune, positions);
   const MoonResult moon = MoonPosition(T, sun.T2, sun.T3, times.sunM, sun.L);
   positions[kMoon] = Reduce360(moon.Longitude) + moon.DeltaPsi;
   positions[kSun] = sun.Longitude;
-  positions[kPluto] = PlutoPosition(times.DaysSince1980);
 }
 
 void ComputePositions(Chart& chart) {

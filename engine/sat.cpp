@@ -292,27 +292,57 @@ void FormArguments(double T, double x[12]) {
   x[11] = 2 * x[3];
 }
 
-// sin and cos of m * x[i] degrees, as far as the series use them; the choice is made at
-// compile time, one (i, m) after the other.
-template <int I, int M>
-inline void FillOne(PerturbationArgs& args) {
-  constexpr bool kSin = kSeriesNeeds.sinOf[I][M], kCos = kSeriesNeeds.cosOf[I][M];
-  if constexpr (kSin || kCos) {
-    const double angle = M * args.x[I];
-    if constexpr (kSin && kCos) {
-      fast::SinCosDeg(angle, args.sinOf[I][M], args.cosOf[I][M]);
-    } else if constexpr (kSin) {
-      args.sinOf[I][M] = fast::SinDeg(angle);
-    } else {
-      args.cosOf[I][M] = fast::CosDeg(angle);
-    }
+// The (i, m) of every sin(m * x[i]) or cos(m * x[i]) the series use, in order.
+struct Multiple {
+  int arg = 0, mult = 0;
+};
+
+constexpr int CountMultiples() {
+  int count = 0;
+  for (int i = 1; i <= 11; ++i) {
+    for (int m = 1; m <= 5; ++m) count += kSeriesNeeds.sinOf[i][m] || kSeriesNeeds.cosOf[i][m];
   }
+  return count;
 }
 
-template <std::size_t... K>
-inline void FillTrig(PerturbationArgs& args, std::index_sequence<K...>) {
-  // K runs over (i - 1) * 5 + (m - 1) for i = 1..11 and m = 1..5.
-  (FillOne<static_cast<int>(K / 5) + 1, static_cast<int>(K % 5) + 1>(args), ...);
+constexpr int kMultipleCount = CountMultiples();
+// Padded to a whole number of Quads with repeats of the last one.
+constexpr int kMultipleSlots = (kMultipleCount + 3) / 4 * 4;
+
+struct Multiples {
+  Multiple at[kMultipleSlots];
+};
+
+constexpr Multiples ListMultiples() {
+  Multiples list;
+  int count = 0;
+  for (int i = 1; i <= 11; ++i) {
+    for (int m = 1; m <= 5; ++m) {
+      if (kSeriesNeeds.sinOf[i][m] || kSeriesNeeds.cosOf[i][m]) list.at[count++] = {i, m};
+    }
+  }
+  for (; count < kMultipleSlots; ++count) list.at[count] = list.at[count - 1];
+  return list;
+}
+
+constexpr Multiples kMultiples = ListMultiples();
+
+// sin and cos of m * x[i] degrees for every (i, m) the series use, four at a time.
+[[gnu::always_inline]] inline void FillTrig(PerturbationArgs& args) {
+  for (int j = 0; j < kMultipleSlots; j += 4) {
+    fast::Quad angles;
+    for (int i = 0; i < 4; ++i) {
+      const Multiple t = kMultiples.at[j + i];
+      angles[i] = t.mult * args.x[t.arg];
+    }
+    fast::Quad sines, cosines;
+    fast::SinCosDeg(angles, sines, cosines);
+    for (int i = 0; i < 4; ++i) {
+      const Multiple t = kMultiples.at[j + i];
+      args.sinOf[t.arg][t.mult] = sines[i];
+      args.cosOf[t.arg][t.mult] = cosines[i];
+    }
+  }
 }
 
 // One row's contribution (c0 + c1 * x1 + c2 * x1^2) * F; terms whose coefficient is 0
@@ -363,10 +393,10 @@ PlanetCorrections JupiterPerturbations(double T, const ElementTables& elements) 
   return JupiterPerturbations(PerturbationArguments(T), elements);
 }
 
-PerturbationArgs PerturbationArguments(double T) {
+ZD_VECTOR_CLONES PerturbationArgs PerturbationArguments(double T) {
   PerturbationArgs args;
   FormArguments(T, args.x);
-  FillTrig(args, std::make_index_sequence<11 * 5>());
+  FillTrig(args);
   return args;
 }
 
