@@ -37,43 +37,25 @@ namespace detail {
 // The reduction loops subtract (or add) whole turns one at a time. Every subtraction is
 // exact (the difference is a multiple of the argument's last place and no larger than
 // the argument), and so is every addition but the last one that lifts a negative value
-// into range. So x minus the right multiple of the turn, formed in one step, is the
-// loops' result, and for a negative x the one rounding left is that of the final
-// addition. This holds while the turn is a multiple of the argument's last place, with a
-// wide margin below kExactLimit; the loops serve any other value.
+// into range. So the loops leave x - n * turn, n = floor(x / turn), rounded once: exact
+// for x >= 0, and for x < 0 the rounding of that last addition. This holds while the
+// turn is a multiple of the argument's last place, with a wide margin below kExactLimit;
+// the loops serve any other value. Values already in [0, turn) are returned as they are
+// (-0 included).
 inline constexpr double kExactLimit = 0x1p48;
 
 inline double ReduceByTurns(double x, double turn, double inverseTurn,
                             double (*loops)(double)) {
-  if (x >= 0) {
-    if (x < turn) return x;
-    if (!(x < kExactLimit)) return loops(x);
-    // The quotient truncated (a whole number of turns), corrected if the product rounded.
-    double q = static_cast<double>(static_cast<std::int64_t>(x * inverseTurn));
-    double r = x - q * turn;
-    while (r < 0) {
-      q -= 1;
-      r = x - q * turn;
-    }
-    while (r >= turn) {
-      q += 1;
-      r = x - q * turn;
-    }
-    return r;
-  }
-  if (!(x > -kExactLimit)) return loops(x);  // also NaN
-  // y: the value congruent to x in [-turn, 0), exact.
-  double q = static_cast<double>(static_cast<std::int64_t>(-x * inverseTurn));
-  double y = x + q * turn;
-  while (y < -turn) {
-    q += 1;
-    y = x + q * turn;
-  }
-  while (y >= 0) {
-    q -= 1;
-    y = x + q * turn;
-  }
-  return y + turn;
+  if (x >= 0 && x < turn) return x;
+  if (!(x > -kExactLimit && x < kExactLimit)) return loops(x);  // also NaN
+  // floor(x / turn): the quotient truncated, one less below zero, then checked by exact
+  // comparisons (a correction is needed only where the quotient rounded across a whole
+  // number, or for a negative multiple of the turn).
+  const double t = x * inverseTurn;
+  double n = static_cast<double>(static_cast<std::int64_t>(t) - (t < 0));
+  if (n * turn > x) n -= 1;
+  if ((n + 1) * turn <= x) n += 1;
+  return x - n * turn;
 }
 
 double Reduce360Loops(double x);

@@ -46,6 +46,8 @@ constexpr LaneConstants<V> MakeConstants() {
   k.ratioDenominatorLimit = All<V>(0x1p1000);
   const double breakpoints[4] = {0.4375, 0.6875, 1.1875, 2.4375};
   for (int i = 0; i < 4; ++i) k.breakpoint[i] = All<V>(breakpoints[i]);
+  k.zero = All<V>(0), k.turn = All<V>(360), k.inverseTurn = All<V>(1.0 / 360);
+  k.halfTurn = All<V>(180), k.exactLimit = All<V>(0x1p48);
   return k;
 }
 

@@ -276,6 +276,8 @@ struct LaneConstants {
   V atanHi[4], atanLo[4];
   V atanLimit, ratioLimit, ratioDenominatorLimit;  // 2^66, 2^60, 2^1000
   V breakpoint[4];                                  // 0.4375, 0.6875, 1.1875, 2.4375
+  // Angle reductions.
+  V zero, turn, inverseTurn, halfTurn, exactLimit;  // 0, 360, 1 / 360, 180, 2^48
 };
 extern const LaneConstants<Pair> kPairConstants;
 extern const LaneConstants<Quad> kQuadConstants;
@@ -523,6 +525,36 @@ template <Lanes V>
   const V r = AtanTail(num, den, hi, lo);
   const BitsOf<V> flip = Below(n, V{}) ^ Below(d, V{});
   return FromBits<V>(Bits(r) ^ (flip & k.signBit));
+}
+
+// Reduce360 of every lane, without branches: floor(x / 360) from the nearest whole number
+// by exact comparisons, then x - n * 360 rounded once, as the scalar function forms it.
+template <Lanes V>
+[[gnu::always_inline]] inline V Reduce360(V x) {
+  using namespace kernel;
+  const LaneConstants<V>& k = Constants<V>();
+  if (!AllSet<V>(Below(Magnitude(x), k.exactLimit))) [[unlikely]] {
+    V r;
+    for (int i = 0; i < kLanesOf<V>; ++i) r[i] = zd::Reduce360(x[i]);
+    return r;
+  }
+  const BitsOf<V> inRange = ~Below(x, k.zero) & Below(x, k.turn);
+  V n = (x * k.inverseTurn + k.round) - k.round;
+  n = n - FromBits<V>(Below(x, n * k.turn) & Bits(k.one));
+  n = n + FromBits<V>(~Below(x, (n + k.one) * k.turn) & Bits(k.one));
+  return Select(inRange, x, x - n * k.turn);
+}
+
+// FixQuadrant of every lane.
+template <Lanes V>
+[[gnu::always_inline]] inline V FixQuadrant(V x, V y, V a) {
+  using namespace kernel;
+  const LaneConstants<V>& k = Constants<V>();
+  const BitsOf<V> xPositive = Below(k.zero, x), xNegative = Below(x, k.zero);
+  const BitsOf<V> yPositive = Below(k.zero, y), yNegative = Below(y, k.zero);
+  a = Select(xNegative & yPositive, a - k.halfTurn, a);
+  a = Select(xNegative & yNegative, a + k.halfTurn, a);
+  return Select(xPositive & yNegative, a + k.turn, a);
 }
 
 // Square roots lane by lane.

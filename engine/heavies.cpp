@@ -34,12 +34,11 @@ struct Trig {
   double sin, cos;
 };
 
-// Sines and cosines of N angles in degrees (N a multiple of 4), four at a time.
-template <std::size_t N>
-[[gnu::always_inline]] inline void Of(const double (&deg)[N], Trig (&out)[N]) {
-  double sines[N], cosines[N];
-  fast::SinCosDegs<fast::Quad>(deg, sines, cosines);
-  for (std::size_t i = 0; i < N; ++i) out[i] = {sines[i], cosines[i]};
+// Sines and cosines of four angles in degrees.
+[[gnu::always_inline]] inline void Of(fast::Quad deg, Trig* out) {
+  fast::Quad sines, cosines;
+  fast::SinCosDeg(deg, sines, cosines);
+  for (int i = 0; i < 4; ++i) out[i] = {sines[i], cosines[i]};
 }
 
 }  // namespace
@@ -52,13 +51,12 @@ ZD_VECTOR_CLONES PlanetCorrections UranusPerturbations(double T,
   const double zeta = a.S - a.P;
   const double eta = a.S - a.Q;
   const double theta = a.G - a.S;
-  // The angles of the series (the last one repeated to fill the vectors).
-  const double angles[16] = {H,     2 * H,     S + eta,   zeta,        eta,
-                             theta, 2 * theta, 3 * theta, S,           2 * S,
-                             W,     2 * S + eta, 3 * theta + S, 4 * theta, 4 * eta,
-                             4 * eta};
+  // The angles of the series four at a time (the last one repeated to fill the vector).
   Trig of[16];
-  Of(angles, of);
+  Of(fast::Quad{H, 2 * H, S + eta, zeta}, of);
+  Of(fast::Quad{eta, theta, 2 * theta, 3 * theta}, of + 4);
+  Of(fast::Quad{S, 2 * S, W, 2 * S + eta}, of + 8);
+  Of(fast::Quad{3 * theta + S, 4 * theta, 4 * eta, 4 * eta}, of + 12);
   const Trig h = of[0], h2 = of[1], se = of[2], z = of[3], e = of[4];
   const Trig t = of[5], t2 = of[6], t3 = of[7], s1 = of[8], s2 = of[9];
   const double sinW = of[10].sin, cos2SEta = of[11].cos, sin3ThetaS = of[12].sin;
@@ -96,10 +94,10 @@ ZD_VECTOR_CLONES PlanetCorrections NeptunePerturbations(double T,
   const double zeta = a.G - a.P;
   const double eta = a.G - a.Q;
   const double theta = a.G - a.S;
-  // The angles of the series (the last one repeated to fill the vectors).
-  const double angles[8] = {H, 2 * H, G, 2 * theta, zeta, eta, theta, theta};
+  // The angles of the series four at a time (the last one repeated to fill the vector).
   Trig of[8];
-  Of(angles, of);
+  Of(fast::Quad{H, 2 * H, G, 2 * theta}, of);
+  Of(fast::Quad{zeta, eta, theta, theta}, of + 4);
   const Trig h = of[0], h2 = of[1], g = of[2], t2 = of[3], z = of[4], e = of[5];
   const double cosTheta = of[6].cos;
 
@@ -124,11 +122,10 @@ constexpr double kEarthEccentricity = 0.016718;
 
 }  // namespace
 
-PlutoIterations PlutoStart(float daysSince1980) {
+PlutoState PlutoStart(float daysSince1980) {
   const double k = kDegreesPerRadian;
   const double d = daysSince1980;
-  PlutoIterations it;
-  it.daysSince1980 = daysSince1980;
+  PlutoState it;
   // Pluto: mean anomaly from the mean longitude at epoch and the perihelion longitude.
   const float n = static_cast<float>(Reduce360(d * 0.9856474 / 250.9));
   it.plutoMeanAnomaly = static_cast<float>((209.439 - 222.972) + n);
@@ -140,7 +137,7 @@ PlutoIterations PlutoStart(float daysSince1980) {
   return it;
 }
 
-void PlutoPass(PlutoIterations& it) {
+void PlutoPass(PlutoState& it) {
   if (it.plutoDone && it.earthDone) return;
   const double k = kDegreesPerRadian;
   // The sine of Pluto's anomaly (degrees) and the sine and cosine of the Earth's (radians).
@@ -168,10 +165,11 @@ void PlutoPass(PlutoIterations& it) {
   }
 }
 
-double PlutoFinish(PlutoIterations& it) {
+void PlutoOrbits(PlutoState& it) {
   while (!it.plutoDone || !it.earthDone) PlutoPass(it);
   const double k = kDegreesPerRadian;
   using fast::Pair;
+  using fast::Quad;
 
   // Pluto's true anomaly v and the Earth's heliocentric longitude le side by side: the
   // tangent of half the eccentric anomaly as sine over cosine, times the orbit's factor.
@@ -184,42 +182,57 @@ double PlutoFinish(PlutoIterations& it) {
   fast::SinCos(Pair{er / 2.0, ee / 2}, sinHalf, cosHalf);
   const Pair anomalies = fast::Atan(sinHalf / cosHalf * Pair{q, qe}) * 2 * k;
   const float v = static_cast<float>(anomalies[0]);
-  const float le = static_cast<float>(Reduce360(anomalies[1] + 102.596403));
+  it.le = static_cast<float>(Reduce360(anomalies[1] + 102.596403));
   const float l = static_cast<float>(v + 222.972);
-  const Pair cosAnomalies = fast::CosDeg(Pair{v, le - 102.596403});
-  const float r = static_cast<float>(
-      ((1 - 0.25387 * 0.25387) / (0.25387 * cosAnomalies[0] + 1)) * 39.78459);
-  const float re =
-      static_cast<float>((1 - 0.016718 * 0.016718) / (0.016718 * cosAnomalies[1] + 1));
 
-  // Heliocentric latitude, and longitude and radius projected on the ecliptic; the sine
-  // and cosine of l - 109.941 and of the inclination 17.137.
-  Pair sinNodeIncl, cosNodeIncl;
-  fast::SinCosDeg(Pair{l - 109.941, 17.137}, sinNodeIncl, cosNodeIncl);
-  const double sinNode = sinNodeIncl[0], cosNode = cosNodeIncl[0];
-  const double sinIncl = sinNodeIncl[1], cosIncl = cosNodeIncl[1];
-  const double sinPsi = sinNode * sinIncl;  // ArcSin as its arc tangent
-  const double y = sinNode * cosIncl;
-  const double x = cosNode;
-  const Pair arcs = fast::Atan(Pair{sinPsi / std::sqrt(1 - sinPsi * sinPsi), y / x}) * k;
+  // The cosines of v and of the Earth's anomaly le - 102.596403; the sine and cosine of
+  // l - 109.941 and of the inclination 17.137.
+  Quad sines, cosines;
+  fast::SinCosDeg(Quad{v, it.le - 102.596403, l - 109.941, 17.137}, sines, cosines);
+  it.r = static_cast<float>(((1 - 0.25387 * 0.25387) / (0.25387 * cosines[0] + 1)) * 39.78459);
+  it.re = static_cast<float>((1 - 0.016718 * 0.016718) / (0.016718 * cosines[1] + 1));
+  const double sinNode = sines[2], cosNode = cosines[2];
+  const double sinIncl = sines[3], cosIncl = cosines[3];
+  it.sinPsi = sinNode * sinIncl;
+  it.y = sinNode * cosIncl;
+  it.x = cosNode;
+}
+
+void PlutoProjection(PlutoState& it) {
+  const double k = kDegreesPerRadian;
+  using fast::Pair;
+  // Heliocentric latitude (ArcSin as its arc tangent), and longitude and radius projected
+  // on the ecliptic.
+  const Pair arcs =
+      fast::Atan(Pair{it.sinPsi / std::sqrt(1 - it.sinPsi * it.sinPsi), it.y / it.x}) * k;
   const float psi = static_cast<float>(arcs[0]);
   double h = arcs[1];
-  FixQuadrant(x, y, h);
-  const double l1 = 109.941 + Reduce360(h);
+  FixQuadrant(it.x, it.y, h);
+  it.l1 = 109.941 + Reduce360(h);
+  Pair sines, cosines;  // of psi and of l1 - le
+  fast::SinCosDeg(Pair{psi, it.l1 - it.le}, sines, cosines);
+  it.r1 = static_cast<float>(it.r * cosines[0]);
+  it.sinElong = sines[1];
+  it.cosElong = cosines[1];
+}
 
+double PlutoLongitude(const PlutoState& it) {
   // Geocentric longitude; r1 always exceeds the Earth's distance, so the plain arc
   // tangent is in the right quadrant.
-  Pair sinLast, cosLast;  // of psi and of l1 - le
-  fast::SinCosDeg(Pair{psi, l1 - le}, sinLast, cosLast);
-  const float r1 = static_cast<float>(r * cosLast[0]);
-  const double sinElong = sinLast[1], cosElong = cosLast[1];
-  const float lambda =
-      static_cast<float>(fast::Atan((re / (r1 - re * cosElong)) * sinElong) / Pi * 180 + l1);
+  const float re = it.re, r1 = it.r1;
+  const float lambda = static_cast<float>(
+      fast::Atan((re / (r1 - re * it.cosElong)) * it.sinElong) / Pi * 180 + it.l1);
   return Reduce360(lambda);
 }
 
+double PlutoFinish(PlutoState& it) {
+  PlutoOrbits(it);
+  PlutoProjection(it);
+  return PlutoLongitude(it);
+}
+
 double PlutoPosition(float daysSince1980) {
-  PlutoIterations it = PlutoStart(daysSince1980);
+  PlutoState it = PlutoStart(daysSince1980);
   return PlutoFinish(it);
 }
 

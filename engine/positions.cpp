@@ -22,92 +22,80 @@ namespace {
 
 using fast::Quad;
 
-// Lanes of the Kepler passes: the Sun in lane 0, planet p (1..7) in lane p.
-constexpr int kKeplerLanes = 8;
-// Lanes of the planets' positions: planet p in lane p - 1; lane 7 repeats lane 6 so that
-// the lanes fill two Quads.
-constexpr int kPlanetLanes = 8;
+// The bodies of the Kepler passes and of the planets' stages in two Quads: the Sun (in
+// the stages a stand-in with every element 0, whose results are not used) and Mercury,
+// Venus, Mars; then Jupiter, Saturn, Uranus, Neptune.
+struct Bodies {
+  Quad q[2];
+};
 
-// The heliocentric and then geocentric longitude of the seven planets from their
-// corrected elements and eccentric anomalies, four planets at a time, stage by stage;
-// the steps are those of one planet after the other.
-[[gnu::always_inline]] inline void PlanetLongitudes(const ElementTables& el,
-                                                    const double (&eccentric)[kKeplerLanes],
-                                                    const SunResult& sun,
-                                                    const PlanetCorrections& uranus,
-                                                    const PlanetCorrections& neptune,
-                                                    double* positions) {
-  double l[kPlanetLanes], a[kPlanetLanes], e[kPlanetLanes], inc[kPlanetLanes],
-      node[kPlanetLanes], m[kPlanetLanes], anomaly[kPlanetLanes];
-  for (int lane = 0; lane < kPlanetLanes; ++lane) {
-    const int p = lane < kElementPlanets ? lane + 1 : kElementPlanets;
-    l[lane] = el.MeanLongitude[p];
-    a[lane] = el.SemiMajorAxis[p];
-    e[lane] = el.Eccentricity[p];
-    inc[lane] = el.Inclination[p];
-    node[lane] = el.AscendingNode[p];
-    m[lane] = el.MeanAnomaly[p];
-    anomaly[lane] = eccentric[p];
-  }
+// Entry 1..7 of a planet table in lanes 1..7, lane 0 standing.
+[[gnu::always_inline]] inline Bodies PlanetLanes(const double (&table)[kElementPlanets + 1],
+                                                double lane0) {
+  return {{Quad{lane0, table[1], table[2], table[3]},
+           Quad{table[4], table[5], table[6], table[7]}}};
+}
 
-  // The true anomaly v = 2 atan(q tan(E / 2)), the tangent taken as sine over cosine; the
-  // radius vector; the argument of latitude u.
-  double r[kPlanetLanes], u[kPlanetLanes];
-  for (int j = 0; j < kPlanetLanes; j += 4) {
-    const Quad er = fast::Load<Quad>(anomaly + j) / 180 * Pi;
-    const Quad ej = fast::Load<Quad>(e + j);
-    const Quad q = fast::Sqrt((1 + ej) / (1 - ej));
+// What the planets' stages leave for the next: radius vector and argument of latitude,
+// then heliocentric longitude and latitude.
+struct PlanetStages {
+  Bodies l, a, e, inc, node, m;
+  Quad r[2], u[2], helio[2], beta[2];
+};
+
+// The true anomaly v = 2 atan(q tan(E / 2)), the tangent taken as sine over cosine; the
+// radius vector; the argument of latitude u.
+[[gnu::always_inline]] inline void TrueAnomalies(const Bodies& eccentric, PlanetStages& p) {
+  for (int j = 0; j < 2; ++j) {
+    const Quad er = eccentric.q[j] / 180 * Pi;
+    const Quad e = p.e.q[j];
+    const Quad q = fast::Sqrt((1 + e) / (1 - e));
     Quad sinHalf, cosHalf;
     fast::SinCos(er / 2, sinHalf, cosHalf);
-    const Quad twoAtan = 180 * fast::AtanRatio(q * sinHalf, cosHalf) * 2 / Pi;
-    Quad v;
-    for (int i = 0; i < 4; ++i) v[i] = Reduce360(twoAtan[i]);
-    fast::Store(r + j, (1 - fast::Cos(er) * ej) * fast::Load<Quad>(a + j));
-    fast::Store(u + j, fast::Load<Quad>(l + j) +
-                           ((v - fast::Load<Quad>(m + j)) - fast::Load<Quad>(node + j)));
+    const Quad v = fast::Reduce360(180 * fast::AtanRatio(q * sinHalf, cosHalf) * 2 / Pi);
+    p.r[j] = (1 - fast::Cos(er) * e) * p.a.q[j];
+    p.u[j] = p.l.q[j] + ((v - p.m.q[j]) - p.node.q[j]);
   }
+}
 
-  // Heliocentric longitude and latitude (ArcSin as its arc tangent).
-  double helio[kPlanetLanes], beta[kPlanetLanes];
-  for (int j = 0; j < kPlanetLanes; j += 4) {
+// Heliocentric longitude and latitude (ArcSin as its arc tangent), with the Uranus and
+// Neptune corrections of latitude and radius.
+[[gnu::always_inline]] inline void HeliocentricPositions(const PlanetCorrections& uranus,
+                                                         const PlanetCorrections& neptune,
+                                                         PlanetStages& p) {
+  for (int j = 0; j < 2; ++j) {
     Quad sinU, cosU, sinInc, cosInc;
-    fast::SinCosDeg(fast::Load<Quad>(u + j), sinU, cosU);
-    fast::SinCosDeg(fast::Load<Quad>(inc + j), sinInc, cosInc);
+    fast::SinCosDeg(p.u[j], sinU, cosU);
+    fast::SinCosDeg(p.inc.q[j], sinInc, cosInc);
     const Quad y = cosInc * sinU;
     const Quad x = cosU;
-    const Quad h = fast::Atan(y / x) * 180 / Pi;
-    for (int i = 0; i < 4; ++i) {
-      double hi = h[i];
-      FixQuadrant(x[i], y[i], hi);
-      helio[j + i] = node[j + i] + hi;
-    }
+    const Quad h = fast::FixQuadrant(x, y, fast::Atan(y / x) * 180 / Pi);
+    p.helio[j] = p.node.q[j] + h;
     const Quad sinBeta = sinU * sinInc;
-    fast::Store(beta + j, fast::Atan(sinBeta / fast::Sqrt(1 - sinBeta * sinBeta)) * 180 / Pi);
+    p.beta[j] = fast::Atan(sinBeta / fast::Sqrt(1 - sinBeta * sinBeta)) * 180 / Pi;
   }
+  // Uranus and Neptune are lanes 2 and 3 of the second Quad; adding 0 leaves the others.
+  p.beta[1] += Quad{0, 0, uranus.latitude, 0};
+  p.r[1] += Quad{0, 0, uranus.radius, neptune.radius};
+}
 
-  double correction[kPlanetLanes] = {};
-  constexpr int kUranusLane = kElUranus - 1, kNeptuneLane = kElNeptune - 1;
-  beta[kUranusLane] += uranus.latitude;
-  r[kUranusLane] += uranus.radius;
-  correction[kUranusLane] = uranus.longitude;
-  r[kNeptuneLane] += neptune.radius;
-  correction[kNeptuneLane] = -neptune.longitude;
-
-  // Geocentric longitude.
+// Geocentric longitude into Positions 3..9, with the Uranus and Neptune corrections.
+[[gnu::always_inline]] inline void GeocentricLongitudes(const PlanetStages& p,
+                                                        const SunResult& sun,
+                                                        const PlanetCorrections& uranus,
+                                                        const PlanetCorrections& neptune,
+                                                        double* positions) {
   const double theta = sun.TrueLongitude;
-  for (int j = 0; j < kPlanetLanes; j += 4) {
-    const Quad cosBeta = fast::CosDeg(fast::Load<Quad>(beta + j));
+  const Quad correction[2] = {Quad{}, Quad{0, 0, uranus.longitude, -neptune.longitude}};
+  for (int j = 0; j < 2; ++j) {
+    const Quad cosBeta = fast::CosDeg(p.beta[j]);
     Quad sinElong, cosElong;  // of the heliocentric longitude - theta
-    fast::SinCosDeg(fast::Load<Quad>(helio + j) - theta, sinElong, cosElong);
-    const Quad rj = fast::Load<Quad>(r + j);
-    const Quad y = rj * cosBeta * sinElong;
-    const Quad x = rj * cosBeta * cosElong + sun.R;
-    const Quad g = fast::Atan(y / x) * 180 / Pi;
-    for (int i = 0; i < 4 && j + i < kElementPlanets; ++i) {
-      double gi = g[i];
-      FixQuadrant(x[i], y[i], gi);
-      positions[j + i + 3] = Reduce360(gi + theta + correction[j + i]);
-    }
+    fast::SinCosDeg(p.helio[j] - theta, sinElong, cosElong);
+    const Quad y = p.r[j] * cosBeta * sinElong;
+    const Quad x = p.r[j] * cosBeta * cosElong + sun.R;
+    const Quad g = fast::FixQuadrant(x, y, fast::Atan(y / x) * 180 / Pi);
+    const Quad longitude = fast::Reduce360(g + theta + correction[j]);
+    for (int i = j == 0 ? 1 : 0; i < 4; ++i) positions[4 * j + i + 2] = longitude[i];
   }
 }
 
@@ -120,20 +108,27 @@ ZD_VECTOR_CLONES void ComputePositions(Chart& chart, ElementTables& el) {
   times.JD = times.JD + times.savedUtOver24;
   const SunElements sunElements = SunMeanElements(times.JD);
   const double T = sunElements.T;
-  PlutoIterations pluto = PlutoStart(times.DaysSince1980);
+  PlutoState pluto = PlutoStart(times.DaysSince1980);
 
   PlanetElements(T, sunElements.T2, sunElements.T3, el);
 
   // Every perturbation is computed from the uncorrected tables before any is applied.
-  // Jupiter and Saturn share their arguments.
+  // Jupiter and Saturn share their arguments. Pluto's iterations (a chain of dependent
+  // steps) advance in between, where the series leave the processor room.
   const PerturbationArgs args = PerturbationArguments(T);
+  PlutoPass(pluto);
   const PlanetCorrections jupiter = JupiterPerturbations(args, el);
+  PlutoPass(pluto);
   const double saturnDeltaL = SaturnMeanLongitude(args);
   const double saturnDeltaM = SaturnPerihelionTerms(saturnDeltaL, args, el);
+  PlutoPass(pluto);
   const double saturnDeltaE = SaturnEccentricity(args);
   const double saturnDeltaA = SaturnSemiMajorAxis(args);
+  PlutoPass(pluto);
   const PlanetCorrections uranus = UranusPerturbations(T, el);
+  PlutoPass(pluto);
   const PlanetCorrections neptune = NeptunePerturbations(T, el);
+  PlutoPass(pluto);
 
   el.MeanAnomaly[kElJupiter] += jupiter.meanAnomaly;
   el.MeanLongitude[kElJupiter] += jupiter.meanLongitude;
@@ -152,25 +147,20 @@ ZD_VECTOR_CLONES void ComputePositions(Chart& chart, ElementTables& el) {
   // Kepler's equation for the Sun and the seven planets, pass by pass: the same ten
   // passes per body as SunPosition and SolveKepler, four bodies at a time, with Pluto's
   // iterations beside them, so that the independent bodies overlap in the processor.
-  Quad factor[2], meanAnomaly[2], eccentric[2];
-  for (int lane = 0; lane < kKeplerLanes; ++lane) {
-    const bool sunLane = lane == 0;
-    factor[lane / 4][lane % 4] =
-        sunLane ? sunElements.keplerFactor : el.Eccentricity[lane] * 180 / Pi;
-    meanAnomaly[lane / 4][lane % 4] = sunLane ? sunElements.M : el.MeanAnomaly[lane];
-  }
-  eccentric[0] = meanAnomaly[0];
-  eccentric[1] = meanAnomaly[1];
+  const Quad factor[2] = {
+      Quad{sunElements.keplerFactor, el.Eccentricity[1] * 180 / Pi,
+           el.Eccentricity[2] * 180 / Pi, el.Eccentricity[3] * 180 / Pi},
+      Quad{el.Eccentricity[4] * 180 / Pi, el.Eccentricity[5] * 180 / Pi,
+           el.Eccentricity[6] * 180 / Pi, el.Eccentricity[7] * 180 / Pi}};
+  const Bodies meanAnomaly = PlanetLanes(el.MeanAnomaly, sunElements.M);
+  Bodies eccentric = meanAnomaly;
   for (int pass = 0; pass < 10; ++pass) {
-    eccentric[0] = factor[0] * fast::SinDeg(eccentric[0]) + meanAnomaly[0];
-    eccentric[1] = factor[1] * fast::SinDeg(eccentric[1]) + meanAnomaly[1];
+    eccentric.q[0] = factor[0] * fast::SinDeg(eccentric.q[0]) + meanAnomaly.q[0];
+    eccentric.q[1] = factor[1] * fast::SinDeg(eccentric.q[1]) + meanAnomaly.q[1];
     PlutoPass(pluto);
   }
-  double anomalies[kKeplerLanes];
-  fast::Store(anomalies, eccentric[0]);
-  fast::Store(anomalies + 4, eccentric[1]);
 
-  const SunResult sun = SunFromAnomaly(sunElements, anomalies[0]);
+  const SunResult sun = SunFromAnomaly(sunElements, eccentric.q[0][0]);
   times.T = sun.T;
   times.T2 = sun.T2;
   times.T3 = sun.T3;
@@ -180,8 +170,21 @@ ZD_VECTOR_CLONES void ComputePositions(Chart& chart, ElementTables& el) {
   times.sunM = sun.M;
   times.sunR = sun.R;
 
-  positions[kPluto] = PlutoFinish(pluto);
-  PlanetLongitudes(el, anomalies, sun, uranus, neptune, positions);
+  // The planets stage by stage, the rest of Pluto's chain between the stages.
+  PlanetStages planets;
+  planets.l = PlanetLanes(el.MeanLongitude, 0);
+  planets.a = PlanetLanes(el.SemiMajorAxis, 0);
+  planets.e = PlanetLanes(el.Eccentricity, 0);
+  planets.inc = PlanetLanes(el.Inclination, 0);
+  planets.node = PlanetLanes(el.AscendingNode, 0);
+  planets.m = PlanetLanes(el.MeanAnomaly, 0);
+  PlutoOrbits(pluto);
+  TrueAnomalies(eccentric, planets);
+  PlutoProjection(pluto);
+  HeliocentricPositions(uranus, neptune, planets);
+  positions[kPluto] = PlutoLongitude(pluto);
+  GeocentricLongitudes(planets, sun, uranus, neptune, positions);
+
   const MoonResult moon = MoonPosition(T, sun.T2, sun.T3, times.sunM, sun.L);
   positions[kMoon] = Reduce360(moon.Longitude) + moon.DeltaPsi;
   positions[kSun] = sun.Longitude;

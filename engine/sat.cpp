@@ -327,22 +327,30 @@ constexpr Multiples ListMultiples() {
 
 constexpr Multiples kMultiples = ListMultiples();
 
+// sin and cos of m * x[i] degrees for the (i, m) of slots 4 Q to 4 Q + 3, the angles
+// gathered in registers.
+template <std::size_t Q>
+[[gnu::always_inline]] inline void FillQuad(PerturbationArgs& args) {
+  constexpr Multiple kA = kMultiples.at[4 * Q], kB = kMultiples.at[4 * Q + 1];
+  constexpr Multiple kC = kMultiples.at[4 * Q + 2], kD = kMultiples.at[4 * Q + 3];
+  const fast::Quad angles = {kA.mult * args.x[kA.arg], kB.mult * args.x[kB.arg],
+                             kC.mult * args.x[kC.arg], kD.mult * args.x[kD.arg]};
+  fast::Quad sines, cosines;
+  fast::SinCosDeg(angles, sines, cosines);
+  args.sinOf[kA.arg][kA.mult] = sines[0];
+  args.cosOf[kA.arg][kA.mult] = cosines[0];
+  args.sinOf[kB.arg][kB.mult] = sines[1];
+  args.cosOf[kB.arg][kB.mult] = cosines[1];
+  args.sinOf[kC.arg][kC.mult] = sines[2];
+  args.cosOf[kC.arg][kC.mult] = cosines[2];
+  args.sinOf[kD.arg][kD.mult] = sines[3];
+  args.cosOf[kD.arg][kD.mult] = cosines[3];
+}
+
 // sin and cos of m * x[i] degrees for every (i, m) the series use, four at a time.
-[[gnu::always_inline]] inline void FillTrig(PerturbationArgs& args) {
-  for (int j = 0; j < kMultipleSlots; j += 4) {
-    fast::Quad angles;
-    for (int i = 0; i < 4; ++i) {
-      const Multiple t = kMultiples.at[j + i];
-      angles[i] = t.mult * args.x[t.arg];
-    }
-    fast::Quad sines, cosines;
-    fast::SinCosDeg(angles, sines, cosines);
-    for (int i = 0; i < 4; ++i) {
-      const Multiple t = kMultiples.at[j + i];
-      args.sinOf[t.arg][t.mult] = sines[i];
-      args.cosOf[t.arg][t.mult] = cosines[i];
-    }
-  }
+template <std::size_t... Q>
+[[gnu::always_inline]] inline void FillTrig(PerturbationArgs& args, std::index_sequence<Q...>) {
+  (FillQuad<Q>(args), ...);
 }
 
 // One row's contribution (c0 + c1 * x1 + c2 * x1^2) * F; terms whose coefficient is 0
@@ -396,7 +404,7 @@ PlanetCorrections JupiterPerturbations(double T, const ElementTables& elements) 
 ZD_VECTOR_CLONES PerturbationArgs PerturbationArguments(double T) {
   PerturbationArgs args;
   FormArguments(T, args.x);
-  FillTrig(args);
+  FillTrig(args, std::make_index_sequence<kMultipleSlots / 4>());
   return args;
 }
 

@@ -172,17 +172,37 @@ inline double MoonArgument(const double (&vars)[4]) {
   return arg;
 }
 
-// The fifty terms summed in their order: every argument formed first, then their sines
-// four at a time, then the sum.
+// The argument of term I, or 0 past the last term.
+template <std::size_t I>
+[[gnu::always_inline]] inline double MoonSlot(const double (&vars)[4]) {
+  if constexpr (I < kMoonTermCount) {
+    return MoonArgument<I>(vars);
+  } else {
+    return 0;
+  }
+}
+
+// The sines of the arguments of terms 4 Q to 4 Q + 3.
+template <std::size_t... Q>
+[[gnu::always_inline]] inline void MoonSines(const double (&vars)[4],
+                                             fast::Quad (&sines)[kMoonArgSlots / 4],
+                                             std::index_sequence<Q...>) {
+  ((sines[Q] = fast::SinDeg(fast::Quad{MoonSlot<4 * Q>(vars), MoonSlot<4 * Q + 1>(vars),
+                                       MoonSlot<4 * Q + 2>(vars), MoonSlot<4 * Q + 3>(vars)})),
+   ...);
+}
+
+// The fifty terms summed in their order: every argument formed first, their sines four at
+// a time, then the sum.
 template <std::size_t... I>
 [[gnu::always_inline]] inline double MoonTermSum(const double (&vars)[4],
                                                  const double (&factors)[3],
                                                  std::index_sequence<I...>) {
-  const double args[kMoonArgSlots] = {MoonArgument<I>(vars)...};
-  double sines[kMoonArgSlots];
-  fast::SinDegs<fast::Quad>(args, sines);
+  fast::Quad sines[kMoonArgSlots / 4];
+  MoonSines(vars, sines, std::make_index_sequence<kMoonArgSlots / 4>());
   double sum = 0;
-  ((sum += kMoonTerms[I].coefficient * factors[kMoonTerms[I].factor] * sines[I]), ...);
+  ((sum += kMoonTerms[I].coefficient * factors[kMoonTerms[I].factor] * sines[I / 4][I % 4]),
+   ...);
   return sum;
 }
 
@@ -216,16 +236,15 @@ ZD_VECTOR_CLONES MoonResult MoonPosition(double T, double T2, double T3, double&
   r.Longitude = l1 + sum;
 
   // The nutation's sines (that of the node is s above), four at a time.
-  const double nutationArgs[12] = {
-      2 * L,     2 * node,  2 * l0,     M,         n,                  2 * L + M,
-      2 * l0 - node, 2 * l0 + n, 2 * L - M, 2 * L - 2 * l0 + n, 2 * L - node, 2 * l0 - n};
-  double q[12];
-  fast::SinDegs<fast::Quad>(nutationArgs, q);
-  const double psi = -(17.2327 + 0.01737 * T) * s - (1.2729 + 0.00013 * T) * q[0] +
-                     0.2088 * q[1] - 0.2037 * q[2] + (0.1261 - 0.00031 * T) * q[3] +
-                     0.0675 * q[4] - (0.0497 - 0.00012 * T) * q[5] - 0.0342 * q[6] -
-                     0.0261 * q[7] + 0.0214 * q[8] - 0.0149 * q[9] + 0.0124 * q[10] +
-                     0.0114 * q[11];
+  const fast::Quad q[3] = {
+      fast::SinDeg(fast::Quad{2 * L, 2 * node, 2 * l0, M}),
+      fast::SinDeg(fast::Quad{n, 2 * L + M, 2 * l0 - node, 2 * l0 + n}),
+      fast::SinDeg(fast::Quad{2 * L - M, 2 * L - 2 * l0 + n, 2 * L - node, 2 * l0 - n})};
+  const double psi = -(17.2327 + 0.01737 * T) * s - (1.2729 + 0.00013 * T) * q[0][0] +
+                     0.2088 * q[0][1] - 0.2037 * q[0][2] + (0.1261 - 0.00031 * T) * q[0][3] +
+                     0.0675 * q[1][0] - (0.0497 - 0.00012 * T) * q[1][1] -
+                     0.0342 * q[1][2] - 0.0261 * q[1][3] + 0.0214 * q[2][0] -
+                     0.0149 * q[2][1] + 0.0124 * q[2][2] + 0.0114 * q[2][3];
   r.DeltaPsi = psi / 3600;
   return r;
 }
