@@ -23,17 +23,23 @@ double Reduce360(double x, int* steps) {
   return x;
 }
 
+namespace detail {
+
+double Reduce360Loops(double x) { return Reduce360(x, nullptr); }
+
+double ReduceHoursLoops(double h) {
+  while (h >= 24) h -= 24;
+  while (h < 0) h += 24;
+  return h;
+}
+
+}  // namespace detail
+
 double Remainder360(double x) { return x - std::trunc(x / 360) * 360; }
 
 double ArcSin(double x) { return std::atan(x / std::sqrt(1 - x * x)); }
 
 double ArcCosSigned(double x) { return std::atan(std::sqrt(1 - x * x) / x); }
-
-double ReduceHours(double h) {
-  while (h >= 24) h -= 24;
-  while (h < 0) h += 24;
-  return h;
-}
 
 void FixQuadrant(double x, double y, double& a) {
   if (x > 0 && y < 0) {

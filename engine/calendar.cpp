@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/angles.h"
+#include "engine/fasttrig.h"
 
 namespace zd {
 
@@ -59,7 +60,7 @@ double LocalSiderealTime(double gst, double longitude, char ewLetter, char nsLet
 SvpNode SyneticVernalPoint(double T) {
   const double node = Remainder360((933060 - 6962911 * T + 7.5 * T * T) / 3600);
   const double l2 = (259205536 * T + 2013816) / 3600;
-  const double p = 17.23 * std::sin(RadFromDeg(node)) + 1.27 * std::sin(RadFromDeg(l2)) -
+  const double p = 17.23 * fast::Sin(RadFromDeg(node)) + 1.27 * fast::Sin(RadFromDeg(l2)) -
                    (1.11 * T + 5025.54) * T;
   return {(p - 84038.27) / 3600 + 30, node};
 }

@@ -86,8 +86,10 @@ double Eval(const Poly& p, double T, double T2, double T3) {
 }  // namespace
 
 void PlanetElements(double T, ElementTables& tables) {
-  const double T2 = std::pow(T, 2);
-  const double T3 = std::pow(T, 3);
+  PlanetElements(T, std::pow(T, 2), std::pow(T, 3), tables);
+}
+
+void PlanetElements(double T, double T2, double T3, ElementTables& tables) {
   for (int p = 1; p <= kElementPlanets; ++p) {
     const int row = p - 1;
     tables.MeanLongitude[p] = Eval(kMeanLongitude[row], T, T2, T3);

@@ -23,5 +23,7 @@ struct ElementTables {
 // Rewrites every entry 1..7 of the six tables for time T (Julian centuries from
 // JD 2415020.0). Keeps no state.
 void PlanetElements(double T, ElementTables& tables);
+// The same with T^2 and T^3 (as std::pow gives them) already formed by the caller.
+void PlanetElements(double T, double T2, double T3, ElementTables& tables);
 
 }  // namespace zd

@@ -6,10 +6,13 @@
 //
 // The degree forms convert exactly as SinDeg and CosDeg do (x * Pi / 180, the system's
 // Pi), so they stand in for those with the same argument.
+//
+// The Pair forms take two arguments at once in the two lanes of an SSE2 register.
 #pragma once
 
 #include <bit>
 #include <cmath>
+#include <cstddef>
 #include <cstdint>
 
 #include "engine/angles.h"
@@ -82,28 +85,36 @@ inline double AcosRational(double z) {
 
 }  // namespace kernel
 
+namespace kernel {
+
+// The sine or cosine of x = n * pi / 2 + r picked from the two kernels by the quadrant
+// without a branch: the quadrants of a run of unrelated angles are unpredictable. Odd
+// quadrants swap the two, quadrants 2 and 3 (for the sine; 1 and 2 for the cosine) flip
+// the sign, which is exactly what negating the kernel does.
+inline double Pick(double s, double c, unsigned quadrant, unsigned signQuadrant) {
+  const std::uint64_t odd = 0 - static_cast<std::uint64_t>(quadrant & 1);
+  const std::uint64_t bits =
+      (std::bit_cast<std::uint64_t>(s) & ~odd) | (std::bit_cast<std::uint64_t>(c) & odd);
+  const std::uint64_t sign = static_cast<std::uint64_t>(signQuadrant & 2) << 62;
+  return std::bit_cast<double>(bits ^ sign);
+}
+
+}  // namespace kernel
+
 // sin x, x in radians.
 inline double Sin(double x) {
   if (!(std::fabs(x) < kernel::kFastLimit)) return std::sin(x);
   double r;
-  switch (kernel::Reduce(x, r)) {
-    case 0: return kernel::Sin(r);
-    case 1: return kernel::Cos(r);
-    case 2: return -kernel::Sin(r);
-    default: return -kernel::Cos(r);
-  }
+  const unsigned quadrant = kernel::Reduce(x, r);
+  return kernel::Pick(kernel::Sin(r), kernel::Cos(r), quadrant, quadrant);
 }
 
 // cos x, x in radians.
 inline double Cos(double x) {
   if (!(std::fabs(x) < kernel::kFastLimit)) return std::cos(x);
   double r;
-  switch (kernel::Reduce(x, r)) {
-    case 0: return kernel::Cos(r);
-    case 1: return -kernel::Sin(r);
-    case 2: return -kernel::Cos(r);
-    default: return kernel::Sin(r);
-  }
+  const unsigned quadrant = kernel::Reduce(x, r);
+  return kernel::Pick(kernel::Cos(r), kernel::Sin(r), quadrant, quadrant + 1);
 }
 
 // sin x and cos x together, x in radians.
@@ -116,12 +127,8 @@ inline void SinCos(double x, double& sinX, double& cosX) {
   double r;
   const unsigned quadrant = kernel::Reduce(x, r);
   const double s = kernel::Sin(r), c = kernel::Cos(r);
-  switch (quadrant) {
-    case 0: sinX = s; cosX = c; break;
-    case 1: sinX = c; cosX = -s; break;
-    case 2: sinX = -s; cosX = -c; break;
-    default: sinX = -c; cosX = s; break;
-  }
+  sinX = kernel::Pick(s, c, quadrant, quadrant);
+  cosX = kernel::Pick(c, s, quadrant, quadrant + 1);
 }
 
 // The same for x degrees, converted as SinDeg and CosDeg convert.
@@ -202,6 +209,392 @@ inline double Acos(double x) {
       std::bit_cast<double>(std::bit_cast<std::uint64_t>(s) & 0xffffffff00000000u);
   const double c = (z - head * head) / (s + head);
   return 2.0 * (head + (AcosRational(z) * s + c));
+}
+
+// Several arguments at once: Pair holds two doubles in an SSE2 register, Quad four (one
+// AVX register, or two SSE2 registers where AVX is not enabled). Every step is the scalar
+// function's own operation, lane by lane and in the same order (no fused operations), so
+// each lane is bit for bit the scalar result; arguments outside the fast range send the
+// whole vector lane by lane to the scalar functions.
+using Pair = double __attribute__((vector_size(16)));
+using Quad = double __attribute__((vector_size(32)));
+
+// For a function whose work is mostly Quads: compiled twice, for processors with AVX2
+// (a Quad in one register) and for any other, and chosen when the program loads. Both
+// versions compute the same values; AVX2 does not bring fused multiply-adds with it.
+// Defined empty beforehand, it leaves one version for the compiler's own target.
+#ifndef ZD_VECTOR_CLONES
+#if defined(__x86_64__) && defined(__GNUC__) && !defined(__AVX2__)
+#define ZD_VECTOR_CLONES [[gnu::target_clones("avx2", "default")]]
+#else
+#define ZD_VECTOR_CLONES
+#endif
+#endif
+
+// The functions below take and return vectors by value and are always inlined, so the
+// calling convention of a Quad (which AVX changes) never comes into play: the warning
+// about it is off wherever this header is used.
+#pragma GCC diagnostic ignored "-Wpsabi"
+
+template <class V>
+struct LaneTraits;
+template <>
+struct LaneTraits<Pair> {
+  using Bits = std::uint64_t __attribute__((vector_size(16)));
+  static constexpr int kLanes = 2;
+};
+template <>
+struct LaneTraits<Quad> {
+  using Bits = std::uint64_t __attribute__((vector_size(32)));
+  static constexpr int kLanes = 4;
+};
+
+template <class V>
+concept Lanes = requires { LaneTraits<V>::kLanes; };
+
+template <Lanes V>
+using BitsOf = typename LaneTraits<V>::Bits;
+template <Lanes V>
+inline constexpr int kLanesOf = LaneTraits<V>::kLanes;
+
+namespace kernel {
+
+// The constants above as vectors, defined out of line: the compiler then takes each as
+// one memory operand, where it would broadcast a vector constant it can see before every
+// use.
+template <Lanes V>
+struct LaneConstants {
+  using Bits = BitsOf<V>;
+  V s1, s2, s3, s4, s5, s6;
+  V c1, c2, c3, c4, c5, c6;
+  V half, one, two, oneAndHalf;
+  V halfPiHead, halfPiTail, twoOverPi, round, fastLimit;
+  V pi, degrees;  // the system's Pi and 180
+  Bits magnitudeBits, signBit, bitOne, bitTwo, bitThree;
+  // Arc tangent: the polynomial, the break points and their arc tangents in two parts.
+  V at[11];
+  V atanHi[4], atanLo[4];
+  V atanLimit, ratioLimit, ratioDenominatorLimit;  // 2^66, 2^60, 2^1000
+  V breakpoint[4];                                  // 0.4375, 0.6875, 1.1875, 2.4375
+  // Angle reductions.
+  V zero, turn, inverseTurn, halfTurn, exactLimit;  // 0, 360, 1 / 360, 180, 2^48
+};
+extern const LaneConstants<Pair> kPairConstants;
+extern const LaneConstants<Quad> kQuadConstants;
+
+template <Lanes V>
+[[gnu::always_inline]] inline const LaneConstants<V>& Constants() {
+  if constexpr (kLanesOf<V> == 2) {
+    return kPairConstants;
+  } else {
+    return kQuadConstants;
+  }
+}
+
+template <Lanes V>
+[[gnu::always_inline]] inline BitsOf<V> Bits(V x) {
+  return reinterpret_cast<BitsOf<V>>(x);
+}
+template <Lanes V>
+[[gnu::always_inline]] inline V FromBits(BitsOf<V> b) {
+  return reinterpret_cast<V>(b);
+}
+
+template <Lanes V>
+[[gnu::always_inline]] inline bool AllSet(BitsOf<V> mask) {
+  std::uint64_t all = mask[0];
+  for (int i = 1; i < kLanesOf<V>; ++i) all &= mask[i];
+  return all != 0;
+}
+
+template <Lanes V>
+[[gnu::always_inline]] inline BitsOf<V> Below(V a, V b) {
+  return reinterpret_cast<BitsOf<V>>(a < b);
+}
+
+template <Lanes V>
+[[gnu::always_inline]] inline V Magnitude(V x) {
+  return FromBits<V>(Bits(x) & Constants<V>().magnitudeBits);
+}
+
+// a where mask is set, b elsewhere.
+template <Lanes V>
+[[gnu::always_inline]] inline V Select(BitsOf<V> mask, V a, V b) {
+  return FromBits<V>((Bits(a) & mask) | (Bits(b) & ~mask));
+}
+
+template <Lanes V>
+[[gnu::always_inline]] inline V Sin(V r) {
+  const LaneConstants<V>& k = Constants<V>();
+  const V z = r * r;
+  return r + z * r * (k.s1 + z * (k.s2 + z * (k.s3 + z * (k.s4 + z * (k.s5 + z * k.s6)))));
+}
+
+template <Lanes V>
+[[gnu::always_inline]] inline V Cos(V r) {
+  const LaneConstants<V>& k = Constants<V>();
+  const V z = r * r;
+  const V p = z * (k.c1 + z * (k.c2 + z * (k.c3 + z * (k.c4 + z * (k.c5 + z * k.c6)))));
+  const V hz = k.half * z, w = k.one - hz;
+  return w + (((k.one - w) - hz) + z * p);
+}
+
+template <Lanes V>
+[[gnu::always_inline]] inline bool InFastRange(V x) {
+  return AllSet<V>(Below(Magnitude(x), Constants<V>().fastLimit));  // false for NaN
+}
+
+template <Lanes V>
+[[gnu::always_inline]] inline BitsOf<V> Reduce(V x, V& r) {
+  const LaneConstants<V>& k = Constants<V>();
+  const V shifted = x * k.twoOverPi + k.round;
+  const V n = shifted - k.round;
+  r = (x - n * k.halfPiHead) - n * k.halfPiTail;
+  return Bits(shifted) & k.bitThree;
+}
+
+template <Lanes V>
+[[gnu::always_inline]] inline V Pick(V s, V c, BitsOf<V> quadrant, BitsOf<V> signQuadrant) {
+  const LaneConstants<V>& k = Constants<V>();
+  const BitsOf<V> odd = BitsOf<V>{} - (quadrant & k.bitOne);
+  const BitsOf<V> bits = (Bits(s) & ~odd) | (Bits(c) & odd);
+  return FromBits<V>(bits ^ ((signQuadrant & k.bitTwo) << 62));
+}
+
+template <Lanes V>
+[[gnu::always_inline]] inline V Radians(V x) {
+  return x * Constants<V>().pi / Constants<V>().degrees;
+}
+
+// Lane by lane, kept out of line (by reference: a Quad argument would change the calling
+// convention between code with and without AVX).
+template <Lanes V>
+[[gnu::noinline, gnu::cold]] void SlowSinCos(const V& x, V& sinX, V& cosX) {
+  for (int i = 0; i < kLanesOf<V>; ++i) fast::SinCos(x[i], sinX[i], cosX[i]);
+}
+template <Lanes V>
+[[gnu::noinline, gnu::cold]] void SlowAtan(const V& x, V& atanX) {
+  for (int i = 0; i < kLanesOf<V>; ++i) atanX[i] = fast::Atan(x[i]);
+}
+template <Lanes V>
+[[gnu::noinline, gnu::cold]] void SlowAtanRatio(const V& n, const V& d, V& atanX) {
+  for (int i = 0; i < kLanesOf<V>; ++i) atanX[i] = fast::AtanRatio(n[i], d[i]);
+}
+
+}  // namespace kernel
+
+template <Lanes V>
+[[gnu::always_inline]] inline void SinCos(V x, V& sinX, V& cosX) {
+  if (!kernel::InFastRange(x)) [[unlikely]] {
+    kernel::SlowSinCos(x, sinX, cosX);
+    return;
+  }
+  V r;
+  const BitsOf<V> quadrant = kernel::Reduce(x, r);
+  const V s = kernel::Sin(r), c = kernel::Cos(r);
+  sinX = kernel::Pick(s, c, quadrant, quadrant);
+  cosX = kernel::Pick(c, s, quadrant, quadrant + kernel::Constants<V>().bitOne);
+}
+
+template <Lanes V>
+[[gnu::always_inline]] inline V Sin(V x) {
+  if (!kernel::InFastRange(x)) [[unlikely]] {
+    V s, c;
+    kernel::SlowSinCos(x, s, c);
+    return s;
+  }
+  V r;
+  const BitsOf<V> quadrant = kernel::Reduce(x, r);
+  return kernel::Pick(kernel::Sin(r), kernel::Cos(r), quadrant, quadrant);
+}
+
+template <Lanes V>
+[[gnu::always_inline]] inline V Cos(V x) {
+  if (!kernel::InFastRange(x)) [[unlikely]] {
+    V s, c;
+    kernel::SlowSinCos(x, s, c);
+    return c;
+  }
+  V r;
+  const BitsOf<V> quadrant = kernel::Reduce(x, r);
+  return kernel::Pick(kernel::Cos(r), kernel::Sin(r), quadrant,
+                      quadrant + kernel::Constants<V>().bitOne);
+}
+
+template <Lanes V>
+[[gnu::always_inline]] inline V SinDeg(V x) {
+  return Sin(kernel::Radians(x));
+}
+template <Lanes V>
+[[gnu::always_inline]] inline V CosDeg(V x) {
+  return Cos(kernel::Radians(x));
+}
+template <Lanes V>
+[[gnu::always_inline]] inline void SinCosDeg(V x, V& sinX, V& cosX) {
+  SinCos(kernel::Radians(x), sinX, cosX);
+}
+
+namespace kernel {
+
+// AtanTail for all lanes of the reduced argument t = num / den, with the break point's
+// two parts hi and lo (0 and 0 where there is none: hi - ((t s - lo) - t) is then
+// exactly t - t s, and t itself for the tiny t the scalar function passes through).
+template <Lanes V>
+[[gnu::always_inline]] inline V AtanTail(V num, V den, V hi, V lo) {
+  const LaneConstants<V>& k = Constants<V>();
+  const V t = num / den;
+  const V z = t * t, w = z * z;
+  const V s1 =
+      z * (k.at[0] + w * (k.at[2] + w * (k.at[4] + w * (k.at[6] + w * (k.at[8] +
+                                                                         w * k.at[10])))));
+  const V s2 = w * (k.at[1] + w * (k.at[3] + w * (k.at[5] + w * (k.at[7] + w * k.at[9]))));
+  return hi - ((t * (s1 + s2) - lo) - t);
+}
+
+// The break point's parts from the masks of the four break points (a lane set in one
+// mask is set in every wider one).
+template <Lanes V>
+[[gnu::always_inline]] inline void BreakPoint(const BitsOf<V> (&below)[4], V& hi, V& lo) {
+  const LaneConstants<V>& k = Constants<V>();
+  hi = k.atanHi[3];
+  lo = k.atanLo[3];
+  for (int j = 2; j >= 0; --j) {
+    hi = Select(below[j + 1], k.atanHi[j], hi);
+    lo = Select(below[j + 1], k.atanLo[j], lo);
+  }
+  hi = Select(below[0], V{}, hi);
+  lo = Select(below[0], V{}, lo);
+}
+
+}  // namespace kernel
+
+// Atan of every lane, lane by lane bit for bit that of the scalar Atan.
+template <Lanes V>
+[[gnu::always_inline]] inline V Atan(V x) {
+  using namespace kernel;
+  const LaneConstants<V>& k = Constants<V>();
+  const V ax = Magnitude(x);
+  if (!AllSet<V>(Below(ax, k.atanLimit))) [[unlikely]] {
+    V r;
+    SlowAtan(x, r);
+    return r;
+  }
+  BitsOf<V> below[4];
+  for (int j = 0; j < 4; ++j) below[j] = Below(ax, k.breakpoint[j]);
+  // The reduced argument's numerator and denominator, from the widest case inward.
+  V num = -k.one, den = ax;
+  num = Select(below[3], ax - k.oneAndHalf, num);
+  den = Select(below[3], k.one + k.oneAndHalf * ax, den);
+  num = Select(below[2], ax - k.one, num);
+  den = Select(below[2], ax + k.one, den);
+  num = Select(below[1], k.two * ax - k.one, num);
+  den = Select(below[1], k.two + ax, den);
+  num = Select(below[0], ax, num);
+  den = Select(below[0], k.one, den);
+  V hi, lo;
+  BreakPoint(below, hi, lo);
+  const V r = AtanTail(num, den, hi, lo);
+  return FromBits<V>(Bits(r) ^ (Bits(x) & k.signBit));
+}
+
+// AtanRatio of every lane, lane by lane bit for bit that of the scalar AtanRatio.
+template <Lanes V>
+[[gnu::always_inline]] inline V AtanRatio(V n, V d) {
+  using namespace kernel;
+  const LaneConstants<V>& k = Constants<V>();
+  const V an = Magnitude(n), ad = Magnitude(d);
+  if (!AllSet<V>(Below(an, k.ratioLimit * ad) & Below(ad, k.ratioDenominatorLimit)))
+      [[unlikely]] {
+    V r;
+    SlowAtanRatio(n, d, r);
+    return r;
+  }
+  BitsOf<V> below[4];
+  for (int j = 0; j < 4; ++j) below[j] = Below(an, k.breakpoint[j] * ad);
+  V num = -ad, den = an;
+  num = Select(below[3], an - k.oneAndHalf * ad, num);
+  den = Select(below[3], ad + k.oneAndHalf * an, den);
+  num = Select(below[2], an - ad, num);
+  den = Select(below[2], an + ad, den);
+  num = Select(below[1], k.two * an - ad, num);
+  den = Select(below[1], k.two * ad + an, den);
+  num = Select(below[0], an, num);
+  den = Select(below[0], ad, den);
+  V hi, lo;
+  BreakPoint(below, hi, lo);
+  const V r = AtanTail(num, den, hi, lo);
+  const BitsOf<V> flip = Below(n, V{}) ^ Below(d, V{});
+  return FromBits<V>(Bits(r) ^ (flip & k.signBit));
+}
+
+// Reduce360 of every lane, without branches: floor(x / 360) from the nearest whole number
+// by exact comparisons, then x - n * 360 rounded once, as the scalar function forms it.
+template <Lanes V>
+[[gnu::always_inline]] inline V Reduce360(V x) {
+  using namespace kernel;
+  const LaneConstants<V>& k = Constants<V>();
+  if (!AllSet<V>(Below(Magnitude(x), k.exactLimit))) [[unlikely]] {
+    V r;
+    for (int i = 0; i < kLanesOf<V>; ++i) r[i] = zd::Reduce360(x[i]);
+    return r;
+  }
+  const BitsOf<V> inRange = ~Below(x, k.zero) & Below(x, k.turn);
+  V n = (x * k.inverseTurn + k.round) - k.round;
+  n = n - FromBits<V>(Below(x, n * k.turn) & Bits(k.one));
+  n = n + FromBits<V>(~Below(x, (n + k.one) * k.turn) & Bits(k.one));
+  return Select(inRange, x, x - n * k.turn);
+}
+
+// FixQuadrant of every lane.
+template <Lanes V>
+[[gnu::always_inline]] inline V FixQuadrant(V x, V y, V a) {
+  using namespace kernel;
+  const LaneConstants<V>& k = Constants<V>();
+  const BitsOf<V> xPositive = Below(k.zero, x), xNegative = Below(x, k.zero);
+  const BitsOf<V> yPositive = Below(k.zero, y), yNegative = Below(y, k.zero);
+  a = Select(xNegative & yPositive, a - k.halfTurn, a);
+  a = Select(xNegative & yNegative, a + k.halfTurn, a);
+  return Select(xPositive & yNegative, a + k.turn, a);
+}
+
+// Square roots lane by lane.
+template <Lanes V>
+[[gnu::always_inline]] inline V Sqrt(V x) {
+  V r;
+  for (int i = 0; i < kLanesOf<V>; ++i) r[i] = std::sqrt(x[i]);
+  return r;
+}
+
+// Vectors from and to consecutive doubles in memory.
+template <Lanes V>
+[[gnu::always_inline]] inline V Load(const double* p) {
+  V x;
+  for (int i = 0; i < kLanesOf<V>; ++i) x[i] = p[i];
+  return x;
+}
+template <Lanes V>
+[[gnu::always_inline]] inline void Store(double* p, V x) {
+  for (int i = 0; i < kLanesOf<V>; ++i) p[i] = x[i];
+}
+
+// The sines of N angles in degrees (N a multiple of the lanes), V's lanes at a time.
+template <Lanes V, std::size_t N>
+[[gnu::always_inline]] inline void SinDegs(const double (&x)[N], double (&sinX)[N]) {
+  static_assert(N % kLanesOf<V> == 0);
+  for (std::size_t i = 0; i < N; i += kLanesOf<V>) Store(sinX + i, SinDeg(Load<V>(x + i)));
+}
+
+// The sines and cosines of N angles in degrees, V's lanes at a time.
+template <Lanes V, std::size_t N>
+[[gnu::always_inline]] inline void SinCosDegs(const double (&x)[N], double (&sinX)[N],
+                                              double (&cosX)[N]) {
+  static_assert(N % kLanesOf<V> == 0);
+  for (std::size_t i = 0; i < N; i += kLanesOf<V>) {
+    V s, c;
+    SinCosDeg(Load<V>(x + i), s, c);
+    Store(sinX + i, s);
+    Store(cosX + i, c);
+  }
 }
 
 }  // namespace zd::fast

@@ -24,4 +24,40 @@ PlanetCorrections NeptunePerturbations(double T, const ElementTables& elements);
 // prescribes. Trustworthy only within about 90 years of the present.
 double PlutoPosition(float daysSince1980);
 
+// PlutoPosition in steps, so that a caller can run Pluto's two iterations (its own
+// Kepler equation in single precision, and the Earth's by Newton's method) and the rest
+// beside other work: PlutoPosition(d) is, for it = PlutoStart(d), any number of
+// PlutoPass(it), then PlutoOrbits(it), PlutoProjection(it) and PlutoLongitude(it) in
+// this order (PlutoFinish runs the last three).
+struct PlutoState {
+  float plutoMeanAnomaly = 0, plutoFactor = 0;  // degrees
+  float plutoAnomaly = 0;                       // eccentric anomaly so far, degrees
+  int plutoPasses = 0;                          // at most 20
+  bool plutoDone = false;
+  float earthMeanAnomaly = 0;  // degrees
+  double earthAnomaly = 0;     // eccentric anomaly so far, radians
+  int earthPasses = 0;         // at most 100
+  bool earthDone = false;
+  // Left by PlutoOrbits: Pluto's radius vector, the Earth's longitude and distance, and
+  // the sine of the latitude and the projected position (y, x) of Pluto.
+  float r = 0, le = 0, re = 0;
+  double sinPsi = 0, y = 0, x = 0;
+  // Left by PlutoProjection: the longitude on the ecliptic, the projected radius, and the
+  // sine and cosine of the elongation from the Earth.
+  double l1 = 0;
+  float r1 = 0;
+  double sinElong = 0, cosElong = 0;
+};
+PlutoState PlutoStart(float daysSince1980);
+// One pass of each iteration that has not finished.
+void PlutoPass(PlutoState& state);
+// Finishes both iterations, then the true anomaly and radius vector of Pluto and the
+// longitude and distance of the Earth.
+void PlutoOrbits(PlutoState& state);
+// Pluto's heliocentric latitude, ecliptic longitude and projected radius.
+void PlutoProjection(PlutoState& state);
+// The geocentric longitude, [0, 360) degrees.
+double PlutoLongitude(const PlutoState& state);
+double PlutoFinish(PlutoState& state);
+
 }  // namespace zd

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/angles.h"
+#include "engine/fasttrig.h"
 #include "engine/heavies.h"
 #include "engine/sat.h"
 #include "engine/sunmoon.h"
@@ -13,37 +14,121 @@ double SolveKepler(const ElementTables& elements, int p) {
   const double k = elements.Eccentricity[p] * 180 / Pi;
   const double m = elements.MeanAnomaly[p];
   double e = m;
-  for (int i = 0; i < 10; ++i) e = k * SinDeg(e) + m;
+  for (int i = 0; i < 10; ++i) e = k * fast::SinDeg(e) + m;
   return e;
 }
 
-void ComputePositions(Chart& chart, ElementTables& el) {
+namespace {
+
+using fast::Quad;
+
+// The bodies of the Kepler passes and of the planets' stages in two Quads: the Sun (in
+// the stages a stand-in with every element 0, whose results are not used) and Mercury,
+// Venus, Mars; then Jupiter, Saturn, Uranus, Neptune.
+struct Bodies {
+  Quad q[2];
+};
+
+// Entry 1..7 of a planet table in lanes 1..7, lane 0 standing.
+[[gnu::always_inline]] inline Bodies PlanetLanes(const double (&table)[kElementPlanets + 1],
+                                                double lane0) {
+  return {{Quad{lane0, table[1], table[2], table[3]},
+           Quad{table[4], table[5], table[6], table[7]}}};
+}
+
+// What the planets' stages leave for the next: radius vector and argument of latitude,
+// then heliocentric longitude and latitude.
+struct PlanetStages {
+  Bodies l, a, e, inc, node, m;
+  Quad r[2], u[2], helio[2], beta[2];
+};
+
+// The true anomaly v = 2 atan(q tan(E / 2)), the tangent taken as sine over cosine; the
+// radius vector; the argument of latitude u.
+[[gnu::always_inline]] inline void TrueAnomalies(const Bodies& eccentric, PlanetStages& p) {
+  for (int j = 0; j < 2; ++j) {
+    const Quad er = eccentric.q[j] / 180 * Pi;
+    const Quad e = p.e.q[j];
+    const Quad q = fast::Sqrt((1 + e) / (1 - e));
+    Quad sinHalf, cosHalf;
+    fast::SinCos(er / 2, sinHalf, cosHalf);
+    const Quad v = fast::Reduce360(180 * fast::AtanRatio(q * sinHalf, cosHalf) * 2 / Pi);
+    p.r[j] = (1 - fast::Cos(er) * e) * p.a.q[j];
+    p.u[j] = p.l.q[j] + ((v - p.m.q[j]) - p.node.q[j]);
+  }
+}
+
+// Heliocentric longitude and latitude (ArcSin as its arc tangent), with the Uranus and
+// Neptune corrections of latitude and radius.
+[[gnu::always_inline]] inline void HeliocentricPositions(const PlanetCorrections& uranus,
+                                                         const PlanetCorrections& neptune,
+                                                         PlanetStages& p) {
+  for (int j = 0; j < 2; ++j) {
+    Quad sinU, cosU, sinInc, cosInc;
+    fast::SinCosDeg(p.u[j], sinU, cosU);
+    fast::SinCosDeg(p.inc.q[j], sinInc, cosInc);
+    const Quad y = cosInc * sinU;
+    const Quad x = cosU;
+    const Quad h = fast::FixQuadrant(x, y, fast::Atan(y / x) * 180 / Pi);
+    p.helio[j] = p.node.q[j] + h;
+    const Quad sinBeta = sinU * sinInc;
+    p.beta[j] = fast::Atan(sinBeta / fast::Sqrt(1 - sinBeta * sinBeta)) * 180 / Pi;
+  }
+  // Uranus and Neptune are lanes 2 and 3 of the second Quad; adding 0 leaves the others.
+  p.beta[1] += Quad{0, 0, uranus.latitude, 0};
+  p.r[1] += Quad{0, 0, uranus.radius, neptune.radius};
+}
+
+// Geocentric longitude into Positions 3..9, with the Uranus and Neptune corrections.
+[[gnu::always_inline]] inline void GeocentricLongitudes(const PlanetStages& p,
+                                                        const SunResult& sun,
+                                                        const PlanetCorrections& uranus,
+                                                        const PlanetCorrections& neptune,
+                                                        double* positions) {
+  const double theta = sun.TrueLongitude;
+  const Quad correction[2] = {Quad{}, Quad{0, 0, uranus.longitude, -neptune.longitude}};
+  for (int j = 0; j < 2; ++j) {
+    const Quad cosBeta = fast::CosDeg(p.beta[j]);
+    Quad sinElong, cosElong;  // of the heliocentric longitude - theta
+    fast::SinCosDeg(p.helio[j] - theta, sinElong, cosElong);
+    const Quad y = p.r[j] * cosBeta * sinElong;
+    const Quad x = p.r[j] * cosBeta * cosElong + sun.R;
+    const Quad g = fast::FixQuadrant(x, y, fast::Atan(y / x) * 180 / Pi);
+    const Quad longitude = fast::Reduce360(g + theta + correction[j]);
+    for (int i = j == 0 ? 1 : 0; i < 4; ++i) positions[4 * j + i + 2] = longitude[i];
+  }
+}
+
+}  // namespace
+
+ZD_VECTOR_CLONES void ComputePositions(Chart& chart, ElementTables& el) {
   ChartTimes& times = chart.times;
   double* positions = chart.tables.Positions;
 
   times.JD = times.JD + times.savedUtOver24;
-  const SunResult sun = SunPosition(times.JD);
-  times.T = sun.T;
-  times.T2 = sun.T2;
-  times.T3 = sun.T3;
-  times.sunLongitude = sun.Longitude;
-  times.sunTrue = sun.TrueLongitude;
-  times.sunL = sun.L;
-  times.sunM = sun.M;
-  times.sunR = sun.R;
-  const double T = sun.T;
+  const SunElements sunElements = SunMeanElements(times.JD);
+  const double T = sunElements.T;
+  PlutoState pluto = PlutoStart(times.DaysSince1980);
 
-  PlanetElements(T, el);
+  PlanetElements(T, sunElements.T2, sunElements.T3, el);
 
   // Every perturbation is computed from the uncorrected tables before any is applied.
-  const PlanetCorrections jupiter = JupiterPerturbations(T, el);
+  // Jupiter and Saturn share their arguments. Pluto's iterations (a chain of dependent
+  // steps) advance in between, where the series leave the processor room.
   const PerturbationArgs args = PerturbationArguments(T);
+  PlutoPass(pluto);
+  const PlanetCorrections jupiter = JupiterPerturbations(args, el);
+  PlutoPass(pluto);
   const double saturnDeltaL = SaturnMeanLongitude(args);
   const double saturnDeltaM = SaturnPerihelionTerms(saturnDeltaL, args, el);
+  PlutoPass(pluto);
   const double saturnDeltaE = SaturnEccentricity(args);
   const double saturnDeltaA = SaturnSemiMajorAxis(args);
+  PlutoPass(pluto);
   const PlanetCorrections uranus = UranusPerturbations(T, el);
+  PlutoPass(pluto);
   const PlanetCorrections neptune = NeptunePerturbations(T, el);
+  PlutoPass(pluto);
 
   el.MeanAnomaly[kElJupiter] += jupiter.meanAnomaly;
   el.MeanLongitude[kElJupiter] += jupiter.meanLongitude;
@@ -59,65 +144,50 @@ void ComputePositions(Chart& chart, ElementTables& el) {
   el.MeanAnomaly[kElNeptune] += neptune.meanAnomaly;
   el.MeanLongitude[kElNeptune] += neptune.meanLongitude;
 
-  // Kepler's equation for all seven planets, pass by pass: the same ten passes per planet
-  // as SolveKepler, interleaved so that the independent planets overlap in the processor.
-  double eccentric[kElementPlanets + 1];
-  double k[kElementPlanets + 1];
-  for (int p = 1; p <= kElementPlanets; ++p) {
-    k[p] = el.Eccentricity[p] * 180 / Pi;
-    eccentric[p] = el.MeanAnomaly[p];
-  }
+  // Kepler's equation for the Sun and the seven planets, pass by pass: the same ten
+  // passes per body as SunPosition and SolveKepler, four bodies at a time, with Pluto's
+  // iterations beside them, so that the independent bodies overlap in the processor.
+  const Quad factor[2] = {
+      Quad{sunElements.keplerFactor, el.Eccentricity[1] * 180 / Pi,
+           el.Eccentricity[2] * 180 / Pi, el.Eccentricity[3] * 180 / Pi},
+      Quad{el.Eccentricity[4] * 180 / Pi, el.Eccentricity[5] * 180 / Pi,
+           el.Eccentricity[6] * 180 / Pi, el.Eccentricity[7] * 180 / Pi}};
+  const Bodies meanAnomaly = PlanetLanes(el.MeanAnomaly, sunElements.M);
+  Bodies eccentric = meanAnomaly;
   for (int pass = 0; pass < 10; ++pass) {
-    for (int p = 1; p <= kElementPlanets; ++p) {
-      eccentric[p] = k[p] * SinDeg(eccentric[p]) + el.MeanAnomaly[p];
-    }
+    eccentric.q[0] = factor[0] * fast::SinDeg(eccentric.q[0]) + meanAnomaly.q[0];
+    eccentric.q[1] = factor[1] * fast::SinDeg(eccentric.q[1]) + meanAnomaly.q[1];
+    PlutoPass(pluto);
   }
 
-  const double theta = sun.TrueLongitude;
-  for (int p = 1; p <= kElementPlanets; ++p) {
-    const double l = el.MeanLongitude[p];
-    const double a = el.SemiMajorAxis[p];
-    const double e = el.Eccentricity[p];
-    const double inc = el.Inclination[p];
-    const double node = el.AscendingNode[p];
-    const double m = el.MeanAnomaly[p];
+  const SunResult sun = SunFromAnomaly(sunElements, eccentric.q[0][0]);
+  times.T = sun.T;
+  times.T2 = sun.T2;
+  times.T3 = sun.T3;
+  times.sunLongitude = sun.Longitude;
+  times.sunTrue = sun.TrueLongitude;
+  times.sunL = sun.L;
+  times.sunM = sun.M;
+  times.sunR = sun.R;
 
-    const double er = eccentric[p] / 180 * Pi;
-    const double q = std::pow((1 + e) / (1 - e), 0.5);
-    const double v = Reduce360(180 * std::atan(q * std::tan(er / 2)) * 2 / Pi);
-    double r = (1 - std::cos(er) * e) * a;
-    const double u = l + ((v - m) - node);
-
-    const double sinU = SinDeg(u);
-    double y = CosDeg(inc) * sinU;
-    double x = CosDeg(u);
-    double h = std::atan(y / x) * 180 / Pi;
-    FixQuadrant(x, y, h);
-    const double helioLongitude = node + h;
-    double beta = ArcSin(sinU * SinDeg(inc)) * 180 / Pi;
-
-    double correction = 0;
-    if (p == kElUranus) {
-      beta += uranus.latitude;
-      r += uranus.radius;
-      correction = uranus.longitude;
-    } else if (p == kElNeptune) {
-      r += neptune.radius;
-      correction = -neptune.longitude;
-    }
-
-    const double cosBeta = CosDeg(beta);
-    y = r * cosBeta * SinDeg(helioLongitude - theta);
-    x = r * cosBeta * CosDeg(helioLongitude - theta) + sun.R;
-    double g = std::atan(y / x) * 180 / Pi;
-    FixQuadrant(x, y, g);
-    positions[p + 2] = Reduce360(g + theta + correction);
-  }
+  // The planets stage by stage, the rest of Pluto's chain between the stages.
+  PlanetStages planets;
+  planets.l = PlanetLanes(el.MeanLongitude, 0);
+  planets.a = PlanetLanes(el.SemiMajorAxis, 0);
+  planets.e = PlanetLanes(el.Eccentricity, 0);
+  planets.inc = PlanetLanes(el.Inclination, 0);
+  planets.node = PlanetLanes(el.AscendingNode, 0);
+  planets.m = PlanetLanes(el.MeanAnomaly, 0);
+  PlutoOrbits(pluto);
+  TrueAnomalies(eccentric, planets);
+  PlutoProjection(pluto);
+  HeliocentricPositions(uranus, neptune, planets);
+  positions[kPluto] = PlutoLongitude(pluto);
+  GeocentricLongitudes(planets, sun, uranus, neptune, positions);
 
   const MoonResult moon = MoonPosition(T, sun.T2, sun.T3, times.sunM, sun.L);
   positions[kMoon] = Reduce360(moon.Longitude) + moon.DeltaPsi;
   positions[kSun] = sun.Longitude;
-  positions[kPluto] = PlutoPosition(times.DaysSince1980);
 }
 
 void ComputePositions(Chart& chart) {

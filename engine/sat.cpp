@@ -5,6 +5,7 @@
 #include "engine/sat.h"
 
 #include <iterator>
+#include <utility>
 
 #include "engine/fasttrig.h"
 
@@ -260,16 +261,13 @@ constexpr void Mark(TrigNeeds& needs, const Row (&rows)[N]) {
   }
 }
 
-constexpr TrigNeeds JupiterNeeds() {
+// Every sine and cosine of the Jupiter and the Saturn series: the two share the
+// arguments, so one set serves both.
+constexpr TrigNeeds SeriesNeeds() {
   TrigNeeds needs;
   Mark(needs, kJupiterLongitude);
   Mark(needs, kJupiterB);
   Mark(needs, kJupiterEccentricity);
-  return needs;
-}
-
-constexpr TrigNeeds SaturnNeeds() {
-  TrigNeeds needs;
   Mark(needs, kSaturnLongitude);
   Mark(needs, kSaturnB);
   Mark(needs, kSaturnEccentricity);
@@ -277,8 +275,7 @@ constexpr TrigNeeds SaturnNeeds() {
   return needs;
 }
 
-constexpr TrigNeeds kJupiterNeeds = JupiterNeeds();
-constexpr TrigNeeds kSaturnNeeds = SaturnNeeds();
+constexpr TrigNeeds kSeriesNeeds = SeriesNeeds();
 
 // x1..x11 for time T.
 void FormArguments(double T, double x[12]) {
@@ -295,73 +292,137 @@ void FormArguments(double T, double x[12]) {
   x[11] = 2 * x[3];
 }
 
-void FillTrig(const TrigNeeds& needs, PerturbationArgs& args) {
+// The (i, m) of every sin(m * x[i]) or cos(m * x[i]) the series use, in order.
+struct Multiple {
+  int arg = 0, mult = 0;
+};
+
+constexpr int CountMultiples() {
+  int count = 0;
+  for (int i = 1; i <= 11; ++i) {
+    for (int m = 1; m <= 5; ++m) count += kSeriesNeeds.sinOf[i][m] || kSeriesNeeds.cosOf[i][m];
+  }
+  return count;
+}
+
+constexpr int kMultipleCount = CountMultiples();
+// Padded to a whole number of Quads with repeats of the last one.
+constexpr int kMultipleSlots = (kMultipleCount + 3) / 4 * 4;
+
+struct Multiples {
+  Multiple at[kMultipleSlots];
+};
+
+constexpr Multiples ListMultiples() {
+  Multiples list;
+  int count = 0;
   for (int i = 1; i <= 11; ++i) {
     for (int m = 1; m <= 5; ++m) {
-      const double angle = m * args.x[i];
-      if (needs.sinOf[i][m] && needs.cosOf[i][m]) {
-        fast::SinCosDeg(angle, args.sinOf[i][m], args.cosOf[i][m]);
-      } else if (needs.sinOf[i][m]) {
-        args.sinOf[i][m] = fast::SinDeg(angle);
-      } else if (needs.cosOf[i][m]) {
-        args.cosOf[i][m] = fast::CosDeg(angle);
-      }
+      if (kSeriesNeeds.sinOf[i][m] || kSeriesNeeds.cosOf[i][m]) list.at[count++] = {i, m};
     }
   }
+  for (; count < kMultipleSlots; ++count) list.at[count] = list.at[count - 1];
+  return list;
 }
 
-double Value(const Factor& f, const PerturbationArgs& args) {
-  return f.fn == Fn::kSin ? args.sinOf[f.arg][f.mult] : args.cosOf[f.arg][f.mult];
+constexpr Multiples kMultiples = ListMultiples();
+
+// sin and cos of m * x[i] degrees for the (i, m) of slots 4 Q to 4 Q + 3, the angles
+// gathered in registers.
+template <std::size_t Q>
+[[gnu::always_inline]] inline void FillQuad(PerturbationArgs& args) {
+  constexpr Multiple kA = kMultiples.at[4 * Q], kB = kMultiples.at[4 * Q + 1];
+  constexpr Multiple kC = kMultiples.at[4 * Q + 2], kD = kMultiples.at[4 * Q + 3];
+  const fast::Quad angles = {kA.mult * args.x[kA.arg], kB.mult * args.x[kB.arg],
+                             kC.mult * args.x[kC.arg], kD.mult * args.x[kD.arg]};
+  fast::Quad sines, cosines;
+  fast::SinCosDeg(angles, sines, cosines);
+  args.sinOf[kA.arg][kA.mult] = sines[0];
+  args.cosOf[kA.arg][kA.mult] = cosines[0];
+  args.sinOf[kB.arg][kB.mult] = sines[1];
+  args.cosOf[kB.arg][kB.mult] = cosines[1];
+  args.sinOf[kC.arg][kC.mult] = sines[2];
+  args.cosOf[kC.arg][kC.mult] = cosines[2];
+  args.sinOf[kD.arg][kD.mult] = sines[3];
+  args.cosOf[kD.arg][kD.mult] = cosines[3];
 }
 
-template <std::size_t N>
-double Sum(const Row (&rows)[N], const PerturbationArgs& args) {
-  const double x1 = args.x[1];
-  double sum = 0;
-  for (const Row& row : rows) {
-    double factor = Value(row.f, args);
-    if (row.g.fn != Fn::kNone) factor *= Value(row.g, args);
-    sum += (row.c0 + row.c1 * x1 + row.c2 * (x1 * x1)) * factor;
+// sin and cos of m * x[i] degrees for every (i, m) the series use, four at a time.
+template <std::size_t... Q>
+[[gnu::always_inline]] inline void FillTrig(PerturbationArgs& args, std::index_sequence<Q...>) {
+  (FillQuad<Q>(args), ...);
+}
+
+// One row's contribution (c0 + c1 * x1 + c2 * x1^2) * F; terms whose coefficient is 0
+// are left out, which changes nothing for a finite x1.
+template <const auto& kRows, std::size_t I>
+inline double RowTerm(const PerturbationArgs& args, double x1, double x1Squared) {
+  constexpr Row kRow = kRows[I];
+  double factor = kRow.f.fn == Fn::kSin ? args.sinOf[kRow.f.arg][kRow.f.mult]
+                                        : args.cosOf[kRow.f.arg][kRow.f.mult];
+  if constexpr (kRow.g.fn != Fn::kNone) {
+    factor *= kRow.g.fn == Fn::kSin ? args.sinOf[kRow.g.arg][kRow.g.mult]
+                                    : args.cosOf[kRow.g.arg][kRow.g.mult];
   }
+  double coefficient = kRow.c0;
+  if constexpr (kRow.c1 != 0) coefficient = coefficient + kRow.c1 * x1;
+  if constexpr (kRow.c2 != 0) coefficient = coefficient + kRow.c2 * x1Squared;
+  return coefficient * factor;
+}
+
+// The rows summed in their order.
+template <const auto& kRows, std::size_t... I>
+inline double SumRows(const PerturbationArgs& args, std::index_sequence<I...>) {
+  const double x1 = args.x[1];
+  const double x1Squared = x1 * x1;
+  double sum = 0;
+  ((sum += RowTerm<kRows, I>(args, x1, x1Squared)), ...);
   return sum;
+}
+
+template <const auto& kRows>
+inline double Sum(const PerturbationArgs& args) {
+  return SumRows<kRows>(args, std::make_index_sequence<std::size(kRows)>());
 }
 
 }  // namespace
 
-PlanetCorrections JupiterPerturbations(double T, const ElementTables& elements) {
-  PerturbationArgs args;
-  FormArguments(T, args.x);
-  FillTrig(kJupiterNeeds, args);
+PlanetCorrections JupiterPerturbations(const PerturbationArgs& args,
+                                       const ElementTables& elements) {
   PlanetCorrections c;
-  c.meanLongitude = Sum(kJupiterLongitude, args);
-  const double b = Sum(kJupiterB, args);
-  c.eccentricity = Sum(kJupiterEccentricity, args);
+  c.meanLongitude = Sum<kJupiterLongitude>(args);
+  const double b = Sum<kJupiterB>(args);
+  c.eccentricity = Sum<kJupiterEccentricity>(args);
   c.meanAnomaly = c.meanLongitude - b / elements.Eccentricity[kElJupiter];
   return c;
 }
 
-PerturbationArgs PerturbationArguments(double T) {
+PlanetCorrections JupiterPerturbations(double T, const ElementTables& elements) {
+  return JupiterPerturbations(PerturbationArguments(T), elements);
+}
+
+ZD_VECTOR_CLONES PerturbationArgs PerturbationArguments(double T) {
   PerturbationArgs args;
   FormArguments(T, args.x);
-  FillTrig(kSaturnNeeds, args);
+  FillTrig(args, std::make_index_sequence<kMultipleSlots / 4>());
   return args;
 }
 
 double SaturnMeanLongitude(const PerturbationArgs& args) {
-  return Sum(kSaturnLongitude, args);
+  return Sum<kSaturnLongitude>(args);
 }
 
 double SaturnPerihelionTerms(double saturnDeltaL, const PerturbationArgs& args,
                              const ElementTables& elements) {
-  return saturnDeltaL - Sum(kSaturnB, args) / elements.Eccentricity[kElSaturn];
+  return saturnDeltaL - Sum<kSaturnB>(args) / elements.Eccentricity[kElSaturn];
 }
 
 double SaturnEccentricity(const PerturbationArgs& args) {
-  return Sum(kSaturnEccentricity, args);
+  return Sum<kSaturnEccentricity>(args);
 }
 
 double SaturnSemiMajorAxis(const PerturbationArgs& args) {
-  return Sum(kSaturnSemiMajorAxis, args);
+  return Sum<kSaturnSemiMajorAxis>(args);
 }
 
 }  // namespace zd

@@ -39,8 +39,14 @@ struct PerturbationArgs {
 // itself with the same formulas as PerturbationArguments.
 PlanetCorrections JupiterPerturbations(double T, const ElementTables& elements);
 
-// x1..x11 for time T.
+// x1..x11 for time T, with the sines and cosines both the Jupiter and the Saturn series
+// use.
 PerturbationArgs PerturbationArguments(double T);
+
+// Jupiter from the arguments of PerturbationArguments(T): the same values as
+// JupiterPerturbations(T, elements), without forming the arguments a second time.
+PlanetCorrections JupiterPerturbations(const PerturbationArgs& args,
+                                       const ElementTables& elements);
 
 // Saturn ΔL, degrees.
 double SaturnMeanLongitude(const PerturbationArgs& args);

@@ -2,8 +2,10 @@
 
 #include <cmath>
 #include <iterator>
+#include <utility>
 
 #include "engine/angles.h"
+#include "engine/fasttrig.h"
 
 namespace zd {
 
@@ -14,8 +16,8 @@ constexpr double kSunPi = Pi;
 
 }  // namespace
 
-SunResult SunPosition(double jd) {
-  SunResult s;
+SunElements SunMeanElements(double jd) {
+  SunElements s;
   const double T = (jd - 2415020) / 36525;
   const double T2 = std::pow(T, 2);
   const double T3 = std::pow(T, 3);
@@ -24,12 +26,27 @@ SunResult SunPosition(double jd) {
   s.T3 = T3;
   s.L = 36000.76892 * T + 279.69668 + 0.0003025 * T2;
   s.M = Reduce360(35999.04975 * T - 0.00015 * T2 - 0.0000033 * T3 + 358.475833);
-  const double e = 0.01675104 - 0.0000418 * T - 0.000000126 * T2;
+  s.e = 0.01675104 - 0.0000418 * T - 0.000000126 * T2;
+  s.keplerFactor = 180 * s.e / kSunPi;
+  return s;
+}
 
+SunResult SunPosition(double jd) {
+  const SunElements elements = SunMeanElements(jd);
   // Kepler's equation in degrees: ten fixed passes, enough for the Earth's orbit.
-  const double k = 180 * e / kSunPi;
-  double ecc = s.M;
-  for (int i = 0; i < 10; ++i) ecc = k * SinDeg(ecc) + s.M;
+  double ecc = elements.M;
+  for (int i = 0; i < 10; ++i) ecc = elements.keplerFactor * fast::SinDeg(ecc) + elements.M;
+  return SunFromAnomaly(elements, ecc);
+}
+
+ZD_VECTOR_CLONES SunResult SunFromAnomaly(const SunElements& elements, double ecc) {
+  SunResult s;
+  const double T = elements.T, T2 = elements.T2, e = elements.e;
+  s.T = T;
+  s.T2 = T2;
+  s.T3 = elements.T3;
+  s.L = elements.L;
+  s.M = elements.M;
 
   const double a = 22518.7541 * T + 153.23;
   const double b = 45037.5082 * T + 216.57;
@@ -37,19 +54,30 @@ SunResult SunPosition(double jd) {
   const double d = Reduce360(445267.1142 * T - 0.00144 * T2 + 350.74);
   const double f = 20.2 * T + 231.19;
   const double h = 65928.7155 * T + 353.4;
-  const double delta = 0.00134 * CosDeg(a) + 0.00154 * CosDeg(b) + 0.002 * CosDeg(c) +
-                       0.00179 * SinDeg(d) + 0.00178 * SinDeg(f);
-
+  // The true anomaly 2 atan(q tan(E / 2)), the tangent taken as sine over cosine.
   const double er = ecc / 180 * kSunPi;
-  const double q = std::pow((1 + e) / (1 - e), 0.5);
-  const double v = Reduce360(180 * std::atan(q * std::tan(er / 2)) * 2 / kSunPi);
+  const double q = std::sqrt((1 + e) / (1 - e));
+  double sinHalf, cosHalf;
+  fast::SinCos(er / 2, sinHalf, cosHalf);
 
+  // The sines and cosines of a, b, c, d, and of f, h, the nutation's argument and E
+  // (in degrees), four at a time.
+  const double lambdaArg = 259.18 - 1934.142 * T;
+  fast::Quad sinABCD, cosABCD, sinRest, cosRest;
+  fast::SinCosDeg(fast::Quad{a, b, c, d}, sinABCD, cosABCD);
+  fast::SinCosDeg(fast::Quad{f, h, lambdaArg, 180 * er / kSunPi}, sinRest, cosRest);
+  const double sinA = sinABCD[0], sinB = sinABCD[1], sinC = sinABCD[2], sinD = sinABCD[3];
+  const double cosA = cosABCD[0], cosB = cosABCD[1], cosC = cosABCD[2], cosD = cosABCD[3];
+  const double sinF = sinRest[0], sinH = sinRest[1], sinLambdaArg = sinRest[2];
+  const double cosE = cosRest[3];
+  const double delta =
+      0.00134 * cosA + 0.00154 * cosB + 0.002 * cosC + 0.00179 * sinD + 0.00178 * sinF;
+
+  const double v = Reduce360(180 * fast::AtanRatio(q * sinHalf, cosHalf) * 2 / kSunPi);
   s.TrueLongitude = (v - s.M) + s.L + delta;
-  s.Longitude = Reduce360(Reduce360(s.TrueLongitude) - 0.00569 -
-                          0.00479 * SinDeg(259.18 - 1934.142 * T));
-  s.R = (1 - e * CosDeg(180 * er / kSunPi)) * 1.0000002 + 0.00000543 * SinDeg(a) +
-        0.00001575 * SinDeg(b) + 0.00001627 * SinDeg(c) + 0.00003076 * CosDeg(d) +
-        0.00000927 * SinDeg(h);
+  s.Longitude = Reduce360(Reduce360(s.TrueLongitude) - 0.00569 - 0.00479 * sinLambdaArg);
+  s.R = (1 - e * cosE) * 1.0000002 + 0.00000543 * sinA + 0.00001575 * sinB +
+        0.00001627 * sinC + 0.00003076 * cosD + 0.00000927 * sinH;
   return s;
 }
 
@@ -125,10 +153,63 @@ constexpr MoonTerm kMoonTerms[] = {
     {0.000486, kOne, {{2, kN}, {-1, kD}}},           // 50 2N - D
 };
 static_assert(std::size(kMoonTerms) == 50);
+constexpr std::size_t kMoonTermCount = std::size(kMoonTerms);
+// The terms' arguments padded to a whole number of Quads.
+constexpr std::size_t kMoonArgSlots = (kMoonTermCount + 3) / 4 * 4;
+
+// The argument of term I from the elements vars (D, M, N, F): its parts added in the
+// order they are written, each part its multiple times the element.
+template <std::size_t I>
+inline double MoonArgument(const double (&vars)[4]) {
+  constexpr MoonTerm kTerm = kMoonTerms[I];
+  double arg = kTerm.parts[0].multiple * vars[kTerm.parts[0].var];
+  if constexpr (kTerm.parts[1].multiple != 0) {
+    arg = arg + kTerm.parts[1].multiple * vars[kTerm.parts[1].var];
+  }
+  if constexpr (kTerm.parts[2].multiple != 0) {
+    arg = arg + kTerm.parts[2].multiple * vars[kTerm.parts[2].var];
+  }
+  return arg;
+}
+
+// The argument of term I, or 0 past the last term.
+template <std::size_t I>
+[[gnu::always_inline]] inline double MoonSlot(const double (&vars)[4]) {
+  if constexpr (I < kMoonTermCount) {
+    return MoonArgument<I>(vars);
+  } else {
+    return 0;
+  }
+}
+
+// The sines of the arguments of terms 4 Q to 4 Q + 3.
+template <std::size_t... Q>
+[[gnu::always_inline]] inline void MoonSines(const double (&vars)[4],
+                                             fast::Quad (&sines)[kMoonArgSlots / 4],
+                                             std::index_sequence<Q...>) {
+  ((sines[Q] = fast::SinDeg(fast::Quad{MoonSlot<4 * Q>(vars), MoonSlot<4 * Q + 1>(vars),
+                                       MoonSlot<4 * Q + 2>(vars), MoonSlot<4 * Q + 3>(vars)})),
+   ...);
+}
+
+// The fifty terms summed in their order: every argument formed first, their sines four at
+// a time, then the sum.
+template <std::size_t... I>
+[[gnu::always_inline]] inline double MoonTermSum(const double (&vars)[4],
+                                                 const double (&factors)[3],
+                                                 std::index_sequence<I...>) {
+  fast::Quad sines[kMoonArgSlots / 4];
+  MoonSines(vars, sines, std::make_index_sequence<kMoonArgSlots / 4>());
+  double sum = 0;
+  ((sum += kMoonTerms[I].coefficient * factors[kMoonTerms[I].factor] * sines[I / 4][I % 4]),
+   ...);
+  return sum;
+}
 
 }  // namespace
 
-MoonResult MoonPosition(double T, double T2, double T3, double& M, double L) {
+ZD_VECTOR_CLONES MoonResult MoonPosition(double T, double T2, double T3, double& M,
+                                               double L) {
   double l1 = 481267.8831 * T - 0.001133 * T2 + 270.434164 + 0.0000019 * T3;
   double n = 477198.8491 * T + 296.104608 + 0.009192 * T2 + 0.0000144 * T3;
   double d = Reduce360(445267.1142 * T - 0.001436 * T2 + 350.737486 + 0.0000019 * T3);
@@ -136,42 +217,34 @@ MoonResult MoonPosition(double T, double T2, double T3, double& M, double L) {
   const double node = 259.183275 - 1934.142 * T + 0.002078 * T2 + 0.0000022 * T3;
   const double l0 = l1;
 
-  const double a = SinDeg(1034.2401 * T);
-  const double b = SinDeg(346.56 + 132.87 * T - 0.0091731 * T2);
-  const double s = SinDeg(node);
+  const fast::Quad sines = fast::SinDeg(fast::Quad{
+      1034.2401 * T, 346.56 + 132.87 * T - 0.0091731 * T2, node, 275.05 - 2.3 * T + node});
+  const double a = sines[0], b = sines[1], s = sines[2];
   l1 = Reduce360(0.000233 * a + l1 + 0.003964 * b + 0.001964 * s);
   M = M - 0.001778 * a;
   n = Reduce360(0.000817 * a + n + 0.002541 * s + 0.003964 * b);
   d = 0.002011 * a + d + 0.003964 * b + 0.001964 * s;
-  f = 0.003964 * b - 0.024691 * s - 0.004328 * SinDeg(275.05 - 2.3 * T + node) + f;
+  f = 0.003964 * b - 0.024691 * s - 0.004328 * sines[3] + f;
 
   const double e = 1 - 0.002495 * T - 0.00000752 * T2;
   const double factors[3] = {1, e, std::pow(e, 2)};
   // Multiples formed once from the corrected elements (2D, 2N, 2F, 4D, 3N, 2M and the rest).
   const double vars[4] = {d, M, n, f};
-  double sum = 0;
-  for (const MoonTerm& term : kMoonTerms) {
-    double arg = 0;
-    bool first = true;
-    for (const ArgPart& part : term.parts) {
-      if (part.multiple == 0) break;
-      const double x = part.multiple * vars[part.var];  // exact for multiples of +-1
-      arg = first ? x : arg + x;
-      first = false;
-    }
-    sum += term.coefficient * factors[term.factor] * SinDeg(arg);
-  }
+  const double sum = MoonTermSum(vars, factors, std::make_index_sequence<kMoonTermCount>());
 
   MoonResult r;
   r.Longitude = l1 + sum;
 
-  const double psi = -(17.2327 + 0.01737 * T) * SinDeg(node) -
-                     (1.2729 + 0.00013 * T) * SinDeg(2 * L) + 0.2088 * SinDeg(2 * node) -
-                     0.2037 * SinDeg(2 * l0) + (0.1261 - 0.00031 * T) * SinDeg(M) +
-                     0.0675 * SinDeg(n) - (0.0497 - 0.00012 * T) * SinDeg(2 * L + M) -
-                     0.0342 * SinDeg(2 * l0 - node) - 0.0261 * SinDeg(2 * l0 + n) +
-                     0.0214 * SinDeg(2 * L - M) - 0.0149 * SinDeg(2 * L - 2 * l0 + n) +
-                     0.0124 * SinDeg(2 * L - node) + 0.0114 * SinDeg(2 * l0 - n);
+  // The nutation's sines (that of the node is s above), four at a time.
+  const fast::Quad q[3] = {
+      fast::SinDeg(fast::Quad{2 * L, 2 * node, 2 * l0, M}),
+      fast::SinDeg(fast::Quad{n, 2 * L + M, 2 * l0 - node, 2 * l0 + n}),
+      fast::SinDeg(fast::Quad{2 * L - M, 2 * L - 2 * l0 + n, 2 * L - node, 2 * l0 - n})};
+  const double psi = -(17.2327 + 0.01737 * T) * s - (1.2729 + 0.00013 * T) * q[0][0] +
+                     0.2088 * q[0][1] - 0.2037 * q[0][2] + (0.1261 - 0.00031 * T) * q[0][3] +
+                     0.0675 * q[1][0] - (0.0497 - 0.00012 * T) * q[1][1] -
+                     0.0342 * q[1][2] - 0.0261 * q[1][3] + 0.0214 * q[2][0] -
+                     0.0149 * q[2][1] + 0.0124 * q[2][2] + 0.0114 * q[2][3];
   r.DeltaPsi = psi / 3600;
   return r;
 }

@@ -17,6 +17,20 @@ struct SunResult {
 // The Sun for the moment jd (0h JD plus UT / 24). Recomputes T from jd.
 SunResult SunPosition(double jd);
 
+// SunPosition in two halves, so that a caller can solve the Sun's Kepler equation side by
+// side with the planets': SunPosition(jd) is SunFromAnomaly(s, E) with s =
+// SunMeanElements(jd) and E from ten passes of E = s.keplerFactor * sin E + s.M (degrees),
+// starting at s.M.
+struct SunElements {
+  double T = 0, T2 = 0, T3 = 0;
+  double L = 0;             // mean longitude, not reduced
+  double M = 0;             // mean anomaly, [0, 360)
+  double e = 0;             // eccentricity of the Earth's orbit
+  double keplerFactor = 0;  // 180 e / Pi
+};
+SunElements SunMeanElements(double jd);
+SunResult SunFromAnomaly(const SunElements& elements, double eccentricAnomaly);
+
 struct MoonResult {
   double Longitude = 0;  // geocentric longitude before nutation, not reduced (within
                          // about 9.2 degrees of [0, 360))

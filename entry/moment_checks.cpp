@@ -1,6 +1,7 @@
 #include "entry/moment_checks.h"
 
 #include <charconv>
+#include <cstdint>
 
 namespace zd {
 
@@ -25,16 +26,23 @@ double ReadNumber(std::string_view text) {
   // at the buffer's end, far beyond any field's width.
   char buffer[64];
   size_t n = 0;
-  bool signSeen = false, pointSeen = false, digitSeen = false;
+  bool signSeen = false, pointSeen = false, digitSeen = false, negative = false;
+  // The digits as a whole number and how many follow the point, for the short numbers
+  // of the fields.
+  std::uint64_t digits = 0;
+  int digitCount = 0, fractionDigits = 0;
   for (char c : text) {
     if (c == ' ') continue;
     if (n + 2 >= sizeof buffer) break;
     if ((c == '+' || c == '-') && !signSeen && !digitSeen && !pointSeen) {
       signSeen = true;
       if (c == '-') buffer[n++] = c;
+      negative = c == '-';
     } else if (c >= '0' && c <= '9') {
       digitSeen = true;
       buffer[n++] = c;
+      if (++digitCount <= 15) digits = digits * 10 + static_cast<unsigned>(c - '0');
+      if (pointSeen) ++fractionDigits;
     } else if (c == '.' && !pointSeen) {
       pointSeen = true;
       if (!digitSeen) buffer[n++] = '0';  // ".5" and "-.5"
@@ -44,6 +52,15 @@ double ReadNumber(std::string_view text) {
     }
   }
   if (!digitSeen) return 0;
+  if (digitCount <= 15) {
+    // Up to 15 digits are exact as a double and so is 10^k up to 10^15: one division
+    // rounds the quotient correctly, which is what the general conversion gives.
+    constexpr double kPowersOfTen[16] = {1,    1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                         1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+    double value = static_cast<double>(digits);
+    if (fractionDigits > 0) value /= kPowersOfTen[fractionDigits];
+    return negative ? -value : value;
+  }
   double value = 0;
   std::from_chars(buffer, buffer + n, value);
   return value;
