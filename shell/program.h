@@ -36,18 +36,9 @@ struct Services {
   CommandInterpreter& interpreter;
 };
 
-struct Program {
-  explicit Program(const Services& s)
-      : screen(s.screen), windows(s.windows), keyboard(s.keyboard), sound(s.sound), fs(s.fs),
-        graphics(s.graphics), interpreter(s.interpreter) {}
-
-  TextScreen& screen;
-  WindowManager& windows;
-  Keyboard& keyboard;
-  Sound& sound;
-  FileSystem& fs;
-  GraphicsScreen& graphics;
-  CommandInterpreter& interpreter;
+// The services are reached as p.screen, p.keyboard and so on.
+struct Program : Services {
+  explicit Program(const Services& s) : Services(s) {}
 
   Settings settings;
   MenuState menu;
