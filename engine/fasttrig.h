@@ -138,14 +138,19 @@ inline void SinCosDeg(double x, double& sinX, double& cosX) { SinCos(x * Pi / 18
 
 namespace kernel {
 
-// atan of t for |t| <= 0.4375 plus the two-part break point id (none for id < 0).
-inline double AtanTail(double t, int id) {
+// The break points' arc tangents in two parts, 0 and 0 first for "no break point": then
+// hi - ((t s - lo) - t) is exactly t - t s (and t itself for a t so small that t s is
+// below half its last place), so one expression serves every case.
+inline constexpr double kAtanHiOrZero[5] = {0, kAtanHi[0], kAtanHi[1], kAtanHi[2], kAtanHi[3]};
+inline constexpr double kAtanLoOrZero[5] = {0, kAtanLo[0], kAtanLo[1], kAtanLo[2], kAtanLo[3]};
+
+// atan of the reduced argument t (|t| <= 0.4375) plus break point id (-1 for none).
+inline double AtanOfReduced(double t, int id) {
   const double z = t * t, w = z * z;
   const double s1 =
       z * (kAt[0] + w * (kAt[2] + w * (kAt[4] + w * (kAt[6] + w * (kAt[8] + w * kAt[10])))));
   const double s2 = w * (kAt[1] + w * (kAt[3] + w * (kAt[5] + w * (kAt[7] + w * kAt[9]))));
-  if (id < 0) return t - t * (s1 + s2);
-  return kAtanHi[id] - ((t * (s1 + s2) - kAtanLo[id]) - t);
+  return kAtanHiOrZero[id + 1] - ((t * (s1 + s2) - kAtanLoOrZero[id + 1]) - t);
 }
 
 }  // namespace kernel
@@ -155,20 +160,26 @@ inline double AtanTail(double t, int id) {
 inline double Atan(double x) {
   const double ax = std::fabs(x);
   if (!(ax < 7.3786976294838206e19)) return std::atan(x);  // 2^66, infinities, NaN
+  if (ax < 3.725290298461914e-09) return x;                // 2^-28: atan x is x
+  double t;
+  int id;
   if (ax < 0.4375) {
-    if (ax < 3.725290298461914e-09) return x;  // 2^-28: atan x is x
-    return kernel::AtanTail(x, -1);
-  }
-  double r;
-  if (ax < 0.6875) {
-    r = kernel::AtanTail((2 * ax - 1) / (2 + ax), 0);
-  } else if (ax < 1.1875) {
-    r = kernel::AtanTail((ax - 1) / (ax + 1), 1);
-  } else if (ax < 2.4375) {
-    r = kernel::AtanTail((ax - 1.5) / (1 + 1.5 * ax), 2);
+    t = ax;
+    id = -1;
   } else {
-    r = kernel::AtanTail(-1 / ax, 3);
+    double num, den;
+    if (ax < 0.6875) {
+      num = 2 * ax - 1, den = 2 + ax, id = 0;
+    } else if (ax < 1.1875) {
+      num = ax - 1, den = ax + 1, id = 1;
+    } else if (ax < 2.4375) {
+      num = ax - 1.5, den = 1 + 1.5 * ax, id = 2;
+    } else {
+      num = -1, den = ax, id = 3;
+    }
+    t = num / den;
   }
+  const double r = kernel::AtanOfReduced(t, id);
   return x < 0 ? -r : r;
 }
 
@@ -177,19 +188,20 @@ inline double Atan(double x) {
 inline double AtanRatio(double n, double d) {
   const double an = std::fabs(n), ad = std::fabs(d);
   if (!(an < 0x1p60 * ad) || !(ad < 0x1p1000)) return std::atan(n / d);  // huge or not finite
-  double r;
+  double num, den;
+  int id;
   if (an < 0.4375 * ad) {
-    const double t = an / ad;
-    r = t < 3.725290298461914e-09 ? t : kernel::AtanTail(t, -1);
+    num = an, den = ad, id = -1;
   } else if (an < 0.6875 * ad) {
-    r = kernel::AtanTail((2 * an - ad) / (2 * ad + an), 0);
+    num = 2 * an - ad, den = 2 * ad + an, id = 0;
   } else if (an < 1.1875 * ad) {
-    r = kernel::AtanTail((an - ad) / (an + ad), 1);
+    num = an - ad, den = an + ad, id = 1;
   } else if (an < 2.4375 * ad) {
-    r = kernel::AtanTail((an - 1.5 * ad) / (ad + 1.5 * an), 2);
+    num = an - 1.5 * ad, den = ad + 1.5 * an, id = 2;
   } else {
-    r = kernel::AtanTail(-ad / an, 3);
+    num = -ad, den = an, id = 3;
   }
+  const double r = kernel::AtanOfReduced(num / den, id);
   return (n < 0) != (d < 0) ? -r : r;
 }
 
@@ -241,11 +253,13 @@ struct LaneTraits;
 template <>
 struct LaneTraits<Pair> {
   using Bits = std::uint64_t __attribute__((vector_size(16)));
+  using Mask = std::int64_t __attribute__((vector_size(16)));  // all ones or 0 per lane
   static constexpr int kLanes = 2;
 };
 template <>
 struct LaneTraits<Quad> {
   using Bits = std::uint64_t __attribute__((vector_size(32)));
+  using Mask = std::int64_t __attribute__((vector_size(32)));
   static constexpr int kLanes = 4;
 };
 
@@ -254,6 +268,8 @@ concept Lanes = requires { LaneTraits<V>::kLanes; };
 
 template <Lanes V>
 using BitsOf = typename LaneTraits<V>::Bits;
+template <Lanes V>
+using MaskOf = typename LaneTraits<V>::Mask;
 template <Lanes V>
 inline constexpr int kLanesOf = LaneTraits<V>::kLanes;
 
@@ -301,15 +317,15 @@ template <Lanes V>
 }
 
 template <Lanes V>
-[[gnu::always_inline]] inline bool AllSet(BitsOf<V> mask) {
-  std::uint64_t all = mask[0];
+[[gnu::always_inline]] inline bool AllSet(MaskOf<V> mask) {
+  std::int64_t all = mask[0];
   for (int i = 1; i < kLanesOf<V>; ++i) all &= mask[i];
   return all != 0;
 }
 
 template <Lanes V>
-[[gnu::always_inline]] inline BitsOf<V> Below(V a, V b) {
-  return reinterpret_cast<BitsOf<V>>(a < b);
+[[gnu::always_inline]] inline MaskOf<V> Below(V a, V b) {
+  return a < b;
 }
 
 template <Lanes V>
@@ -317,10 +333,10 @@ template <Lanes V>
   return FromBits<V>(Bits(x) & Constants<V>().magnitudeBits);
 }
 
-// a where mask is set, b elsewhere.
+// a where mask is set, b elsewhere (a blend instruction where there is one).
 template <Lanes V>
-[[gnu::always_inline]] inline V Select(BitsOf<V> mask, V a, V b) {
-  return FromBits<V>((Bits(a) & mask) | (Bits(b) & ~mask));
+[[gnu::always_inline]] inline V Select(MaskOf<V> mask, V a, V b) {
+  return mask ? a : b;
 }
 
 template <Lanes V>
@@ -356,9 +372,8 @@ template <Lanes V>
 template <Lanes V>
 [[gnu::always_inline]] inline V Pick(V s, V c, BitsOf<V> quadrant, BitsOf<V> signQuadrant) {
   const LaneConstants<V>& k = Constants<V>();
-  const BitsOf<V> odd = BitsOf<V>{} - (quadrant & k.bitOne);
-  const BitsOf<V> bits = (Bits(s) & ~odd) | (Bits(c) & odd);
-  return FromBits<V>(bits ^ ((signQuadrant & k.bitTwo) << 62));
+  const MaskOf<V> odd = (quadrant & k.bitOne) != BitsOf<V>{};
+  return FromBits<V>(Bits(Select<V>(odd, c, s)) ^ ((signQuadrant & k.bitTwo) << 62));
 }
 
 template <Lanes V>
@@ -454,7 +469,7 @@ template <Lanes V>
 // The break point's parts from the masks of the four break points (a lane set in one
 // mask is set in every wider one).
 template <Lanes V>
-[[gnu::always_inline]] inline void BreakPoint(const BitsOf<V> (&below)[4], V& hi, V& lo) {
+[[gnu::always_inline]] inline void BreakPoint(const MaskOf<V> (&below)[4], V& hi, V& lo) {
   const LaneConstants<V>& k = Constants<V>();
   hi = k.atanHi[3];
   lo = k.atanLo[3];
@@ -479,7 +494,7 @@ template <Lanes V>
     SlowAtan(x, r);
     return r;
   }
-  BitsOf<V> below[4];
+  MaskOf<V> below[4];
   for (int j = 0; j < 4; ++j) below[j] = Below(ax, k.breakpoint[j]);
   // The reduced argument's numerator and denominator, from the widest case inward.
   V num = -k.one, den = ax;
@@ -509,7 +524,7 @@ template <Lanes V>
     SlowAtanRatio(n, d, r);
     return r;
   }
-  BitsOf<V> below[4];
+  MaskOf<V> below[4];
   for (int j = 0; j < 4; ++j) below[j] = Below(an, k.breakpoint[j] * ad);
   V num = -ad, den = an;
   num = Select(below[3], an - k.oneAndHalf * ad, num);
@@ -523,8 +538,8 @@ template <Lanes V>
   V hi, lo;
   BreakPoint(below, hi, lo);
   const V r = AtanTail(num, den, hi, lo);
-  const BitsOf<V> flip = Below(n, V{}) ^ Below(d, V{});
-  return FromBits<V>(Bits(r) ^ (flip & k.signBit));
+  const MaskOf<V> flip = Below(n, V{}) ^ Below(d, V{});
+  return FromBits<V>(Bits(r) ^ (reinterpret_cast<BitsOf<V>>(flip) & k.signBit));
 }
 
 // Reduce360 of every lane, without branches: floor(x / 360) from the nearest whole number
@@ -538,10 +553,10 @@ template <Lanes V>
     for (int i = 0; i < kLanesOf<V>; ++i) r[i] = zd::Reduce360(x[i]);
     return r;
   }
-  const BitsOf<V> inRange = ~Below(x, k.zero) & Below(x, k.turn);
+  const MaskOf<V> inRange = ~Below(x, k.zero) & Below(x, k.turn);
   V n = (x * k.inverseTurn + k.round) - k.round;
-  n = n - FromBits<V>(Below(x, n * k.turn) & Bits(k.one));
-  n = n + FromBits<V>(~Below(x, (n + k.one) * k.turn) & Bits(k.one));
+  n = Select(Below(x, n * k.turn), n - k.one, n);
+  n = Select(Below(x, (n + k.one) * k.turn), n, n + k.one);
   return Select(inRange, x, x - n * k.turn);
 }
 
@@ -550,19 +565,31 @@ template <Lanes V>
 [[gnu::always_inline]] inline V FixQuadrant(V x, V y, V a) {
   using namespace kernel;
   const LaneConstants<V>& k = Constants<V>();
-  const BitsOf<V> xPositive = Below(k.zero, x), xNegative = Below(x, k.zero);
-  const BitsOf<V> yPositive = Below(k.zero, y), yNegative = Below(y, k.zero);
+  const MaskOf<V> xPositive = Below(k.zero, x), xNegative = Below(x, k.zero);
+  const MaskOf<V> yPositive = Below(k.zero, y), yNegative = Below(y, k.zero);
   a = Select(xNegative & yPositive, a - k.halfTurn, a);
   a = Select(xNegative & yNegative, a + k.halfTurn, a);
   return Select(xPositive & yNegative, a + k.turn, a);
 }
 
-// Square roots lane by lane.
+// Square roots of every lane, correctly rounded as std::sqrt is (and NaN below zero).
+// The SSE2 instruction takes two lanes in a register; lane by lane through std::sqrt
+// the vector would go through memory.
 template <Lanes V>
 [[gnu::always_inline]] inline V Sqrt(V x) {
+#if defined(__SSE2__) && defined(__GNUC__)
+  if constexpr (kLanesOf<V> == 2) {
+    return __builtin_ia32_sqrtpd(x);
+  } else {
+    const Pair low = __builtin_ia32_sqrtpd(__builtin_shufflevector(x, x, 0, 1));
+    const Pair high = __builtin_ia32_sqrtpd(__builtin_shufflevector(x, x, 2, 3));
+    return __builtin_shufflevector(low, high, 0, 1, 2, 3);
+  }
+#else
   V r;
   for (int i = 0; i < kLanesOf<V>; ++i) r[i] = std::sqrt(x[i]);
   return r;
+#endif
 }
 
 // Vectors from and to consecutive doubles in memory.
