@@ -7,7 +7,7 @@
 // The degree forms convert exactly as SinDeg and CosDeg do (x * Pi / 180, the system's
 // Pi), so they stand in for those with the same argument.
 //
-// The Pair forms take two arguments at once in the two lanes of an SSE2 register.
+// The vector forms at the end take two (Pair) or four (Quad) arguments at once.
 #pragma once
 
 #include <bit>
@@ -85,36 +85,28 @@ inline double AcosRational(double z) {
 
 }  // namespace kernel
 
-namespace kernel {
-
-// The sine or cosine of x = n * pi / 2 + r picked from the two kernels by the quadrant
-// without a branch: the quadrants of a run of unrelated angles are unpredictable. Odd
-// quadrants swap the two, quadrants 2 and 3 (for the sine; 1 and 2 for the cosine) flip
-// the sign, which is exactly what negating the kernel does.
-inline double Pick(double s, double c, unsigned quadrant, unsigned signQuadrant) {
-  const std::uint64_t odd = 0 - static_cast<std::uint64_t>(quadrant & 1);
-  const std::uint64_t bits =
-      (std::bit_cast<std::uint64_t>(s) & ~odd) | (std::bit_cast<std::uint64_t>(c) & odd);
-  const std::uint64_t sign = static_cast<std::uint64_t>(signQuadrant & 2) << 62;
-  return std::bit_cast<double>(bits ^ sign);
-}
-
-}  // namespace kernel
-
 // sin x, x in radians.
 inline double Sin(double x) {
   if (!(std::fabs(x) < kernel::kFastLimit)) return std::sin(x);
   double r;
-  const unsigned quadrant = kernel::Reduce(x, r);
-  return kernel::Pick(kernel::Sin(r), kernel::Cos(r), quadrant, quadrant);
+  switch (kernel::Reduce(x, r)) {
+    case 0: return kernel::Sin(r);
+    case 1: return kernel::Cos(r);
+    case 2: return -kernel::Sin(r);
+    default: return -kernel::Cos(r);
+  }
 }
 
 // cos x, x in radians.
 inline double Cos(double x) {
   if (!(std::fabs(x) < kernel::kFastLimit)) return std::cos(x);
   double r;
-  const unsigned quadrant = kernel::Reduce(x, r);
-  return kernel::Pick(kernel::Cos(r), kernel::Sin(r), quadrant, quadrant + 1);
+  switch (kernel::Reduce(x, r)) {
+    case 0: return kernel::Cos(r);
+    case 1: return -kernel::Sin(r);
+    case 2: return -kernel::Cos(r);
+    default: return kernel::Sin(r);
+  }
 }
 
 // sin x and cos x together, x in radians.
@@ -127,8 +119,12 @@ inline void SinCos(double x, double& sinX, double& cosX) {
   double r;
   const unsigned quadrant = kernel::Reduce(x, r);
   const double s = kernel::Sin(r), c = kernel::Cos(r);
-  sinX = kernel::Pick(s, c, quadrant, quadrant);
-  cosX = kernel::Pick(c, s, quadrant, quadrant + 1);
+  switch (quadrant) {
+    case 0: sinX = s; cosX = c; break;
+    case 1: sinX = c; cosX = -s; break;
+    case 2: sinX = -s; cosX = -c; break;
+    default: sinX = -c; cosX = s; break;
+  }
 }
 
 // The same for x degrees, converted as SinDeg and CosDeg convert.
@@ -138,19 +134,14 @@ inline void SinCosDeg(double x, double& sinX, double& cosX) { SinCos(x * Pi / 18
 
 namespace kernel {
 
-// The break points' arc tangents in two parts, 0 and 0 first for "no break point": then
-// hi - ((t s - lo) - t) is exactly t - t s (and t itself for a t so small that t s is
-// below half its last place), so one expression serves every case.
-inline constexpr double kAtanHiOrZero[5] = {0, kAtanHi[0], kAtanHi[1], kAtanHi[2], kAtanHi[3]};
-inline constexpr double kAtanLoOrZero[5] = {0, kAtanLo[0], kAtanLo[1], kAtanLo[2], kAtanLo[3]};
-
-// atan of the reduced argument t (|t| <= 0.4375) plus break point id (-1 for none).
-inline double AtanOfReduced(double t, int id) {
+// atan of t for |t| <= 0.4375 plus the two-part break point id (none for id < 0).
+inline double AtanTail(double t, int id) {
   const double z = t * t, w = z * z;
   const double s1 =
       z * (kAt[0] + w * (kAt[2] + w * (kAt[4] + w * (kAt[6] + w * (kAt[8] + w * kAt[10])))));
   const double s2 = w * (kAt[1] + w * (kAt[3] + w * (kAt[5] + w * (kAt[7] + w * kAt[9]))));
-  return kAtanHiOrZero[id + 1] - ((t * (s1 + s2) - kAtanLoOrZero[id + 1]) - t);
+  if (id < 0) return t - t * (s1 + s2);
+  return kAtanHi[id] - ((t * (s1 + s2) - kAtanLo[id]) - t);
 }
 
 }  // namespace kernel
@@ -160,26 +151,20 @@ inline double AtanOfReduced(double t, int id) {
 inline double Atan(double x) {
   const double ax = std::fabs(x);
   if (!(ax < 7.3786976294838206e19)) return std::atan(x);  // 2^66, infinities, NaN
-  if (ax < 3.725290298461914e-09) return x;                // 2^-28: atan x is x
-  double t;
-  int id;
   if (ax < 0.4375) {
-    t = ax;
-    id = -1;
-  } else {
-    double num, den;
-    if (ax < 0.6875) {
-      num = 2 * ax - 1, den = 2 + ax, id = 0;
-    } else if (ax < 1.1875) {
-      num = ax - 1, den = ax + 1, id = 1;
-    } else if (ax < 2.4375) {
-      num = ax - 1.5, den = 1 + 1.5 * ax, id = 2;
-    } else {
-      num = -1, den = ax, id = 3;
-    }
-    t = num / den;
+    if (ax < 3.725290298461914e-09) return x;  // 2^-28: atan x is x
+    return kernel::AtanTail(x, -1);
   }
-  const double r = kernel::AtanOfReduced(t, id);
+  double r;
+  if (ax < 0.6875) {
+    r = kernel::AtanTail((2 * ax - 1) / (2 + ax), 0);
+  } else if (ax < 1.1875) {
+    r = kernel::AtanTail((ax - 1) / (ax + 1), 1);
+  } else if (ax < 2.4375) {
+    r = kernel::AtanTail((ax - 1.5) / (1 + 1.5 * ax), 2);
+  } else {
+    r = kernel::AtanTail(-1 / ax, 3);
+  }
   return x < 0 ? -r : r;
 }
 
@@ -188,20 +173,19 @@ inline double Atan(double x) {
 inline double AtanRatio(double n, double d) {
   const double an = std::fabs(n), ad = std::fabs(d);
   if (!(an < 0x1p60 * ad) || !(ad < 0x1p1000)) return std::atan(n / d);  // huge or not finite
-  double num, den;
-  int id;
+  double r;
   if (an < 0.4375 * ad) {
-    num = an, den = ad, id = -1;
+    const double t = an / ad;
+    r = t < 3.725290298461914e-09 ? t : kernel::AtanTail(t, -1);
   } else if (an < 0.6875 * ad) {
-    num = 2 * an - ad, den = 2 * ad + an, id = 0;
+    r = kernel::AtanTail((2 * an - ad) / (2 * ad + an), 0);
   } else if (an < 1.1875 * ad) {
-    num = an - ad, den = an + ad, id = 1;
+    r = kernel::AtanTail((an - ad) / (an + ad), 1);
   } else if (an < 2.4375 * ad) {
-    num = an - 1.5 * ad, den = ad + 1.5 * an, id = 2;
+    r = kernel::AtanTail((an - 1.5 * ad) / (ad + 1.5 * an), 2);
   } else {
-    num = -ad, den = an, id = 3;
+    r = kernel::AtanTail(-ad / an, 3);
   }
-  const double r = kernel::AtanOfReduced(num / den, id);
   return (n < 0) != (d < 0) ? -r : r;
 }
 
