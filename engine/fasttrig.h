@@ -7,7 +7,7 @@
 // The degree forms convert exactly as SinDeg and CosDeg do (x * Pi / 180, the system's
 // Pi), so they stand in for those with the same argument.
 //
-// The Pair forms take two arguments at once in the two lanes of an SSE2 register.
+// The vector forms at the end take two (Pair) or four (Quad) arguments at once.
 #pragma once
 
 #include <bit>
@@ -85,36 +85,28 @@ inline double AcosRational(double z) {
 
 }  // namespace kernel
 
-namespace kernel {
-
-// The sine or cosine of x = n * pi / 2 + r picked from the two kernels by the quadrant
-// without a branch: the quadrants of a run of unrelated angles are unpredictable. Odd
-// quadrants swap the two, quadrants 2 and 3 (for the sine; 1 and 2 for the cosine) flip
-// the sign, which is exactly what negating the kernel does.
-inline double Pick(double s, double c, unsigned quadrant, unsigned signQuadrant) {
-  const std::uint64_t odd = 0 - static_cast<std::uint64_t>(quadrant & 1);
-  const std::uint64_t bits =
-      (std::bit_cast<std::uint64_t>(s) & ~odd) | (std::bit_cast<std::uint64_t>(c) & odd);
-  const std::uint64_t sign = static_cast<std::uint64_t>(signQuadrant & 2) << 62;
-  return std::bit_cast<double>(bits ^ sign);
-}
-
-}  // namespace kernel
-
 // sin x, x in radians.
 inline double Sin(double x) {
   if (!(std::fabs(x) < kernel::kFastLimit)) return std::sin(x);
   double r;
-  const unsigned quadrant = kernel::Reduce(x, r);
-  return kernel::Pick(kernel::Sin(r), kernel::Cos(r), quadrant, quadrant);
+  switch (kernel::Reduce(x, r)) {
+    case 0: return kernel::Sin(r);
+    case 1: return kernel::Cos(r);
+    case 2: return -kernel::Sin(r);
+    default: return -kernel::Cos(r);
+  }
 }
 
 // cos x, x in radians.
 inline double Cos(double x) {
   if (!(std::fabs(x) < kernel::kFastLimit)) return std::cos(x);
   double r;
-  const unsigned quadrant = kernel::Reduce(x, r);
-  return kernel::Pick(kernel::Cos(r), kernel::Sin(r), quadrant, quadrant + 1);
+  switch (kernel::Reduce(x, r)) {
+    case 0: return kernel::Cos(r);
+    case 1: return -kernel::Sin(r);
+    case 2: return -kernel::Cos(r);
+    default: return kernel::Sin(r);
+  }
 }
 
 // sin x and cos x together, x in radians.
@@ -127,8 +119,12 @@ inline void SinCos(double x, double& sinX, double& cosX) {
   double r;
   const unsigned quadrant = kernel::Reduce(x, r);
   const double s = kernel::Sin(r), c = kernel::Cos(r);
-  sinX = kernel::Pick(s, c, quadrant, quadrant);
-  cosX = kernel::Pick(c, s, quadrant, quadrant + 1);
+  switch (quadrant) {
+    case 0: sinX = s; cosX = c; break;
+    case 1: sinX = c; cosX = -s; break;
+    case 2: sinX = -s; cosX = -c; break;
+    default: sinX = -c; cosX = s; break;
+  }
 }
 
 // The same for x degrees, converted as SinDeg and CosDeg convert.
@@ -241,11 +237,13 @@ struct LaneTraits;
 template <>
 struct LaneTraits<Pair> {
   using Bits = std::uint64_t __attribute__((vector_size(16)));
+  using Mask = std::int64_t __attribute__((vector_size(16)));  // all ones or 0 per lane
   static constexpr int kLanes = 2;
 };
 template <>
 struct LaneTraits<Quad> {
   using Bits = std::uint64_t __attribute__((vector_size(32)));
+  using Mask = std::int64_t __attribute__((vector_size(32)));
   static constexpr int kLanes = 4;
 };
 
@@ -254,6 +252,8 @@ concept Lanes = requires { LaneTraits<V>::kLanes; };
 
 template <Lanes V>
 using BitsOf = typename LaneTraits<V>::Bits;
+template <Lanes V>
+using MaskOf = typename LaneTraits<V>::Mask;
 template <Lanes V>
 inline constexpr int kLanesOf = LaneTraits<V>::kLanes;
 
@@ -301,15 +301,15 @@ template <Lanes V>
 }
 
 template <Lanes V>
-[[gnu::always_inline]] inline bool AllSet(BitsOf<V> mask) {
-  std::uint64_t all = mask[0];
+[[gnu::always_inline]] inline bool AllSet(MaskOf<V> mask) {
+  std::int64_t all = mask[0];
   for (int i = 1; i < kLanesOf<V>; ++i) all &= mask[i];
   return all != 0;
 }
 
 template <Lanes V>
-[[gnu::always_inline]] inline BitsOf<V> Below(V a, V b) {
-  return reinterpret_cast<BitsOf<V>>(a < b);
+[[gnu::always_inline]] inline MaskOf<V> Below(V a, V b) {
+  return a < b;
 }
 
 template <Lanes V>
@@ -317,10 +317,10 @@ template <Lanes V>
   return FromBits<V>(Bits(x) & Constants<V>().magnitudeBits);
 }
 
-// a where mask is set, b elsewhere.
+// a where mask is set, b elsewhere (a blend instruction where there is one).
 template <Lanes V>
-[[gnu::always_inline]] inline V Select(BitsOf<V> mask, V a, V b) {
-  return FromBits<V>((Bits(a) & mask) | (Bits(b) & ~mask));
+[[gnu::always_inline]] inline V Select(MaskOf<V> mask, V a, V b) {
+  return mask ? a : b;
 }
 
 template <Lanes V>
@@ -356,9 +356,8 @@ template <Lanes V>
 template <Lanes V>
 [[gnu::always_inline]] inline V Pick(V s, V c, BitsOf<V> quadrant, BitsOf<V> signQuadrant) {
   const LaneConstants<V>& k = Constants<V>();
-  const BitsOf<V> odd = BitsOf<V>{} - (quadrant & k.bitOne);
-  const BitsOf<V> bits = (Bits(s) & ~odd) | (Bits(c) & odd);
-  return FromBits<V>(bits ^ ((signQuadrant & k.bitTwo) << 62));
+  const MaskOf<V> odd = (quadrant & k.bitOne) != BitsOf<V>{};
+  return FromBits<V>(Bits(Select<V>(odd, c, s)) ^ ((signQuadrant & k.bitTwo) << 62));
 }
 
 template <Lanes V>
@@ -454,7 +453,7 @@ template <Lanes V>
 // The break point's parts from the masks of the four break points (a lane set in one
 // mask is set in every wider one).
 template <Lanes V>
-[[gnu::always_inline]] inline void BreakPoint(const BitsOf<V> (&below)[4], V& hi, V& lo) {
+[[gnu::always_inline]] inline void BreakPoint(const MaskOf<V> (&below)[4], V& hi, V& lo) {
   const LaneConstants<V>& k = Constants<V>();
   hi = k.atanHi[3];
   lo = k.atanLo[3];
@@ -479,7 +478,7 @@ template <Lanes V>
     SlowAtan(x, r);
     return r;
   }
-  BitsOf<V> below[4];
+  MaskOf<V> below[4];
   for (int j = 0; j < 4; ++j) below[j] = Below(ax, k.breakpoint[j]);
   // The reduced argument's numerator and denominator, from the widest case inward.
   V num = -k.one, den = ax;
@@ -509,7 +508,7 @@ template <Lanes V>
     SlowAtanRatio(n, d, r);
     return r;
   }
-  BitsOf<V> below[4];
+  MaskOf<V> below[4];
   for (int j = 0; j < 4; ++j) below[j] = Below(an, k.breakpoint[j] * ad);
   V num = -ad, den = an;
   num = Select(below[3], an - k.oneAndHalf * ad, num);
@@ -523,8 +522,8 @@ template <Lanes V>
   V hi, lo;
   BreakPoint(below, hi, lo);
   const V r = AtanTail(num, den, hi, lo);
-  const BitsOf<V> flip = Below(n, V{}) ^ Below(d, V{});
-  return FromBits<V>(Bits(r) ^ (flip & k.signBit));
+  const MaskOf<V> flip = Below(n, V{}) ^ Below(d, V{});
+  return FromBits<V>(Bits(r) ^ (reinterpret_cast<BitsOf<V>>(flip) & k.signBit));
 }
 
 // Reduce360 of every lane, without branches: floor(x / 360) from the nearest whole number
@@ -538,10 +537,10 @@ template <Lanes V>
     for (int i = 0; i < kLanesOf<V>; ++i) r[i] = zd::Reduce360(x[i]);
     return r;
   }
-  const BitsOf<V> inRange = ~Below(x, k.zero) & Below(x, k.turn);
+  const MaskOf<V> inRange = ~Below(x, k.zero) & Below(x, k.turn);
   V n = (x * k.inverseTurn + k.round) - k.round;
-  n = n - FromBits<V>(Below(x, n * k.turn) & Bits(k.one));
-  n = n + FromBits<V>(~Below(x, (n + k.one) * k.turn) & Bits(k.one));
+  n = Select(Below(x, n * k.turn), n - k.one, n);
+  n = Select(Below(x, (n + k.one) * k.turn), n, n + k.one);
   return Select(inRange, x, x - n * k.turn);
 }
 
@@ -550,19 +549,31 @@ template <Lanes V>
 [[gnu::always_inline]] inline V FixQuadrant(V x, V y, V a) {
   using namespace kernel;
   const LaneConstants<V>& k = Constants<V>();
-  const BitsOf<V> xPositive = Below(k.zero, x), xNegative = Below(x, k.zero);
-  const BitsOf<V> yPositive = Below(k.zero, y), yNegative = Below(y, k.zero);
+  const MaskOf<V> xPositive = Below(k.zero, x), xNegative = Below(x, k.zero);
+  const MaskOf<V> yPositive = Below(k.zero, y), yNegative = Below(y, k.zero);
   a = Select(xNegative & yPositive, a - k.halfTurn, a);
   a = Select(xNegative & yNegative, a + k.halfTurn, a);
   return Select(xPositive & yNegative, a + k.turn, a);
 }
 
-// Square roots lane by lane.
+// Square roots of every lane, correctly rounded as std::sqrt is (and NaN below zero).
+// The SSE2 instruction takes two lanes in a register; lane by lane through std::sqrt
+// the vector would go through memory.
 template <Lanes V>
 [[gnu::always_inline]] inline V Sqrt(V x) {
+#if defined(__SSE2__) && defined(__GNUC__)
+  if constexpr (kLanesOf<V> == 2) {
+    return __builtin_ia32_sqrtpd(x);
+  } else {
+    const Pair low = __builtin_ia32_sqrtpd(__builtin_shufflevector(x, x, 0, 1));
+    const Pair high = __builtin_ia32_sqrtpd(__builtin_shufflevector(x, x, 2, 3));
+    return __builtin_shufflevector(low, high, 0, 1, 2, 3);
+  }
+#else
   V r;
   for (int i = 0; i < kLanesOf<V>; ++i) r[i] = std::sqrt(x[i]);
   return r;
+#endif
 }
 
 // Vectors from and to consecutive doubles in memory.

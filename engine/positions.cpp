@@ -99,35 +99,55 @@ struct PlanetStages {
   }
 }
 
+// One Kepler pass for four bodies, E = factor * sin E + mean (degrees); kept out of line so
+// that the passes spread over the calculation share one copy of the code.
+ZD_VECTOR_CLONES [[gnu::noinline]] void KeplerPass(Quad& e, const Quad& factor,
+                                                   const Quad& mean) {
+  e = factor * fast::SinDeg(e) + mean;
+}
+
 }  // namespace
 
 ZD_VECTOR_CLONES void ComputePositions(Chart& chart, ElementTables& el) {
   ChartTimes& times = chart.times;
   double* positions = chart.tables.Positions;
 
+  // The work below is scheduled for the processor: each Kepler pass, and each pass of
+  // Pluto's iterations, is a chain of dependent steps, and they are placed between
+  // pieces of independent work (the perturbation series, the Moon's sines) so that the
+  // two overlap. Every value is computed as the method prescribes, in its own order.
   times.JD = times.JD + times.savedUtOver24;
   const SunElements sunElements = SunMeanElements(times.JD);
   const double T = sunElements.T;
   PlutoState pluto = PlutoStart(times.DaysSince1980);
-
   PlanetElements(T, sunElements.T2, sunElements.T3, el);
 
+  // Kepler's equation, ten passes per body as SunPosition and SolveKepler make them, four
+  // bodies at a time: the Sun, Mercury, Venus and Mars, whose elements have no
+  // perturbations, from here on; Jupiter to Neptune once their corrections are in.
+  const Quad innerFactor = {sunElements.keplerFactor, el.Eccentricity[1] * 180 / Pi,
+                            el.Eccentricity[2] * 180 / Pi, el.Eccentricity[3] * 180 / Pi};
+  const Quad innerMean = {sunElements.M, el.MeanAnomaly[1], el.MeanAnomaly[2],
+                          el.MeanAnomaly[3]};
+  Quad inner = innerMean;
+  const auto innerPass = [&] { KeplerPass(inner, innerFactor, innerMean); };
+
   // Every perturbation is computed from the uncorrected tables before any is applied.
-  // Jupiter and Saturn share their arguments. Pluto's iterations (a chain of dependent
-  // steps) advance in between, where the series leave the processor room.
+  // Jupiter and Saturn share their arguments.
   const PerturbationArgs args = PerturbationArguments(T);
+  innerPass();
   PlutoPass(pluto);
-  const PlanetCorrections jupiter = JupiterPerturbations(args, el);
-  PlutoPass(pluto);
-  const double saturnDeltaL = SaturnMeanLongitude(args);
-  const double saturnDeltaM = SaturnPerihelionTerms(saturnDeltaL, args, el);
-  PlutoPass(pluto);
-  const double saturnDeltaE = SaturnEccentricity(args);
-  const double saturnDeltaA = SaturnSemiMajorAxis(args);
+  const JupiterSaturn series = JupiterSaturnCorrections(args, el);
+  const PlanetCorrections& jupiter = series.jupiter;
+  const double saturnDeltaL = series.saturnDeltaL, saturnDeltaM = series.saturnDeltaM;
+  const double saturnDeltaE = series.saturnDeltaE, saturnDeltaA = series.saturnDeltaA;
+  innerPass();
   PlutoPass(pluto);
   const PlanetCorrections uranus = UranusPerturbations(T, el);
+  innerPass();
   PlutoPass(pluto);
   const PlanetCorrections neptune = NeptunePerturbations(T, el);
+  innerPass();
   PlutoPass(pluto);
 
   el.MeanAnomaly[kElJupiter] += jupiter.meanAnomaly;
@@ -144,31 +164,41 @@ ZD_VECTOR_CLONES void ComputePositions(Chart& chart, ElementTables& el) {
   el.MeanAnomaly[kElNeptune] += neptune.meanAnomaly;
   el.MeanLongitude[kElNeptune] += neptune.meanLongitude;
 
-  // Kepler's equation for the Sun and the seven planets, pass by pass: the same ten
-  // passes per body as SunPosition and SolveKepler, four bodies at a time, with Pluto's
-  // iterations beside them, so that the independent bodies overlap in the processor.
-  const Quad factor[2] = {
-      Quad{sunElements.keplerFactor, el.Eccentricity[1] * 180 / Pi,
-           el.Eccentricity[2] * 180 / Pi, el.Eccentricity[3] * 180 / Pi},
-      Quad{el.Eccentricity[4] * 180 / Pi, el.Eccentricity[5] * 180 / Pi,
-           el.Eccentricity[6] * 180 / Pi, el.Eccentricity[7] * 180 / Pi}};
-  const Bodies meanAnomaly = PlanetLanes(el.MeanAnomaly, sunElements.M);
-  Bodies eccentric = meanAnomaly;
-  for (int pass = 0; pass < 10; ++pass) {
-    eccentric.q[0] = factor[0] * fast::SinDeg(eccentric.q[0]) + meanAnomaly.q[0];
-    eccentric.q[1] = factor[1] * fast::SinDeg(eccentric.q[1]) + meanAnomaly.q[1];
+  // The Moon needs only the Sun's mean elements; its sines go between the outer planets'
+  // passes. It adjusts the Sun's mean anomaly, kept below as the Moon leaves it.
+  MoonState moon = MoonStart(T, sunElements.T2, sunElements.T3, sunElements.M, sunElements.L);
+
+  const Quad outerFactor = {el.Eccentricity[4] * 180 / Pi, el.Eccentricity[5] * 180 / Pi,
+                            el.Eccentricity[6] * 180 / Pi, el.Eccentricity[7] * 180 / Pi};
+  const Quad outerMean = {el.MeanAnomaly[4], el.MeanAnomaly[5], el.MeanAnomaly[6],
+                          el.MeanAnomaly[7]};
+  Quad outer = outerMean;
+  // The rest of the inner bodies' passes, then the Sun's longitude while the outer ones
+  // go on; the Moon's sines between them all.
+  static_assert(kMoonSineGroups == 16);
+  for (int pass = 0; pass < 6; ++pass) {
+    KeplerPass(outer, outerFactor, outerMean);
+    innerPass();
+    MoonSines(moon, 2 * pass, 2);
     PlutoPass(pluto);
   }
+  const SunResult sun = SunFromAnomaly(sunElements, inner[0]);
+  for (int pass = 6; pass < 10; ++pass) {
+    KeplerPass(outer, outerFactor, outerMean);
+    if (pass < 8) MoonSines(moon, 2 * pass, 2);
+    PlutoPass(pluto);
+  }
+  const Bodies eccentric = {{inner, outer}};
+  const MoonResult moonResult = MoonFinish(moon);
 
-  const SunResult sun = SunFromAnomaly(sunElements, eccentric.q[0][0]);
   times.T = sun.T;
   times.T2 = sun.T2;
   times.T3 = sun.T3;
   times.sunLongitude = sun.Longitude;
   times.sunTrue = sun.TrueLongitude;
   times.sunL = sun.L;
-  times.sunM = sun.M;
   times.sunR = sun.R;
+  times.sunM = moon.M;
 
   // The planets stage by stage, the rest of Pluto's chain between the stages.
   PlanetStages planets;
@@ -185,8 +215,7 @@ ZD_VECTOR_CLONES void ComputePositions(Chart& chart, ElementTables& el) {
   positions[kPluto] = PlutoLongitude(pluto);
   GeocentricLongitudes(planets, sun, uranus, neptune, positions);
 
-  const MoonResult moon = MoonPosition(T, sun.T2, sun.T3, times.sunM, sun.L);
-  positions[kMoon] = Reduce360(moon.Longitude) + moon.DeltaPsi;
+  positions[kMoon] = Reduce360(moonResult.Longitude) + moonResult.DeltaPsi;
   positions[kSun] = sun.Longitude;
 }
 

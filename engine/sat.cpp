@@ -4,6 +4,7 @@
 // product of two such. Arguments x2..x11 are degrees and are never reduced.
 #include "engine/sat.h"
 
+#include <algorithm>
 #include <iterator>
 #include <utility>
 
@@ -385,6 +386,42 @@ inline double Sum(const PerturbationArgs& args) {
   return SumRows<kRows>(args, std::make_index_sequence<std::size(kRows)>());
 }
 
+// The seven series summed side by side: row I of every series that has one, then row
+// I + 1, each series still in its own order. The sums are independent chains of
+// additions, which the processor then runs together.
+struct SeriesSums {
+  double jupiterL = 0, jupiterB = 0, jupiterE = 0;
+  double saturnL = 0, saturnB = 0, saturnE = 0, saturnA = 0;
+};
+
+template <const auto& kRows, std::size_t I>
+[[gnu::always_inline]] inline void AddRow(double& sum, const PerturbationArgs& args, double x1,
+                                          double x1Squared) {
+  if constexpr (I < std::size(kRows)) sum += RowTerm<kRows, I>(args, x1, x1Squared);
+}
+
+template <std::size_t... I>
+[[gnu::always_inline]] inline SeriesSums SumSideBySide(const PerturbationArgs& args,
+                                                       std::index_sequence<I...>) {
+  const double x1 = args.x[1];
+  const double x1Squared = x1 * x1;
+  SeriesSums s;
+  ((AddRow<kJupiterLongitude, I>(s.jupiterL, args, x1, x1Squared),
+    AddRow<kJupiterB, I>(s.jupiterB, args, x1, x1Squared),
+    AddRow<kJupiterEccentricity, I>(s.jupiterE, args, x1, x1Squared),
+    AddRow<kSaturnLongitude, I>(s.saturnL, args, x1, x1Squared),
+    AddRow<kSaturnB, I>(s.saturnB, args, x1, x1Squared),
+    AddRow<kSaturnEccentricity, I>(s.saturnE, args, x1, x1Squared),
+    AddRow<kSaturnSemiMajorAxis, I>(s.saturnA, args, x1, x1Squared)),
+   ...);
+  return s;
+}
+
+constexpr std::size_t kLongestSeries = std::max(
+    {std::size(kJupiterLongitude), std::size(kJupiterB), std::size(kJupiterEccentricity),
+     std::size(kSaturnLongitude), std::size(kSaturnB), std::size(kSaturnEccentricity),
+     std::size(kSaturnSemiMajorAxis)});
+
 }  // namespace
 
 PlanetCorrections JupiterPerturbations(const PerturbationArgs& args,
@@ -394,6 +431,20 @@ PlanetCorrections JupiterPerturbations(const PerturbationArgs& args,
   const double b = Sum<kJupiterB>(args);
   c.eccentricity = Sum<kJupiterEccentricity>(args);
   c.meanAnomaly = c.meanLongitude - b / elements.Eccentricity[kElJupiter];
+  return c;
+}
+
+JupiterSaturn JupiterSaturnCorrections(const PerturbationArgs& args,
+                                       const ElementTables& elements) {
+  const SeriesSums s = SumSideBySide(args, std::make_index_sequence<kLongestSeries>());
+  JupiterSaturn c;
+  c.jupiter.meanLongitude = s.jupiterL;
+  c.jupiter.eccentricity = s.jupiterE;
+  c.jupiter.meanAnomaly = s.jupiterL - s.jupiterB / elements.Eccentricity[kElJupiter];
+  c.saturnDeltaL = s.saturnL;
+  c.saturnDeltaM = s.saturnL - s.saturnB / elements.Eccentricity[kElSaturn];
+  c.saturnDeltaE = s.saturnE;
+  c.saturnDeltaA = s.saturnA;
   return c;
 }
 

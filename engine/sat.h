@@ -27,11 +27,12 @@ struct PlanetCorrections {
 // x1 = T / 5 + 0.1 is a pure number; x2..x11 are degrees, never reduced (some are
 // negative, e.g. x6 and x8 at T = 0). Build it with PerturbationArguments: besides x it
 // holds sinOf[i][m] and cosOf[i][m], the sine and cosine of m * x[i] degrees, for the
-// multiples m the Saturn series use, so that each sine is taken once per chart.
+// multiples m the series use, so that each sine is taken once per chart (the entries
+// of other multiples are not set).
 struct PerturbationArgs {
   double x[12] = {};
-  double sinOf[12][6] = {};
-  double cosOf[12][6] = {};
+  double sinOf[12][6];
+  double cosOf[12][6];
 };
 
 // Jupiter: ΔL, ΔM and Δe for time T (Julian centuries from JD 2415020.0). Reads only
@@ -61,5 +62,14 @@ double SaturnEccentricity(const PerturbationArgs& args);
 
 // Saturn Δa, astronomical units.
 double SaturnSemiMajorAxis(const PerturbationArgs& args);
+
+// Everything above from one set of arguments, the same values: Jupiter's corrections and
+// Saturn's ΔL, ΔM, Δe and Δa, the seven series summed side by side.
+struct JupiterSaturn {
+  PlanetCorrections jupiter;
+  double saturnDeltaL = 0, saturnDeltaM = 0, saturnDeltaE = 0, saturnDeltaA = 0;
+};
+JupiterSaturn JupiterSaturnCorrections(const PerturbationArgs& args,
+                                       const ElementTables& elements);
 
 }  // namespace zd

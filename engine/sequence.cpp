@@ -1,5 +1,7 @@
 #include "engine/sequence.h"
 
+#include <string_view>
+
 #include "engine/angles.h"
 #include "engine/calendar.h"
 #include "engine/positions.h"
@@ -31,8 +33,12 @@ SequenceResult RunCalculationSequence(Chart& chart, SequenceQuestions& questions
   ChartState& state = chart.state;
   ChartTimes& times = chart.times;
   ChartTables& tables = chart.tables;
-  const bool transit = state.kind == "Transit";
-  const bool birth = state.kind == "Birth  ";
+  // The chart kind and zodiac letter compared as views: the lengths first, then the
+  // few characters, with no call and no allocation.
+  using std::string_view_literals::operator""sv;
+  const std::string_view kind = state.kind;
+  const bool transit = kind == "Transit"sv;
+  const bool birth = kind == "Birth  "sv;
   const bool modeR = options.modeLetter == 'R';
 
   // 1-2. Julian day of 0h UT, then the reference date of the sidereal time.
@@ -93,12 +99,13 @@ SequenceResult RunCalculationSequence(Chart& chart, SequenceQuestions& questions
   if (modeR) times.SVP = SvpFromYear(rec.yearCopy);
 
   // 15-17. Sidereal and harmonic tables.
-  if (state.zodiac == "S") {
+  const std::string_view zodiac = state.zodiac;
+  if (zodiac == "S"sv) {
     for (int k = kAscendant; k <= kMC; ++k) {
       tables.SiderealPositions[k] =
           static_cast<float>(Reduce360(tables.Positions[k] + times.SVP - 30));
     }
-  } else if (state.zodiac == "P") {
+  } else if (zodiac == "P"sv) {
     for (int k = kSun; k <= kPluto; ++k) {
       const double kept = tables.Positions[k];
       tables.Positions[k] = tables.SecondPositions[k];

@@ -182,34 +182,31 @@ template <std::size_t I>
   }
 }
 
-// The sines of the arguments of terms 4 Q to 4 Q + 3.
+// The arguments of terms 4 Q to 4 Q + 3, stored as one vector.
 template <std::size_t... Q>
-[[gnu::always_inline]] inline void MoonSines(const double (&vars)[4],
-                                             fast::Quad (&sines)[kMoonArgSlots / 4],
-                                             std::index_sequence<Q...>) {
-  ((sines[Q] = fast::SinDeg(fast::Quad{MoonSlot<4 * Q>(vars), MoonSlot<4 * Q + 1>(vars),
-                                       MoonSlot<4 * Q + 2>(vars), MoonSlot<4 * Q + 3>(vars)})),
+[[gnu::always_inline]] inline void MoonArguments(const double (&vars)[4], double* args,
+                                                 std::index_sequence<Q...>) {
+  (fast::Store(args + 4 * Q, fast::Quad{MoonSlot<4 * Q>(vars), MoonSlot<4 * Q + 1>(vars),
+                                        MoonSlot<4 * Q + 2>(vars), MoonSlot<4 * Q + 3>(vars)}),
    ...);
 }
 
-// The fifty terms summed in their order: every argument formed first, their sines four at
-// a time, then the sum.
+// The fifty terms summed in their order.
 template <std::size_t... I>
-[[gnu::always_inline]] inline double MoonTermSum(const double (&vars)[4],
-                                                 const double (&factors)[3],
+[[gnu::always_inline]] inline double MoonTermSum(const double* sines, const double (&factors)[3],
                                                  std::index_sequence<I...>) {
-  fast::Quad sines[kMoonArgSlots / 4];
-  MoonSines(vars, sines, std::make_index_sequence<kMoonArgSlots / 4>());
   double sum = 0;
-  ((sum += kMoonTerms[I].coefficient * factors[kMoonTerms[I].factor] * sines[I / 4][I % 4]),
-   ...);
+  ((sum += kMoonTerms[I].coefficient * factors[kMoonTerms[I].factor] * sines[I]), ...);
   return sum;
 }
 
+static_assert(kMoonArgSlots / 4 + 3 == kMoonSineGroups);
+constexpr int kNutationSlot = kMoonArgSlots;  // the nutation's twelve angles follow
+
 }  // namespace
 
-ZD_VECTOR_CLONES MoonResult MoonPosition(double T, double T2, double T3, double& M,
-                                               double L) {
+ZD_VECTOR_CLONES MoonState MoonStart(double T, double T2, double T3, double M, double L) {
+  MoonState st;
   double l1 = 481267.8831 * T - 0.001133 * T2 + 270.434164 + 0.0000019 * T3;
   double n = 477198.8491 * T + 296.104608 + 0.009192 * T2 + 0.0000144 * T3;
   double d = Reduce360(445267.1142 * T - 0.001436 * T2 + 350.737486 + 0.0000019 * T3);
@@ -227,26 +224,50 @@ ZD_VECTOR_CLONES MoonResult MoonPosition(double T, double T2, double T3, double&
   f = 0.003964 * b - 0.024691 * s - 0.004328 * sines[3] + f;
 
   const double e = 1 - 0.002495 * T - 0.00000752 * T2;
-  const double factors[3] = {1, e, std::pow(e, 2)};
+  st.factors[0] = 1;
+  st.factors[1] = e;
+  st.factors[2] = std::pow(e, 2);
+  st.T = T;
+  st.l1 = l1;
+  st.sinNode = s;
+  st.M = M;
   // Multiples formed once from the corrected elements (2D, 2N, 2F, 4D, 3N, 2M and the rest).
   const double vars[4] = {d, M, n, f};
-  const double sum = MoonTermSum(vars, factors, std::make_index_sequence<kMoonTermCount>());
+  MoonArguments(vars, st.args, std::make_index_sequence<kMoonArgSlots / 4>());
+  // The nutation's angles (the sine of the node is s above).
+  double* nutation = st.args + kNutationSlot;
+  fast::Store(nutation, fast::Quad{2 * L, 2 * node, 2 * l0, M});
+  fast::Store(nutation + 4, fast::Quad{n, 2 * L + M, 2 * l0 - node, 2 * l0 + n});
+  fast::Store(nutation + 8, fast::Quad{2 * L - M, 2 * L - 2 * l0 + n, 2 * L - node, 2 * l0 - n});
+  return st;
+}
 
+ZD_VECTOR_CLONES void MoonSines(MoonState& st, int first, int count) {
+  for (int g = first; g < first + count; ++g) {
+    fast::Store(st.sines + 4 * g, fast::SinDeg(fast::Load<fast::Quad>(st.args + 4 * g)));
+  }
+}
+
+MoonResult MoonFinish(const MoonState& st) {
+  const double T = st.T, s = st.sinNode;
   MoonResult r;
-  r.Longitude = l1 + sum;
-
-  // The nutation's sines (that of the node is s above), four at a time.
-  const fast::Quad q[3] = {
-      fast::SinDeg(fast::Quad{2 * L, 2 * node, 2 * l0, M}),
-      fast::SinDeg(fast::Quad{n, 2 * L + M, 2 * l0 - node, 2 * l0 + n}),
-      fast::SinDeg(fast::Quad{2 * L - M, 2 * L - 2 * l0 + n, 2 * L - node, 2 * l0 - n})};
-  const double psi = -(17.2327 + 0.01737 * T) * s - (1.2729 + 0.00013 * T) * q[0][0] +
-                     0.2088 * q[0][1] - 0.2037 * q[0][2] + (0.1261 - 0.00031 * T) * q[0][3] +
-                     0.0675 * q[1][0] - (0.0497 - 0.00012 * T) * q[1][1] -
-                     0.0342 * q[1][2] - 0.0261 * q[1][3] + 0.0214 * q[2][0] -
-                     0.0149 * q[2][1] + 0.0124 * q[2][2] + 0.0114 * q[2][3];
+  r.Longitude =
+      st.l1 + MoonTermSum(st.sines, st.factors, std::make_index_sequence<kMoonTermCount>());
+  const double* q = st.sines + kNutationSlot;
+  const double psi = -(17.2327 + 0.01737 * T) * s - (1.2729 + 0.00013 * T) * q[0] +
+                     0.2088 * q[1] - 0.2037 * q[2] + (0.1261 - 0.00031 * T) * q[3] +
+                     0.0675 * q[4] - (0.0497 - 0.00012 * T) * q[5] - 0.0342 * q[6] -
+                     0.0261 * q[7] + 0.0214 * q[8] - 0.0149 * q[9] + 0.0124 * q[10] +
+                     0.0114 * q[11];
   r.DeltaPsi = psi / 3600;
   return r;
+}
+
+MoonResult MoonPosition(double T, double T2, double T3, double& M, double L) {
+  MoonState st = MoonStart(T, T2, T3, M, L);
+  MoonSines(st, 0, kMoonSineGroups);
+  M = st.M;
+  return MoonFinish(st);
 }
 
 }  // namespace zd

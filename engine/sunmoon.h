@@ -42,4 +42,23 @@ struct MoonResult {
 // its own variable, so later readers see the adjusted value.
 MoonResult MoonPosition(double T, double T2, double T3, double& M, double L);
 
+// MoonPosition in steps, so that a caller can spread the Moon's sines over other work:
+// MoonPosition(T, T2, T3, M, L) is, for st = MoonStart(T, T2, T3, M, L), MoonSines over
+// the groups 0 .. kMoonSineGroups - 1 (in pieces, each group once), then MoonFinish(st);
+// st.M is the adjusted M.
+inline constexpr int kMoonSineGroups = 16;  // four angles each
+struct MoonState {
+  double T = 0;
+  double l1 = 0;       // reduced mean longitude with its corrections
+  double sinNode = 0;  // sine of the node
+  double M = 0;        // the Sun's mean anomaly as adjusted
+  double factors[3] = {};
+  // The terms' and the nutation's angles (MoonStart), and their sines (MoonSines).
+  alignas(32) double args[4 * kMoonSineGroups];
+  alignas(32) double sines[4 * kMoonSineGroups];
+};
+MoonState MoonStart(double T, double T2, double T3, double M, double L);
+void MoonSines(MoonState& state, int firstGroup, int groupCount);
+MoonResult MoonFinish(const MoonState& state);
+
 }  // namespace zd
