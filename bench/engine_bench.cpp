@@ -1,15 +1,19 @@
 // A whole chart calculation. Target: the calculation sequence (positions, angles, sidereal
 // and harmonic tables) under 3 microseconds; see also houses_bench.cpp.
 //
-// Measured on the build machine (a shared virtual machine, AMD EPYC, timings vary by up to
-// half between runs): the sequence takes 7.5 to 12.5 microseconds, short of the target.
-// About 400 sines, cosines and arc tangents of the C library (15 to 18 ns each here) make
-// up most of it; the Kepler passes of the seven planets are interleaved so that they
-// overlap, the rest is as the method prescribes.
+// Measured on the build machine (a shared virtual machine, AMD EPYC with AVX2; timings
+// vary by up to half between runs and times of day), three runs: the sequence takes 2.3
+// to 2.4 microseconds (the code before the vector work: 6.4 to 6.7 in the same runs),
+// ComputePositions 1.9 to 2.2, ChartJsonLine 9.0 to 9.6. The trigonometry goes four
+// angles at a time (one AVX2 register, or two SSE2 ones), bit for bit the scalar
+// kernels' values; the ten dependent Kepler passes run beside the perturbation series
+// and the Moon's sines, Pluto's iterations beside those. The rest of the sequence (the
+// place's texts, calendar, sidereal time, vernal point, ascendant and midheaven, the
+// sidereal and harmonic tables) takes about 0.3 microseconds.
 //
 // `zodiora --chart -` over 100,000 lines (random dates 1900-2099, times and places, output
-// to a file): 0.48 to 0.56 s wall time (about 3.1 s of processor time on 8 threads; one
-// thread alone needs 2.4 to 3.2 s). Target under 2 s.
+// to a file): 0.35 to 0.39 s wall time (about 1.8 s of processor time over its threads;
+// one thread alone needs 1.7 s). Target under 2 s.
 #include <benchmark/benchmark.h>
 
 #include <string>

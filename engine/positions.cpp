@@ -29,7 +29,7 @@ struct Bodies {
   Quad q[2];
 };
 
-// Entry 1..7 of a planet table in lanes 1..7, lane 0 standing.
+// Entries 1..7 of a planet table in lanes 1..7, lane0 in lane 0.
 [[gnu::always_inline]] inline Bodies PlanetLanes(const double (&table)[kElementPlanets + 1],
                                                 double lane0) {
   return {{Quad{lane0, table[1], table[2], table[3]},

@@ -2,6 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
+#include <cmath>
+#include <cstdint>
+#include <random>
+#include <vector>
+
 namespace zd {
 
 TEST(Angles, ReductionsKeepTheirRanges) {
@@ -23,6 +29,46 @@ TEST(Angles, Reduce360TakesCoarseStepsFirst) {
   EXPECT_EQ(steps[1], 3);
   EXPECT_EQ(steps[2], 6);
   EXPECT_NEAR(r, 481267.8831 - 13 * 36000 - 3 * 3600 - 6 * 360, 1e-9);
+}
+
+// Reduce360(x) forms the loops' result in one step: the same bits as the counted
+// reduction, at and beside multiples of the turn, for tiny negatives (which round up to
+// 360), for -0 and for large arguments. ReduceHours likewise against the loops written
+// out here.
+TEST(Angles, OneStepReductionsGiveTheLoopsResult) {
+  const auto hoursByLoops = [](double h) {
+    while (h >= 24) h -= 24;
+    while (h < 0) h += 24;
+    return h;
+  };
+  const auto same = [](double a, double b) {
+    return std::bit_cast<std::uint64_t>(a) == std::bit_cast<std::uint64_t>(b);
+  };
+  std::vector<double> values = {
+      0.0,    -0.0,    360,         -360,         720,       -720,      36000,
+      -36000, 3600,    -3600,       359.99999999999994,     -1e-20,    -1e-300,
+      1e-300, 24,      -24,         48,           -48,       481267.8831,
+      -481267.8831,    1e9 + 0.5,   -1e9 - 0.5};
+  std::mt19937_64 rng(360);
+  std::uniform_real_distribution<double> unit(-1, 1);
+  for (int i = 0; i < 20000; ++i) {
+    const double turn = i % 2 ? 360 : 24;
+    const double multiple = std::round(unit(rng) * 3000) * turn;
+    values.push_back(multiple);
+    values.push_back(std::nextafter(multiple, i % 4 < 2 ? INFINITY : -INFINITY));
+    values.push_back(unit(rng) * std::exp2(unit(rng) * 24));
+  }
+  int mismatches = 0;
+  for (double x : values) {
+    int steps[6];
+    const bool hoursDiffer = std::fabs(x) < 1e5 && !same(ReduceHours(x), hoursByLoops(x));
+    if (!same(Reduce360(x), Reduce360(x, steps)) || hoursDiffer) {
+      if (++mismatches < 10) ADD_FAILURE() << std::hexfloat << x;
+    }
+  }
+  EXPECT_EQ(mismatches, 0);
+  EXPECT_EQ(Reduce360(-1e-20), 360);  // the last addition rounds, as the loop's does
+  EXPECT_TRUE(std::signbit(Reduce360(-0.0)));
 }
 
 TEST(Angles, QuadrantCorrectionFollowsItsCases) {

@@ -164,5 +164,39 @@ TEST(Positions, SunValuesAreKeptAndTheMoonAdjustsTheMeanAnomaly) {
   EXPECT_NEAR(chart.times.sunM, s.M, 0.001778);
 }
 
+// The Moon in steps, its sines taken in any pieces and order, gives MoonPosition's values
+// and adjusted mean anomaly to the last bit.
+TEST(Moon, SinesInPiecesGiveTheSameValues) {
+  for (double T : {-9.0, -1.0, 0.0, 0.9016, 2.0}) {
+    double wholeM = 123.4;
+    const MoonResult whole = MoonPosition(T, T * T, T * T * T, wholeM, 281.5);
+    MoonState state = MoonStart(T, T * T, T * T * T, 123.4, 281.5);
+    for (int group = kMoonSineGroups - 1; group >= 0; group -= 3) {
+      const int first = group >= 2 ? group - 2 : 0;
+      MoonSines(state, first, group - first + 1);
+    }
+    const MoonResult pieces = MoonFinish(state);
+    EXPECT_EQ(pieces.Longitude, whole.Longitude) << T;
+    EXPECT_EQ(pieces.DeltaPsi, whole.DeltaPsi) << T;
+    EXPECT_EQ(state.M, wholeM) << T;
+  }
+}
+
+// SunPosition is SunMeanElements, ten Kepler passes, then SunFromAnomaly; the positions
+// driver runs the passes beside the planets'.
+TEST(Sun, HalvesGiveTheSameValues) {
+  for (double jd : {kJd1900 - 300000, kJd1900, 2447952.0, 2488070.0}) {
+    const SunResult whole = SunPosition(jd);
+    const SunElements elements = SunMeanElements(jd);
+    double e = elements.M;
+    for (int pass = 0; pass < 10; ++pass) e = elements.keplerFactor * SinDeg(e) + elements.M;
+    const SunResult halves = SunFromAnomaly(elements, e);
+    EXPECT_NEAR(halves.Longitude, whole.Longitude, 1e-12) << jd;
+    EXPECT_NEAR(halves.R, whole.R, 1e-15) << jd;
+    EXPECT_EQ(halves.M, whole.M) << jd;
+    EXPECT_EQ(halves.L, whole.L) << jd;
+  }
+}
+
 }  // namespace
 }  // namespace zd

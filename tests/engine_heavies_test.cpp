@@ -141,5 +141,21 @@ TEST(UranusNeptune, MeanAnomalyUsesTheOwnEccentricity) {
   }
 }
 
+// Pluto in steps, as the positions driver runs it beside other work: passes beyond the
+// ones its two iterations need change nothing, so any number of them before the rest
+// gives PlutoPosition's longitude to the last bit.
+TEST(Pluto, ExtraPassesLeaveTheLongitude) {
+  for (float days : {-40000.0f, -3652.5f, 0.0f, 3713.5f, 36525.0f}) {
+    const double whole = PlutoPosition(days);
+    for (int passes : {1, 4, 13, 40}) {
+      PlutoState state = PlutoStart(days);
+      for (int i = 0; i < passes; ++i) PlutoPass(state);
+      PlutoOrbits(state);
+      PlutoProjection(state);
+      EXPECT_EQ(PlutoLongitude(state), whole) << days << " after " << passes << " passes";
+    }
+  }
+}
+
 }  // namespace
 }  // namespace zd

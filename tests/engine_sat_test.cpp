@@ -166,5 +166,24 @@ TEST(JupiterSaturnSeries, EccentricitySeriesTermByTerm) {
   }
 }
 
+// The seven series summed side by side give the values of the separate routines to the
+// last bit.
+TEST(JupiterSaturnSeries, SideBySideSumsGiveTheSameValues) {
+  for (double T : {-9.0, -1.0, 0.0, 0.9016, 2.0}) {
+    const ElementTables el = EccentricitiesAtEpoch();
+    const PerturbationArgs args = PerturbationArguments(T);
+    const JupiterSaturn both = JupiterSaturnCorrections(args, el);
+    const PlanetCorrections jupiter = JupiterPerturbations(T, el);
+    EXPECT_EQ(both.jupiter.meanLongitude, jupiter.meanLongitude) << T;
+    EXPECT_EQ(both.jupiter.meanAnomaly, jupiter.meanAnomaly) << T;
+    EXPECT_EQ(both.jupiter.eccentricity, jupiter.eccentricity) << T;
+    const double saturnL = SaturnMeanLongitude(args);
+    EXPECT_EQ(both.saturnDeltaL, saturnL) << T;
+    EXPECT_EQ(both.saturnDeltaM, SaturnPerihelionTerms(saturnL, args, el)) << T;
+    EXPECT_EQ(both.saturnDeltaE, SaturnEccentricity(args)) << T;
+    EXPECT_EQ(both.saturnDeltaA, SaturnSemiMajorAxis(args)) << T;
+  }
+}
+
 }  // namespace
 }  // namespace zd

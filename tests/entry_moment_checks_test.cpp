@@ -1,6 +1,7 @@
 // The text checks of the typed moment and place.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 
 #include "entry/moment_checks.h"
@@ -19,6 +20,32 @@ TEST(MomentChecks, ReadNumberFollowsTheOneRule) {
       {"--5", 0},     {"3-4", 3},     {"0800", 800},  {" -500", -500}, {"-", 0},
   };
   for (const Case& c : cases) EXPECT_DOUBLE_EQ(ReadNumber(c.text), c.value) << '"' << c.text << '"';
+}
+
+// Numbers of up to 15 digits are converted by a shortcut, longer ones by the general
+// conversion: either way the double nearest to the decimal value (the compiler's reading
+// of the same digits), the sign of a negative zero included.
+TEST(MomentChecks, ReadNumberRoundsToTheNearestDouble) {
+  struct Case {
+    const char* text;
+    double value;
+  } cases[] = {
+      {"0.1", 0.1},
+      {"51.3", 51.3},
+      {"12.345", 12.345},
+      {"-0.3", -0.3},
+      {"0.123456789012345", 0.123456789012345},
+      {"99999999999999.9", 99999999999999.9},
+      {"123456789012345", 123456789012345.0},
+      {"1234567890123456", 1234567890123456.0},
+      {"0.1234567890123456789", 0.1234567890123456789},
+      {"9007199254740993", 9007199254740993.0},
+      {"00000000000000000007.5", 7.5},
+  };
+  for (const Case& c : cases) EXPECT_EQ(ReadNumber(c.text), c.value) << '"' << c.text << '"';
+  EXPECT_TRUE(std::signbit(ReadNumber("-0")));
+  EXPECT_TRUE(std::signbit(ReadNumber("- 0.0")));
+  EXPECT_FALSE(std::signbit(ReadNumber("0")));
 }
 
 TEST(MomentChecks, TimeTextGetsItsColonAndRanges) {

@@ -2,8 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
+#include <iterator>
 #include <random>
+
+#include "engine/angles.h"
 
 namespace zd {
 namespace {
@@ -81,6 +86,125 @@ TEST(FastTrig, EdgeArguments) {
     EXPECT_NEAR(fast::SinDeg(deg), SinDeg(deg), 2.3e-16) << deg;
     EXPECT_NEAR(fast::CosDeg(deg), CosDeg(deg), 2.3e-16) << deg;
   }
+}
+
+// The vector forms, lane by lane against the scalar functions: the same bits, whatever
+// the neighbours in the other lanes (arguments outside the fast range, NaN, zeros of
+// either sign, the arc tangent's break points).
+template <fast::Lanes V>
+struct LaneResults {
+  V sin, cos, sinBoth, cosBoth, sinDeg, cosDeg, sinDegBoth, cosDegBoth;
+  V atan, atanRatio, reduced, fixed, root;
+};
+
+template <fast::Lanes V>
+[[gnu::always_inline]] inline void EvaluateLanes(const V& x, const V& y, const V& a,
+                                                 LaneResults<V>& r) {
+  r.sin = fast::Sin(x);
+  r.cos = fast::Cos(x);
+  fast::SinCos(x, r.sinBoth, r.cosBoth);
+  r.sinDeg = fast::SinDeg(x);
+  r.cosDeg = fast::CosDeg(x);
+  fast::SinCosDeg(x, r.sinDegBoth, r.cosDegBoth);
+  r.atan = fast::Atan(x);
+  r.atanRatio = fast::AtanRatio(x, y);
+  r.reduced = fast::Reduce360(y * 1e5);
+  r.fixed = fast::FixQuadrant(x, y, a);
+  r.root = fast::Sqrt(y + 0.5);
+}
+
+void EvaluateQuads(const fast::Quad& x, const fast::Quad& y, const fast::Quad& a,
+                   LaneResults<fast::Quad>& r) {
+  EvaluateLanes(x, y, a, r);
+}
+
+#if defined(__x86_64__) && defined(__GNUC__)
+// The same code compiled for AVX2, as the engine's AVX2 versions are.
+[[gnu::target("avx2")]] void EvaluateQuadsAvx2(const fast::Quad& x, const fast::Quad& y,
+                                                const fast::Quad& a,
+                                                LaneResults<fast::Quad>& r) {
+  EvaluateLanes(x, y, a, r);
+}
+#endif
+
+bool SameBits(double a, double b) {
+  return std::isnan(a) ? std::isnan(b) : std::bit_cast<std::uint64_t>(a) ==
+                                              std::bit_cast<std::uint64_t>(b);
+}
+
+template <fast::Lanes V>
+int CheckLanes(const V& x, const V& y, const V& a, const LaneResults<V>& r) {
+  int mismatches = 0;
+  for (int i = 0; i < fast::kLanesOf<V>; ++i) {
+    double sinX, cosX, sinDegX, cosDegX, fixedA = a[i];
+    fast::SinCos(x[i], sinX, cosX);
+    fast::SinCosDeg(x[i], sinDegX, cosDegX);
+    FixQuadrant(x[i], y[i], fixedA);
+    const double expected[] = {fast::Sin(x[i]),   fast::Cos(x[i]),   sinX,
+                               cosX,              fast::SinDeg(x[i]), fast::CosDeg(x[i]),
+                               sinDegX,           cosDegX,           fast::Atan(x[i]),
+                               fast::AtanRatio(x[i], y[i]),          Reduce360(y[i] * 1e5),
+                               fixedA,            std::sqrt(y[i] + 0.5)};
+    const double got[] = {r.sin[i],        r.cos[i],    r.sinBoth[i],   r.cosBoth[i],
+                          r.sinDeg[i],     r.cosDeg[i], r.sinDegBoth[i], r.cosDegBoth[i],
+                          r.atan[i],       r.atanRatio[i], r.reduced[i], r.fixed[i],
+                          r.root[i]};
+    for (std::size_t k = 0; k < std::size(expected); ++k) {
+      if (!SameBits(got[k], expected[k])) {
+        ++mismatches;
+        ADD_FAILURE() << "function " << k << " lane " << i << " x " << x[i] << " y " << y[i];
+      }
+    }
+  }
+  return mismatches;
+}
+
+// Arguments drawn from several kinds, so that one vector mixes them.
+double LaneArgument(std::mt19937_64& rng, int kind) {
+  std::uniform_real_distribution<double> unit(-1, 1), exponent(-40, 60);
+  switch (kind % 8) {
+    case 0: return std::copysign(std::exp(exponent(rng)), unit(rng));
+    case 1: return unit(rng) * 3;
+    case 2: return (kind / 8) % 2 ? 0.0 : -0.0;
+    case 3: return std::copysign(0.4375 * std::exp2(std::round(unit(rng) * 6)), unit(rng));
+    case 4: return unit(rng) * 400;
+    case 5: return unit(rng) * 3e6;  // radians beyond the fast range
+    case 6: return kind % 97 == 6 ? NAN : unit(rng) * 2e4;
+    default: return 1.1875 * (kind % 3 - 1);
+  }
+}
+
+TEST(FastTrig, VectorFormsAgreeLaneByLane) {
+  std::mt19937_64 rng(7);
+  std::uniform_real_distribution<double> unit(-1, 1);
+#if defined(__x86_64__) && defined(__GNUC__)
+  const bool avx2 = __builtin_cpu_supports("avx2");
+#endif
+  int mismatches = 0;
+  for (int n = 0; n < 20000 && mismatches < 20; ++n) {
+    fast::Pair px, py, pa;
+    fast::Quad qx, qy, qa;
+    for (int i = 0; i < 4; ++i) {
+      qx[i] = LaneArgument(rng, static_cast<int>(rng() % 64));
+      qy[i] = i == 3 && n % 5 == 0 ? 0 : unit(rng);  // y also feeds Reduce360 and Sqrt
+      qa[i] = unit(rng) * 180;
+      if (i < 2) px[i] = qx[i], py[i] = qy[i], pa[i] = qa[i];
+    }
+    if (n % 7 == 0) py[1] = qy[1] = 1;  // a ratio with d = 1 next to others
+    LaneResults<fast::Pair> pairs;
+    EvaluateLanes(px, py, pa, pairs);
+    mismatches += CheckLanes(px, py, pa, pairs);
+    LaneResults<fast::Quad> quads;
+    EvaluateQuads(qx, qy, qa, quads);
+    mismatches += CheckLanes(qx, qy, qa, quads);
+#if defined(__x86_64__) && defined(__GNUC__)
+    if (avx2) {
+      EvaluateQuadsAvx2(qx, qy, qa, quads);
+      mismatches += CheckLanes(qx, qy, qa, quads);
+    }
+#endif
+  }
+  EXPECT_EQ(mismatches, 0);
 }
 
 }  // namespace
