@@ -23,17 +23,6 @@ constexpr const char* kTowns =
     "LONDON          51N30 000W07\r\n"
     "ROME            41N54 12E29\r\n";
 
-int RunKeys(Rig& rig, const std::string& script) {
-  rig.keyboard.Add(script);
-  return RunProgram(rig.program, {});
-}
-
-int SeenIndex(const Rig& rig, const std::string& text) {
-  for (size_t i = 0; i < rig.keyboard.seen.size(); ++i)
-    if (rig.keyboard.seen[i].find(text) != std::string::npos) return static_cast<int>(i);
-  return -1;
-}
-
 ChartFileData ReadChart(const Rig& rig, const std::string& name) {
   ChartFileData d;
   std::string error;

@@ -324,18 +324,6 @@ std::string AnnaSaved() {
   return s;
 }
 
-int RunKeys(Rig& rig, const std::string& script) {
-  rig.keyboard.Add(script);
-  return RunProgram(rig.program, {});
-}
-
-// Index of the first key read while the screen showed `text`, or -1.
-int SeenIndex(const Rig& rig, const std::string& text) {
-  for (size_t i = 0; i < rig.keyboard.seen.size(); ++i)
-    if (rig.keyboard.seen[i].find(text) != std::string::npos) return static_cast<int>(i);
-  return -1;
-}
-
 TEST(LoadAndPut, F2LoadsTheOnlyFileAndPutWritesItBack) {
   Rig rig;
   rig.dir.WriteFile("ANNA.DAT", kAnnaFile);

@@ -18,6 +18,7 @@
 #include "platform/screen.h"
 #include "platform/sound.h"
 #include "platform/windows.h"
+#include "shell/mainscreen.h"
 #include "shell/program.h"
 
 namespace zd::test {
@@ -94,5 +95,18 @@ struct Rig {
     return dump.substr(pos, dump.find('\n', pos) - pos);
   }
 };
+
+// Runs the whole program on a key script (which should end by quitting).
+inline int RunKeys(Rig& rig, const std::string& script) {
+  rig.keyboard.Add(script);
+  return RunProgram(rig.program, {});
+}
+
+// Index of the first key read while the screen showed `text`, or -1.
+inline int SeenIndex(const Rig& rig, const std::string& text) {
+  for (size_t i = 0; i < rig.keyboard.seen.size(); ++i)
+    if (rig.keyboard.seen[i].find(text) != std::string::npos) return static_cast<int>(i);
+  return -1;
+}
 
 }  // namespace zd::test

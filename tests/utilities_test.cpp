@@ -13,17 +13,6 @@ constexpr const char* kQuit = "{Home}{Up}{Enter}y";
 // Other menu, first item: Utilities.
 constexpr const char* kUtilities = "{Alt-O}{Enter}";
 
-int RunKeys(Rig& rig, const std::string& script) {
-  rig.keyboard.Add(script);
-  return RunProgram(rig.program, {});
-}
-
-int SeenIndex(const Rig& rig, const std::string& text) {
-  for (size_t i = 0; i < rig.keyboard.seen.size(); ++i)
-    if (rig.keyboard.seen[i].find(text) != std::string::npos) return static_cast<int>(i);
-  return -1;
-}
-
 TEST(Utilities, MenuWindowAndNewNameDialog) {
   Rig rig;
   rig.dir.WriteFile("ANNA.DAT", "anna");
