@@ -5,9 +5,9 @@
 #include "analysis/aspects.h"
 #include "analysis/details.h"
 #include "analysis/reportsink.h"
-#include "entry/inputfield.h"
-#include "shell/prompts.h"
-#include "shell/text.h"
+#include "core/inputfield.h"
+#include "core/prompts.h"
+#include "core/text.h"
 
 namespace zd {
 

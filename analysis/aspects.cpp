@@ -3,8 +3,8 @@
 #include <cmath>
 
 #include "analysis/reportsink.h"
-#include "shell/prompts.h"
-#include "shell/text.h"
+#include "core/prompts.h"
+#include "core/text.h"
 
 namespace zd {
 
@@ -19,9 +19,8 @@ struct AspectRow {
 // In the order they are tested; the first that matches gives the cell. The conjunction
 // is tested at 0 and at 360 (row 1 covers both).
 constexpr AspectRow kAspects[] = {
-    {"Co", 0, true},    {"Op", 180, true},  {"Sq", 90, true},   {"Sq", 270, true},
-    {"Tr", 240, true},  {"Tr", 120, true},  {"Se", 60, false},  {"Ss", 45, false},
-    {"Si", 135, false}, {"Qi", 150, false},
+    {"Co", 0, true},   {"Op", 180, true}, {"Sq", 90, true},  {"Sq", 270, true},  {"Tr", 240, true},
+    {"Tr", 120, true}, {"Se", 60, false}, {"Ss", 45, false}, {"Si", 135, false}, {"Qi", 150, false},
 };
 static_assert(sizeof kAspects / sizeof kAspects[0] == 10);
 
@@ -32,7 +31,9 @@ bool Matches(const AspectRow& row, int d, int orb) {
 
 }  // namespace
 
-int Separation(double a, double b) { return static_cast<int>(RoundHalfEven(std::fabs(a - b))); }
+int Separation(double a, double b) {
+  return static_cast<int>(RoundHalfEven(std::fabs(a - b)));
+}
 
 std::string AspectCell(int d, int majorOrb, int minorOrb) {
   for (const AspectRow& row : kAspects) {
@@ -53,8 +54,8 @@ void AspectGrid(Program& p, const std::string& title, const PointTable& points, 
   const int minor = p.settings.minorOrb;
   const std::string bar = out.Bar();
   const std::string indent(12, ' ');
-  out.At(2, bar + indent + title + " Major Orb:" + NumberForm(major) + " Minor:" +
-                NumberForm(minor));
+  out.At(2,
+         bar + indent + title + " Major Orb:" + NumberForm(major) + " Minor:" + NumberForm(minor));
   out.EndLine();
   out.At(2, bar);
   out.EndLine();

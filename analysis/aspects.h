@@ -5,7 +5,7 @@
 #include <string>
 
 #include "analysis/details.h"
-#include "shell/program.h"
+#include "core/program.h"
 
 namespace zd {
 

@@ -3,9 +3,9 @@
 #include <cmath>
 
 #include "analysis/reportsink.h"
+#include "core/prompts.h"
+#include "core/text.h"
 #include "engine/angles.h"
-#include "shell/prompts.h"
-#include "shell/text.h"
 
 namespace zd {
 
@@ -116,8 +116,8 @@ DetailsContent BuildDetailsLines(const Program& p, const std::string& zodiac) {
   for (int i = 1; i <= kBodies; ++i) {
     double first = c.sidereal ? t.SiderealPositions[i] : t.Positions[i];
     double second = c.sidereal ? t.HarmonicPositions[i] : t.SecondPositions[i];
-    c.lines[i] = p.names.body[i] + " " + PositionText(p.names, first) + "  " +
-                 PositionText(p.names, second);
+    c.lines[i] =
+        p.names.body[i] + " " + PositionText(p.names, first) + "  " + PositionText(p.names, second);
   }
   c.counts = ElementCount(c.sidereal ? PointsOf(t.SiderealPositions) : PointsOf(t.Positions));
   return c;
@@ -144,8 +144,8 @@ void ChartDetailsReport(Program& p, const DetailsContent& content) {
   const Chart& chart = p.chart;
   const std::string title = DetailsColumnTitle(p, content.sidereal);
   p.chart.state.derivedLabel = title;
-  const bool fullLines = content.sidereal || chart.state.derivedKind == "P" ||
-                         chart.state.derivedKind == "R";
+  const bool fullLines =
+      content.sidereal || chart.state.derivedKind == "P" || chart.state.derivedKind == "R";
   auto lineText = [&](int i) {
     return fullLines ? content.lines[i] : content.lines[i].substr(0, 19);
   };
@@ -165,7 +165,7 @@ void ChartDetailsReport(Program& p, const DetailsContent& content) {
   const ChartTimes& times = chart.times;
   const ElementCounts& counts = content.counts;
   const NameTables& names = p.names;
-  const int order[kBodies] = {kAscendant, kMC,     kSun,     kMoon,    kMercury, kVenus,
+  const int order[kBodies] = {kAscendant, kMC,      kSun,    kMoon,   kMercury, kVenus,
                               kMars,      kJupiter, kSaturn, kUranus, kNeptune, kPluto};
   for (int i : order) {
     out.At(2, margin + lineText(i));
@@ -229,8 +229,8 @@ void ChartDetailsReport(Program& p, const DetailsContent& content) {
   if (!content.sidereal) {
     out.At(2, margin + p.progressionNote);
     out.EndLine();
-    double fortune = Reduce360(Reduce360(t.Positions[kAscendant] + t.Positions[kMoon]) -
-                               t.Positions[kSun]);
+    double fortune =
+        Reduce360(Reduce360(t.Positions[kAscendant] + t.Positions[kMoon]) - t.Positions[kSun]);
     out.At(2, margin);
     out.At(4, "Moon:" + DegreesMinutesSeconds(t.Positions[kMoon]));
     out.At(35, "Part of Fortune:" + DegreesSignMinutes(names, fortune));

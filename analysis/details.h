@@ -5,9 +5,9 @@
 #include <array>
 #include <string>
 
+#include "core/nametables.h"
+#include "core/program.h"
 #include "engine/chart.h"
-#include "shell/nametables.h"
-#include "shell/program.h"
 
 namespace zd {
 

@@ -2,10 +2,10 @@
 
 #include "analysis/details.h"
 #include "analysis/reportsink.h"
+#include "core/prompts.h"
+#include "core/text.h"
 #include "engine/calendar.h"
 #include "engine/sequence.h"
-#include "shell/prompts.h"
-#include "shell/text.h"
 
 namespace zd {
 

@@ -1,8 +1,8 @@
 // The printed house table: the cusps of houses 1 to 6 of six house systems side by side.
 #pragma once
 
+#include "core/program.h"
 #include "engine/houses.h"
-#include "shell/program.h"
 
 namespace zd {
 

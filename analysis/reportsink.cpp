@@ -1,6 +1,6 @@
 #include "analysis/reportsink.h"
 
-#include "shell/prompts.h"
+#include "core/prompts.h"
 
 namespace zd {
 

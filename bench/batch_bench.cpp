@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "core/program.h"
 #include "files/batch.h"
 #include "platform/filesystem.h"
 #include "platform/graphics.h"
@@ -14,7 +15,7 @@
 #include "platform/screen.h"
 #include "platform/sound.h"
 #include "platform/windows.h"
-#include "shell/program.h"
+#include "tests/support/doubles.h"
 
 namespace zd {
 namespace {

@@ -2,11 +2,11 @@
 
 #include <string>
 
+#include "core/inputfield.h"
+#include "core/prompts.h"
+#include "core/text.h"
 #include "entry/gazetteer.h"
-#include "entry/inputfield.h"
 #include "entry/moment_checks.h"
-#include "shell/prompts.h"
-#include "shell/text.h"
 
 namespace zd {
 
@@ -15,7 +15,9 @@ namespace {
 constexpr int kTimeRow = 7, kDateRow = 9, kLatitudeRow = 13, kLongitudeRow = 15;
 constexpr int kLabelCol = 22, kFieldCol = 37;
 
-bool BatchRun(const Program& p) { return p.activity == "Batch"; }
+bool BatchRun(const Program& p) {
+  return p.activity == "Batch";
+}
 
 // An empty line printed at the cursor: the cursor goes to the start of the next line. On
 // the last line of the viewport it only goes to the line's start, because scrolling there
@@ -97,7 +99,9 @@ void RestoreKeptCopies(Program& p) {
 
 }  // namespace
 
-bool RefusedInRecordText(uint8_t c) { return c == '"'; }
+bool RefusedInRecordText(uint8_t c) {
+  return c == '"';
+}
 
 void OpenEntryWindow(Program& p, std::string_view kind) {
   int height = 15;
@@ -159,7 +163,9 @@ SequenceResult ComputeChart(Program& p, const SequenceOptions& options) {
   return RunCalculationSequence(p.chart, questions, options);
 }
 
-SequenceResult ComputeChart(Program& p) { return ComputeChart(p, EntrySequenceOptions(p)); }
+SequenceResult ComputeChart(Program& p) {
+  return ComputeChart(p, EntrySequenceOptions(p));
+}
 
 bool EnterBirthData(Program& p) {
   BirthRecord& r = p.chart.record;

@@ -6,8 +6,8 @@
 #include <cstdint>
 #include <string_view>
 
+#include "core/program.h"
 #include "engine/sequence.h"
-#include "shell/program.h"
 
 namespace zd {
 

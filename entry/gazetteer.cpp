@@ -1,9 +1,9 @@
 #include "entry/gazetteer.h"
 
-#include "entry/inputfield.h"
+#include "core/inputfield.h"
+#include "core/prompts.h"
+#include "core/text.h"
 #include "platform/errors.h"
-#include "shell/prompts.h"
-#include "shell/text.h"
 
 namespace zd {
 
@@ -44,7 +44,9 @@ std::string TownLine(std::string_view key, std::string_view latText, std::string
          std::string(lonText);
 }
 
-bool RefusedInTown(uint8_t c) { return c == ',' || c == '"'; }
+bool RefusedInTown(uint8_t c) {
+  return c == ',' || c == '"';
+}
 
 namespace {
 

@@ -1,20 +1,22 @@
 #include "files/batch.h"
 
+#include "core/inputfield.h"
+#include "core/prompts.h"
+#include "core/text.h"
 #include "engine/sequence.h"
 #include "entry/entry.h"
 #include "entry/gazetteer.h"
-#include "entry/inputfield.h"
 #include "entry/moment_checks.h"
 #include "files/chartfile.h"
 #include "files/selector.h"
-#include "shell/prompts.h"
-#include "shell/text.h"
 
 namespace zd {
 
 namespace {
 
-char UpperChar(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
+char UpperChar(char c) {
+  return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
+}
 
 // One chart of the create dialog; false when the name was left blank.
 bool AskBatchEntry(Program& p, std::string& line) {
@@ -68,8 +70,11 @@ bool AskBatchEntry(Program& p, std::string& line) {
 class BatchRunState {
  public:
   explicit BatchRunState(Program& p)
-      : p_(p), name_(p.chart.record.nameNotes), kind_(p.chart.state.kind),
-        zodiac_(p.chart.state.zodiac), entryMode_(p.chart.state.entryMode),
+      : p_(p),
+        name_(p.chart.record.nameNotes),
+        kind_(p.chart.state.kind),
+        zodiac_(p.chart.state.zodiac),
+        entryMode_(p.chart.state.entryMode),
         townFound_(p.chart.state.townFound) {}
   ~BatchRunState() {
     p_.activity.clear();
@@ -204,8 +209,8 @@ void RunBatchFile(Program& p) {
     if (!fields.ok) break;
     const std::string skipped = RunBatchLine(p, fields);
     if (!skipped.empty()) {
-      MessageBox(p, "Line " + std::to_string(number) + " skipped: its " + skipped +
-                        " is refused", WindowAttr(p));
+      MessageBox(p, "Line " + std::to_string(number) + " skipped: its " + skipped + " is refused",
+                 WindowAttr(p));
       p.windows.Close();  // the "Saving " window
     }
   }

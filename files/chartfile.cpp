@@ -3,19 +3,23 @@
 #include <charconv>
 #include <cmath>
 
+#include "core/inputfield.h"
+#include "core/prompts.h"
+#include "core/text.h"
 #include "engine/angles.h"
 #include "engine/calendar.h"
-#include "entry/inputfield.h"
 #include "files/selector.h"
-#include "shell/prompts.h"
-#include "shell/text.h"
 
 namespace zd {
 
 namespace {
 
-bool IsLineEnd(char c) { return c == '\r' || c == '\n'; }
-bool IsBlank(char c) { return c == ' ' || c == '\t'; }
+bool IsLineEnd(char c) {
+  return c == '\r' || c == '\n';
+}
+bool IsBlank(char c) {
+  return c == ' ' || c == '\t';
+}
 
 // Reduce360 steps by whole turns; a value far out of range (only a file written by another
 // program holds one) is first brought near by a remainder, so the load cannot stall on it.
@@ -34,7 +38,9 @@ std::string_view LastChars(std::string_view text, size_t len) {
   return text.size() <= len ? text : text.substr(text.size() - len);
 }
 
-char UpperChar(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
+char UpperChar(char c) {
+  return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
+}
 
 std::string NumberText(double x) {
   std::string s = ShortestForm(x);
@@ -115,9 +121,8 @@ std::string ChartFileLine(const ChartFileData& d) {
   std::string line;
   for (int i = 1; i <= kBodies; ++i) line += NumberText(d.positions[i]) + ",";
   for (double x : {d.SVP, d.JD, d.GST, d.LST, d.Node}) line += NumberText(x) + ",";
-  line += QuotedText(d.nameNotes) + "," + QuotedText(d.timeText) + "," +
-          QuotedText(d.dateText) + "," + QuotedText(d.latText) + "," + QuotedText(d.lonText) +
-          "," + QuotedText(d.townText);
+  line += QuotedText(d.nameNotes) + "," + QuotedText(d.timeText) + "," + QuotedText(d.dateText) +
+          "," + QuotedText(d.latText) + "," + QuotedText(d.lonText) + "," + QuotedText(d.townText);
   return line + "\r\n";
 }
 
@@ -237,8 +242,8 @@ void ApplyLoadedChart(Program& p, const ChartFileData& d) {
   const size_t lonLength = rec.lonText.size();
   if (lonLength == 5 || lonLength == 6) {
     const size_t degreeChars = lonLength - 3;
-    rec.longitude = ReadNumber(Chars(rec.lonText, 0, degreeChars)) +
-                    ReadNumber(LastChars(rec.lonText, 2)) / 60;
+    rec.longitude =
+        ReadNumber(Chars(rec.lonText, 0, degreeChars)) + ReadNumber(LastChars(rec.lonText, 2)) / 60;
     rec.longitudeSingle = static_cast<float>(rec.longitude);
     rec.ewLetter = UpperChar(rec.lonText[degreeChars]);
   }
@@ -248,7 +253,9 @@ void ApplyLoadedChart(Program& p, const ChartFileData& d) {
   for (int i = 1; i <= kBodies; ++i) c.tables.SecondPositions[i] = 0;
 }
 
-std::string DefaultDirectory(const Program& p) { return TrimRight(p.settings.directory); }
+std::string DefaultDirectory(const Program& p) {
+  return TrimRight(p.settings.directory);
+}
 
 bool LegalBaseName(std::string_view base) {
   if (base.empty() || base.size() > 8) return false;

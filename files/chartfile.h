@@ -7,10 +7,9 @@
 #include <string>
 #include <string_view>
 
-#include "shell/program.h"
+#include "core/program.h"
 
 namespace zd {
-
 
 inline constexpr int kChartFileFields = 23;
 

@@ -3,14 +3,16 @@
 #include <algorithm>
 #include <vector>
 
-#include "shell/prompts.h"
-#include "shell/text.h"
+#include "core/prompts.h"
+#include "core/text.h"
 
 namespace zd {
 
 namespace {
 
-bool IsSeparator(char c) { return c == '\\' || c == '/'; }
+bool IsSeparator(char c) {
+  return c == '\\' || c == '/';
+}
 
 bool IllegalNameChar(unsigned char c) {
   if (c <= 32) return true;
@@ -50,7 +52,9 @@ bool CaseLess(const std::string& a, const std::string& b) {
 }
 
 // The name as the grid shows it: at most twelve characters, so it stays in its column.
-std::string Shown(const std::string& name) { return name.substr(0, 12); }
+std::string Shown(const std::string& name) {
+  return name.substr(0, 12);
+}
 
 }  // namespace
 
@@ -80,9 +84,13 @@ SelectorGrid GridFor(int n) {
   return {r, 21 - r};
 }
 
-int GridRow(int firstRow, int k) { return firstRow + 1 + (k - 1) / 4; }
+int GridRow(int firstRow, int k) {
+  return firstRow + 1 + (k - 1) / 4;
+}
 
-int GridColumn(int k) { return 14 + 14 * ((k - 1) % 4); }
+int GridColumn(int k) {
+  return 14 + 14 * ((k - 1) % 4);
+}
 
 std::string SelectorTitle(std::string_view directory, std::string_view namePart) {
   std::string dir(directory);

@@ -1,10 +1,10 @@
 #include "files/utilities.h"
 
-#include "entry/inputfield.h"
+#include "core/inputfield.h"
+#include "core/prompts.h"
+#include "core/text.h"
 #include "files/chartfile.h"
 #include "files/selector.h"
-#include "shell/prompts.h"
-#include "shell/text.h"
 
 namespace zd {
 

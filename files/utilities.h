@@ -2,7 +2,7 @@
 // default directory.
 #pragma once
 
-#include "shell/program.h"
+#include "core/program.h"
 
 namespace zd {
 

@@ -27,11 +27,4 @@ class PosixInterpreter : public CommandInterpreter {
   std::function<void()> suspend_, resume_;
 };
 
-// Records the runs, for tests.
-class RecordingInterpreter : public CommandInterpreter {
- public:
-  void Run(const std::string& notice) override { notices.push_back(notice); }
-  std::vector<std::string> notices;
-};
-
 }  // namespace zd

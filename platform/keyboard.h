@@ -41,32 +41,4 @@ class Keyboard {
   }
 };
 
-// Thrown by the scripted keyboard when a test's script has no more keys.
-struct ScriptEnded {};
-
-// A keyboard for tests, fed a script: plain characters stand for themselves; names in
-// braces are special keys: {Enter} {Esc} {Bksp} {Up} {Down} {Left} {Right} {Home} {End}
-// {Ins} {Del} {CtrlEnd} {F1}..{F10} {Alt-F} (any letter) {Space}; {{ is a literal brace.
-class ScriptedKeyboard : public Keyboard {
- public:
-  explicit ScriptedKeyboard(std::string_view script = {}) { Add(script); }
-  void Add(std::string_view script);
-  void AddKey(Key k) { keys_.push_back(k); }
-  std::optional<Key> Next(int timeoutMs) override;
-  size_t Remaining() const { return keys_.size() - pos_; }
-  // With a screen to watch, each read first keeps the screen's rows (code page 437, one
-  // line each) in `seen`, so a
-  // test can look at what the user saw when each key was asked for.
-  void Watch(const TextScreen* screen) { watched_ = screen; }
-  std::vector<std::string> seen;
-
- private:
-  const TextScreen* watched_ = nullptr;
-  std::vector<Key> keys_;
-  size_t pos_ = 0;
-};
-
-// Parses one script into keys (see ScriptedKeyboard).
-std::vector<Key> ParseKeyScript(std::string_view script);
-
 }  // namespace zd

@@ -17,7 +17,9 @@ namespace zd {
 
 namespace {
 
-std::string Reason() { return std::strerror(errno); }
+std::string Reason() {
+  return std::strerror(errno);
+}
 
 // Writes all of text to fd; false on failure (errno set).
 bool WriteAll(int fd, const std::string& text) {
@@ -152,11 +154,6 @@ void SpoolerPrinter::Spool(const std::string& lp, const std::string& job) const 
                             : "lp was stopped by signal " + std::to_string(WTERMSIG(status));
   }
   throw RunError(ErrorKind::kDevice, "Printer: " + why);
-}
-
-void RecordingPrinter::PrintJob(const std::vector<std::string>& lines) {
-  if (failure) throw RunError(ErrorKind::kDevice, *failure);
-  jobs.push_back(lines);
 }
 
 }  // namespace zd

@@ -42,12 +42,4 @@ class SpoolerPrinter : public Printer {
   std::optional<std::string> searchPath_;
 };
 
-// Records the jobs, for tests; with `failure` set every job throws RunError(kDevice).
-class RecordingPrinter : public Printer {
- public:
-  void PrintJob(const std::vector<std::string>& lines) override;
-  std::vector<std::vector<std::string>> jobs;
-  std::optional<std::string> failure;
-};
-
 }  // namespace zd

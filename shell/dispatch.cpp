@@ -4,13 +4,13 @@
 #include "analysis/aspects.h"
 #include "analysis/details.h"
 #include "analysis/housetable.h"
+#include "core/prompts.h"
 #include "entry/entry.h"
 #include "files/batch.h"
 #include "files/chartfile.h"
 #include "files/utilities.h"
 #include "shell/mainscreen.h"
 #include "shell/options.h"
-#include "shell/prompts.h"
 
 namespace zd {
 
@@ -115,7 +115,11 @@ After RunCommand(Program& p, int command) {
     case 293:  // Predict: Predict
       MessageBox(p, "This function is not available");
       return After::kRestoreBar;
-    case 141: case 186: case 231: case 276: case 321:  // Time: summer-time tables
+    case 141:
+    case 186:
+    case 231:
+    case 276:
+    case 321:  // Time: summer-time tables
     case 366:  // Time: United States
       return After::kRestoreBar;
     case 160:  // Other: Utilities

@@ -1,7 +1,7 @@
 // The command dispatch: guards each command, prepares the chart state, runs it.
 #pragma once
 
-#include "shell/program.h"
+#include "core/program.h"
 
 namespace zd {
 

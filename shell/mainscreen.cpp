@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <optional>
 
+#include "core/prompts.h"
+#include "core/text.h"
 #include "files/chartfile.h"
 #include "shell/dispatch.h"
 #include "shell/menus.h"
-#include "shell/prompts.h"
-#include "shell/text.h"
 
 namespace zd {
 

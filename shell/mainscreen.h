@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "core/program.h"
 #include "platform/errors.h"
-#include "shell/program.h"
 
 namespace zd {
 

@@ -1,6 +1,6 @@
 #include "shell/menus.h"
 
-#include "shell/prompts.h"
+#include "core/prompts.h"
 
 namespace zd {
 
@@ -8,41 +8,92 @@ namespace {
 
 const MenuDef kMenus[8] = {
     {},
-    {"Files", 4, 33, 2, 1, 9, 20, 7,
+    {"Files",
+     4,
+     33,
+     2,
+     1,
+     9,
+     20,
+     7,
      {nullptr, "Load          F2", "Put             ", "Directory       ", "Output ASCII    ",
       "Shell           ", "Orbs            ", "Quit            "},
      {nullptr, "Load an astrological file from disk", "Save current data to disk",
       "Change the default directory", "Save all data as an ASCII file",
       "Temporarily leave Zodiora to DOS", "Change orbs, harmonic value,display",
       "End this session of Zodiora"}},
-    {"Data", 11, 32, 2, 9, 5, 17, 3,
+    {"Data",
+     11,
+     32,
+     2,
+     9,
+     5,
+     17,
+     3,
      {nullptr, "Data Entry   ", "Batch Create ", "Run Batch    "},
      {nullptr, "Enter fresh data into ZD", "Create a batch file", "Run a batch file"}},
-    {"Horoscope", 17, 35, 2, 15, 4, 19, 2,
+    {"Horoscope",
+     17,
+     35,
+     2,
+     15,
+     4,
+     19,
+     2,
      {nullptr, "Western     F10", "Sidereal     F9"},
      {nullptr, "Display chart in Western mode", "Show sidereal chart"}},
-    {"Charts", 28, 46, 2, 26, 7, 20, 5,
+    {"Charts",
+     28,
+     46,
+     2,
+     26,
+     7,
+     20,
+     5,
      {nullptr, "Tropical        ", "Sidereal        ", "Natal Aspects   ", "Harmonic Aspects",
       "Houses          "},
      {nullptr, "Western astrological data", "Sidereal data", "Natal aspects", "Harmonic aspects",
       "Six different house systems"}},
-    {"Predict", 36, 25, 2, 34, 8, 17, 6,
+    {"Predict",
+     36,
+     25,
+     2,
+     34,
+     8,
+     17,
+     6,
      {nullptr, "Solar        ", "Progressions ", "Transits     ", "Kalachakra   ", "Western      ",
       "Predict      "},
      {nullptr, "Calculate solar return", "Day for a year secondary directions",
       "Transits or synastry", "Produce a Kalachakra projection",
       "Produce a Western interpretation ", "Zodiora yearly prediction"}},
-    {"Time", 45, 20, 2, 43, 8, 17, 6,
+    {"Time",
+     45,
+     20,
+     2,
+     43,
+     8,
+     17,
+     6,
      {nullptr, "Britain      ", "France       ", "Germany      ", "Spain        ", "Holland      ",
       "United States"},
      {nullptr, "British Summer Time", "French daylight saving", "German daylight saving",
       "Spanish daylight saving", "Dutch daylight saving", "US time zones"}},
-    {"Other", 51, 24, 2, 49, 5, 19, 3,
+    {"Other",
+     51,
+     24,
+     2,
+     49,
+     5,
+     19,
+     3,
      {nullptr, "Utilities      ", "Colours        ", "About ZD...    "},
      {nullptr, "File utilities", "Modify screen colours", "Version and credits"}},
 };
 
-const char* ItemText(int menu, int item) { return kMenus[menu].items[item]; }
+const char* ItemText(int menu, int item) {
+  return kMenus[menu].items[item];
+}
 
 const char* ItemDescription(int menu, int item) {
   if (item < 1 || item > kMenus[menu].itemCount) return "";
@@ -51,7 +102,9 @@ const char* ItemDescription(int menu, int item) {
 
 }  // namespace
 
-const MenuDef& Menu(int index) { return kMenus[index]; }
+const MenuDef& Menu(int index) {
+  return kMenus[index];
+}
 
 std::string StatusText() {
   std::string s = "F1:  Help ";

@@ -3,14 +3,14 @@
 
 #include <string>
 
-#include "shell/program.h"
+#include "core/program.h"
 
 namespace zd {
 
 struct MenuDef {
   const char* title;
-  int column;   // column of the title on row 1
-  int altScan;  // scan code of Alt + the title's first letter
+  int column;                    // column of the title on row 1
+  int altScan;                   // scan code of Alt + the title's first letter
   int top, left, height, width;  // the pull-down window
   int itemCount;
   const char* items[8];

@@ -1,11 +1,11 @@
 #include "shell/options.h"
 
-#include "entry/inputfield.h"
+#include "core/inputfield.h"
+#include "core/prompts.h"
+#include "core/settings.h"
+#include "core/text.h"
 #include "shell/mainscreen.h"
 #include "shell/menus.h"
-#include "shell/prompts.h"
-#include "shell/settings.h"
-#include "shell/text.h"
 
 namespace zd {
 
@@ -42,8 +42,8 @@ void OrbsDialog(Program& p) {
   std::string minor = OrbsRow(p, 12, "Minor", NumberForm(s.minorOrb), "2");
   std::string harmonic = OrbsRow(p, 13, "Harmonic", NumberForm(s.harmonic), "9");
   int mode = -1;
-  while (mode < 0) mode = ScreenModeFromName(Upper(OrbsRow(p, 14, "Screen",
-                                                            ScreenModeName(s.screenMode), "CGA")));
+  while (mode < 0)
+    mode = ScreenModeFromName(Upper(OrbsRow(p, 14, "Screen", ScreenModeName(s.screenMode), "CGA")));
   if (mode != s.screenMode) p.glyphReload = true;
   s.screenMode = mode;
   s.majorOrb = RoundedNumber(major);

@@ -2,7 +2,7 @@
 // screen mode), Directory (the default directory of chart and batch files) and Colours.
 #pragma once
 
-#include "shell/program.h"
+#include "core/program.h"
 
 namespace zd {
 

@@ -1,4 +1,4 @@
-#include "entry/inputfield.h"
+#include "core/inputfield.h"
 
 #include <gtest/gtest.h>
 
@@ -18,17 +18,17 @@ TEST(InputField, KeysGiveTheExpectedBuffer) {
       {5, "", "AB{Esc}", "     ", 0},
       {3, "abcdef", "{Enter}", "abc", 0},
       {5, "ab", "{Enter}", "ab   ", 0},
-      {4, "", "ABCDEFG{Enter}", "ABCG", 0},          // n + 3 characters overwrite the last
+      {4, "", "ABCDEFG{Enter}", "ABCG", 0},  // n + 3 characters overwrite the last
       {4, "ABCD", "{Ins}{End}{Right}{Right}{Right}X{Enter}", "ABCD", 1},  // insert at n beeps
-      {4, "ABCD", "{Ins}X{Enter}", "XABC", 0},        // insert moves the rest right
+      {4, "ABCD", "{Ins}X{Enter}", "XABC", 0},  // insert moves the rest right
       {5, "ABCDE", "{Right}{Del}{Enter}", "ACDE ", 0},
       {5, "ABCDE", "{Del}{Del}{Enter}", "CDE  ", 0},
       {5, "", "AB{Bksp}{Enter}", "A    ", 0},
-      {5, "", "{Bksp}A{Enter}", "A    ", 1},         // backspace at index 1 beeps
+      {5, "", "{Bksp}A{Enter}", "A    ", 1},  // backspace at index 1 beeps
       {5, "ABCDE", "{Right}{Right}{CtrlEnd}{Enter}", "AB   ", 0},
       {3, "", "{Right}{Right}{Right}{Right}X{Enter}", "  X", 0},  // Right stops at n
       {3, "ABC", "{Right}{Left}{Left}{Left}X{Enter}", "XBC", 0},  // Left stops at 1
-      {5, "", "A{Tab}{F1}B{Enter}", "AB   ", 0},     // control characters and F1 ignored
+      {5, "", "A{Tab}{F1}B{Enter}", "AB   ", 0},  // control characters and F1 ignored
   };
   for (const auto& c : cases) {
     test::Rig rig;

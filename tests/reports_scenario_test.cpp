@@ -12,12 +12,12 @@
 #include "analysis/details.h"
 #include "analysis/housetable.h"
 #include "analysis/reportsink.h"
+#include "core/text.h"
 #include "engine/calendar.h"
 #include "engine/sequence.h"
 #include "platform/errors.h"
 #include "shell/chart_cli.h"
 #include "shell/mainscreen.h"
-#include "shell/text.h"
 #include "tests/rig.h"
 
 namespace zd {
@@ -56,10 +56,8 @@ struct TypedChart {
   const char* lat;
   const char* lon;
 };
-const TypedChart kNorth{"north", "Anna North", "14:30", "15/06/1985", "London", "51N30",
-                        "000W10"};
-const TypedChart kSouth{"south", "Ben South", "03:45", "02/11/1972", "Sydney", "33S52",
-                        "151E13"};
+const TypedChart kNorth{"north", "Anna North", "14:30", "15/06/1985", "London", "51N30", "000W10"};
+const TypedChart kSouth{"south", "Ben South", "03:45", "02/11/1972", "Sydney", "33S52", "151E13"};
 
 // The keys of Data Entry for the chart: the town is not in the gazetteer, so latitude and
 // longitude are typed; the town is not added; the details are correct.
@@ -105,7 +103,9 @@ bool IsSetupFile(const std::string& name) {
   return name == "zd.ini" || name == "zd2.arr" || name == "towns2.nec";
 }
 
-size_t KeyCount(const std::string& script) { return ParseKeyScript(script).size(); }
+size_t KeyCount(const std::string& script) {
+  return ParseKeyScript(script).size();
+}
 
 // The index of the last Enter key of a script: the key that chose the menu item.
 size_t EnterIndex(const std::string& script) {
@@ -292,7 +292,7 @@ TEST(ReportPrinter, TropicalReportGoesToThePrinterWithoutItsWindow) {
   // While waiting for Esc only the print notice shows; the report window is not kept.
   EXPECT_EQ(s.Row(waiting, 9).substr(20, 38), "Press \x11\xD9 to print or spacebar to abort");
   EXPECT_EQ(s.Row(waiting, 2).substr(26, 20), s.Row(1, 2).substr(26, 20));  // the menu shows
-  EXPECT_EQ(s.rig.SeenAt(waiting + 1), s.rig.SeenAt(1));  // Esc closed the notice
+  EXPECT_EQ(s.rig.SeenAt(waiting + 1), s.rig.SeenAt(1));                    // Esc closed the notice
   EXPECT_EQ(s.rig.windows.OpenCount(), 1);
   ASSERT_EQ(s.rig.printer.jobs.size(), 1u);
   const auto& job = s.rig.printer.jobs[0];
@@ -316,7 +316,7 @@ TEST(ReportPrinter, GridAndHouseTableKeepTheirColumnsWithABlankForTheBar) {
     size_t lines;
     int inside;  // columns 1 to the last one inside the window
   } cases[] = {
-      {"{Alt-C}{Down}{Down}{Enter}", 4, 14, 77},           // natal aspects
+      {"{Alt-C}{Down}{Down}{Enter}", 4, 14, 77},             // natal aspects
       {"{Alt-C}{Down}{Down}{Down}{Down}{Enter}", 4, 8, 74},  // houses
   };
   for (const Case& c : cases) {
@@ -372,8 +372,7 @@ TEST(PrintViewPrompt, QuestionNoticeAndAbort) {
   PrintViewPrompt(p, 28);
   EXPECT_EQ(p.reportSink, kSinkScreen);
   // The question at row 12, five columns left of the Charts title, 35 wide.
-  EXPECT_EQ(Rig::RowOf(kb.seen[0], 13).substr(22, 35),
-            "\xBA Y to print, spacebar to view    \xBA");
+  EXPECT_EQ(Rig::RowOf(kb.seen[0], 13).substr(22, 35), "\xBA Y to print, spacebar to view    \xBA");
   EXPECT_EQ(Rig::RowOf(kb.seen[2], 9).substr(19, 40),
             "\xBAPress \x11\xD9 to print or spacebar to abort\xBA");
   EXPECT_EQ(Rig::RowOf(kb.seen[4], 9), Rig::RowOf(kb.seen[0], 9));  // the notice is gone
@@ -456,7 +455,7 @@ TEST(AsciiOutput, RefusedCharactersAndASecondRunReplacingTheFirst) {
   EXPECT_EQ(s.rig.sound.WarningBeeps(), 3);  // ".", "/" and the blank
   ASSERT_TRUE(s.rig.dir.Has("JOHN.DOC"));
   const std::string first = s.rig.dir.ReadFile("JOHN.DOC");
-  s.Run("{Enter}JOHN{Enter}");  // Output ASCII is still highlighted
+  s.Run("{Enter}JOHN{Enter}");                       // Output ASCII is still highlighted
   EXPECT_EQ(s.rig.dir.ReadFile("JOHN.DOC"), first);  // replaced, not appended to
   for (const auto& entry : std::filesystem::directory_iterator(s.rig.dir.Path())) {
     std::string name = entry.path().filename().string();

@@ -6,7 +6,7 @@
 #include "analysis/aspects.h"
 #include "analysis/details.h"
 #include "analysis/reportsink.h"
-#include "shell/text.h"
+#include "core/text.h"
 #include "tests/rig.h"
 
 namespace zd {
@@ -25,9 +25,9 @@ TEST(AspectCells, SeparationRoundsHalfToEven) {
     double a, b;
     int d;
   } cases[] = {
-      {359, 2, 357},     // not folded to the shorter arc
-      {0, 90.4, 90},     {0, 60.5, 60}, {0, 61.5, 62}, {100.5, 10, 90},  // 90.5 -> 90
-      {10, 10, 0},       {0, 359.6, 360},
+      {359, 2, 357},  // not folded to the shorter arc
+      {0, 90.4, 90}, {0, 60.5, 60},   {0, 61.5, 62}, {100.5, 10, 90},  // 90.5 -> 90
+      {10, 10, 0},   {0, 359.6, 360},
   };
   for (const Case& c : cases) EXPECT_EQ(Separation(c.a, c.b), c.d) << c.a << " " << c.b;
 }
@@ -43,12 +43,11 @@ TEST(AspectCells, FirstMatchingRowGivesTheCell) {
       {60, 7, 2, "Se   "},    // 60.5 rounds to 60, within the minor orb (not exact: 60)
       {62, 7, 2, "-    "},    // 61.5 rounds to 62: 62 < 60 + 2 fails
       {100, 40, 2, "Sq   "},  // square and trine both match: the earlier row wins
-      {0, 7, 2, "Co!  "},     {360, 7, 2, "Co!  "},  {7, 7, 2, "-    "},  // strict
-      {6, 7, 2, "Co   "},     {354, 7, 2, "Co   "},  {180, 7, 2, "Op!  "},
-      {174, 7, 2, "Op   "},   {270, 7, 2, "Sq!  "},  {243, 7, 2, "Tr   "},
-      {117, 7, 2, "Tr   "},   {46, 7, 2, "Ss   "},   {136, 7, 2, "Si   "},
-      {151, 7, 2, "Qi   "},   {210, 7, 2, "-    "},  {225, 7, 2, "-    "},
-      {315, 7, 2, "-    "},   {152, 7, 2, "-    "},
+      {0, 7, 2, "Co!  "},    {360, 7, 2, "Co!  "}, {7, 7, 2, "-    "},  // strict
+      {6, 7, 2, "Co   "},    {354, 7, 2, "Co   "}, {180, 7, 2, "Op!  "}, {174, 7, 2, "Op   "},
+      {270, 7, 2, "Sq!  "},  {243, 7, 2, "Tr   "}, {117, 7, 2, "Tr   "}, {46, 7, 2, "Ss   "},
+      {136, 7, 2, "Si   "},  {151, 7, 2, "Qi   "}, {210, 7, 2, "-    "}, {225, 7, 2, "-    "},
+      {315, 7, 2, "-    "},  {152, 7, 2, "-    "},
   };
   for (const Case& c : cases)
     EXPECT_EQ(AspectCell(c.d, c.major, c.minor), c.cell) << "d=" << c.d << " orb " << c.major;
@@ -59,12 +58,12 @@ TEST(DayOfWeek, WeekdaysOfKnownJulianDays) {
     double jd;
     int weekday;
   } cases[] = {
-      {2415020.0, 0},  // 31 December 1899, noon: Sunday
-      {2415020.5, 1},  // 1 January 1900, 0h: Monday
-      {2451544.5, 6},  // 1 January 2000, 0h: Saturday
-      {2451545.0, 6},  // 1 January 2000, noon
+      {2415020.0, 0},                   // 31 December 1899, noon: Sunday
+      {2415020.5, 1},                   // 1 January 1900, 0h: Monday
+      {2451544.5, 6},                   // 1 January 2000, 0h: Saturday
+      {2451545.0, 6},                   // 1 January 2000, noon
       {2451545.49, 6}, {2451545.5, 0},  // the day changes at 0h UT
-      {2446066.5, 2},  // 1 January 1985, 0h: Tuesday
+      {2446066.5, 2},                   // 1 January 1985, 0h: Tuesday
   };
   for (const Case& c : cases) EXPECT_EQ(DayOfWeek(c.jd), c.weekday) << std::fixed << c.jd;
 }
@@ -89,9 +88,9 @@ TEST(ElementCount, SignsByElementAndQuality) {
 TEST(ElementCount, EdgesOfTheCircle) {
   PointTable points{};
   for (int i = kSun; i <= kPluto; ++i) points[i] = 360;  // 360 itself is not counted
-  points[kSun] = 0;                                     // fire, cardinal
-  points[kMoon] = 359;                                  // water, mutable
-  points[kAscendant] = 100;                             // angles are not counted
+  points[kSun] = 0;                                      // fire, cardinal
+  points[kMoon] = 359;                                   // water, mutable
+  points[kAscendant] = 100;                              // angles are not counted
   points[kMC] = 100;
   ElementCounts c = ElementCount(points);
   EXPECT_EQ(c.count[0][0], 1);
@@ -108,9 +107,9 @@ TEST(AsterismOf, MansionsOfThirteenDegreesAndAThird) {
     double x;
     const char* name;
   } cases[] = {
-      {0, "M0"},        {13.3329, "M0"},  {13.333, "M1"}, {200, "M15"},  // 200 / 13.333 = 15.0
-      {359.99, "M26"},  // 26.9999
-      {359.995, ""},    // 27.0003: k = 27 has no name
+      {0, "M0"},       {13.3329, "M0"}, {13.333, "M1"}, {200, "M15"},  // 200 / 13.333 = 15.0
+      {359.99, "M26"},                                                 // 26.9999
+      {359.995, ""},  // 27.0003: k = 27 has no name
       {360, ""},
   };
   for (const Case& c : cases) EXPECT_EQ(AsterismOf(n, c.x), c.name) << c.x;

@@ -10,6 +10,7 @@
 #include <memory>
 #include <string>
 
+#include "core/program.h"
 #include "platform/filesystem.h"
 #include "platform/graphics.h"
 #include "platform/interpreter.h"
@@ -19,7 +20,7 @@
 #include "platform/sound.h"
 #include "platform/windows.h"
 #include "shell/mainscreen.h"
-#include "shell/program.h"
+#include "tests/support/doubles.h"
 
 namespace zd::test {
 

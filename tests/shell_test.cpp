@@ -1,11 +1,11 @@
 // Scenario tests of the main screen, the menus, the prompts and the error trap.
 #include <gtest/gtest.h>
 
+#include "core/prompts.h"
 #include "platform/errors.h"
 #include "shell/dispatch.h"
 #include "shell/mainscreen.h"
 #include "shell/menus.h"
-#include "shell/prompts.h"
 #include "tests/rig.h"
 
 namespace zd {
@@ -21,7 +21,9 @@ int RunScript(Rig& rig, const std::string& script, std::vector<std::string> word
 
 constexpr const char* kQuit = "{Home}{Up}{Enter}y";
 
-std::string Utf8(std::string_view cp437) { return Cp437ToUtf8(cp437); }
+std::string Utf8(std::string_view cp437) {
+  return Cp437ToUtf8(cp437);
+}
 
 TEST(MainScreen, RowsOneAndTwentyFiveAndTheFilesMenu) {
   Rig rig;
@@ -58,7 +60,7 @@ TEST(MainScreen, AttributesOfBarTitleAndHighlight) {
   EXPECT_EQ(again.screen.At(3, 4).attr, 113);
   EXPECT_EQ(again.screen.At(4, 4).attr, 31);
   EXPECT_EQ(again.screen.At(11, 30).attr, MakeAttr(15, 1));  // the desktop
-  EXPECT_EQ(again.screen.At(3, 22).attr, 7);                  // the shadow
+  EXPECT_EQ(again.screen.At(3, 22).attr, 7);                 // the shadow
 }
 
 TEST(MainScreen, ModeLetterFromTheCommandLine) {
@@ -76,7 +78,6 @@ TEST(MainScreen, ModeLetterFromTheCommandLine) {
   RunScript(plain, kQuit);
   EXPECT_EQ(Rig::RowOf(plain.SeenAt(0), 1).substr(78, 1), " ");
 }
-
 
 TEST(Menus, ArrowsWrapRoundAndEnterFormsTheCommandNumber) {
   struct Case {
@@ -111,8 +112,7 @@ TEST(Menus, ArrowsWrapRoundAndEnterFormsTheCommandNumber) {
 
 TEST(Menus, EveryMenuShowsItsItemsAndDescriptions) {
   Rig rig;
-  RunScript(rig,
-            "{Alt-O}{Down}{Down}{Alt-P}{Down}{Down}{Down}{Down}{Down}" + std::string(kQuit));
+  RunScript(rig, "{Alt-O}{Down}{Down}{Alt-P}{Down}{Down}{Down}{Down}{Down}" + std::string(kQuit));
   // Seen at read 1: the Other menu open, its first item highlighted, description on row 25.
   const std::string& other = rig.SeenAt(1);
   EXPECT_EQ(Rig::RowOf(other, 3).substr(48, 19), "\xB3 Utilities       \xB3");
@@ -147,8 +147,8 @@ TEST(Menus, FunctionKeysWithoutAChartOnlyBeep) {
 TEST(Dispatch, ChartCommandsWithoutAChartBeep) {
   struct Case {
     int command, beeps;
-  } cases[] = {{17, 1}, {25, 1}, {88, 1}, {116, 1}, {144, 1}, {172, 1}, {200, 2},
-               {113, 1}, {149, 1}, {185, 1}, {54, 1}, {71, 1}};
+  } cases[] = {{17, 1},  {25, 1},  {88, 1},  {116, 1}, {144, 1}, {172, 1},
+               {200, 2}, {113, 1}, {149, 1}, {185, 1}, {54, 1},  {71, 1}};
   for (const auto& c : cases) {
     Rig rig;
     StartUp(rig.program, {});
@@ -200,8 +200,8 @@ TEST(Prompts, YesNoAnswers) {
   struct Case {
     std::string keys;
     bool answer;
-  } cases[] = {{"Y", true}, {"y", true}, {"N", false}, {"n", false}, {" ", false},
-               {"{Esc}{Enter}{F1}xY", true}};
+  } cases[] = {{"Y", true},  {"y", true},  {"N", false},
+               {"n", false}, {" ", false}, {"{Esc}{Enter}{F1}xY", true}};
   for (const auto& c : cases) {
     Rig rig;
     rig.program.settings = ShippedSettings();
@@ -221,8 +221,8 @@ TEST(Prompts, MessageBoxOfFortyCharactersIsFiftySevenWideAtColumnTwelve) {
   MessageBox(rig.program, text, 31);
   const std::string& shown = rig.SeenAt(0);
   std::string row16 = Rig::RowOf(shown, 16);
-  EXPECT_EQ(row16, std::string(11, ' ') + "\xB3 " + text + "  Press <Esc> \xB3" +
-                       std::string(12, ' '));
+  EXPECT_EQ(row16,
+            std::string(11, ' ') + "\xB3 " + text + "  Press <Esc> \xB3" + std::string(12, ' '));
   EXPECT_EQ(Rig::RowOf(shown, 15).substr(11, 57), "\xDA" + std::string(55, '\xC4') + "\xBF");
   EXPECT_EQ(rig.screen.Dump(true), before);  // closed after Esc, only itself
 }
@@ -234,9 +234,9 @@ TEST(Windows, RefusalNestingAndClose) {
   EXPECT_FALSE(wm.Open(20, 10, 5, 10, 31, 1, 2));  // bottom row 24
   EXPECT_FALSE(wm.Open(5, 70, 3, 10, 31, 1, 2));   // right column 79
   EXPECT_EQ(screen.Dump(true), blank);
-  EXPECT_TRUE(wm.Open(21, 69, 3, 10, 31, 2, 2));   // exactly to row 23 and column 78
+  EXPECT_TRUE(wm.Open(21, 69, 3, 10, 31, 2, 2));  // exactly to row 23 and column 78
   EXPECT_EQ(screen.At(21, 69).ch, 201);
-  EXPECT_EQ(screen.At(24, 70).attr, 7);            // shadow below
+  EXPECT_EQ(screen.At(24, 70).attr, 7);  // shadow below
   wm.Close();
   EXPECT_EQ(screen.Dump(true), blank);
 
@@ -327,8 +327,7 @@ TEST(ErrorTrap, SameNameExists) {
   Rig rig;
   rig.keyboard.Add("{Esc}");
   TrapDuringCommand(rig, "samename", RunError(ErrorKind::kSameName, "B.DAT exists"));
-  EXPECT_NE(Rig::RowOf(rig.SeenAt(0), 16).find("Same name exists  Press <Esc>"),
-            std::string::npos);
+  EXPECT_NE(Rig::RowOf(rig.SeenAt(0), 16).find("Same name exists  Press <Esc>"), std::string::npos);
   EXPECT_EQ(rig.program.activity, "");
 }
 

@@ -4,6 +4,8 @@
 
 #include <string>
 
+#include "core/nametables.h"
+#include "core/settings.h"
 #include "engine/chart.h"
 #include "platform/filesystem.h"
 #include "platform/graphics.h"
@@ -13,8 +15,6 @@
 #include "platform/screen.h"
 #include "platform/sound.h"
 #include "platform/windows.h"
-#include "shell/nametables.h"
-#include "shell/settings.h"
 
 namespace zd {
 
@@ -44,20 +44,20 @@ struct Program : Services {
   MenuState menu;
   Chart chart;
   NameTables names;
-  std::string modeLetter;    // "" or one upper-case character
-  std::string activity;      // the activity tag read by the error trap
-  std::string currentFile;   // chart file written or read last ("" since start)
-  int reportSink = 2;        // 1 printer, 2 screen, 3 document, 9 none
-  int aspectGridKind = 0;    // 0 natal, 1 harmonic
-  int timeTableCode = 0;     // 31..35, 37
-  bool glyphReload = false;  // the wheel reloads its glyphs before it next draws
+  std::string modeLetter;          // "" or one upper-case character
+  std::string activity;            // the activity tag read by the error trap
+  std::string currentFile;         // chart file written or read last ("" since start)
+  int reportSink = 2;              // 1 printer, 2 screen, 3 document, 9 none
+  int aspectGridKind = 0;          // 0 natal, 1 harmonic
+  int timeTableCode = 0;           // 31..35, 37
+  bool glyphReload = false;        // the wheel reloads its glyphs before it next draws
   std::string keptName, keptTime;  // restored when an entry is abandoned
-  std::string lastTownLine;  // the gazetteer line read last, tried first by the next lookup
-  bool quitting = false;     // set by Quit: the main loop ends
-  Printer* printer = nullptr;    // the printer device; null: the system spooler
-  std::string documentText;      // the ASCII document being built (report sink 3)
-  float progressionAge = 0;      // age of the last progressions (column title "Prog:")
-  std::string progressionNote;   // progression note line of the tropical details report
+  std::string lastTownLine;        // the gazetteer line read last, tried first by the next lookup
+  bool quitting = false;           // set by Quit: the main loop ends
+  Printer* printer = nullptr;      // the printer device; null: the system spooler
+  std::string documentText;        // the ASCII document being built (report sink 3)
+  float progressionAge = 0;        // age of the last progressions (column title "Prog:")
+  std::string progressionNote;     // progression note line of the tropical details report
 };
 
 }  // namespace zd

@@ -1,6 +1,6 @@
-#include "entry/inputfield.h"
+#include "core/inputfield.h"
 
-#include "shell/prompts.h"
+#include "core/prompts.h"
 
 namespace zd {
 

@@ -1,4 +1,4 @@
-#include "shell/prompts.h"
+#include "core/prompts.h"
 
 #include <string>
 
@@ -47,7 +47,9 @@ void MessageBox(Program& p, std::string_view text, uint8_t attr) {
   if (opened) p.windows.Close();
 }
 
-void MessageBox(Program& p, std::string_view text) { MessageBox(p, text, WindowAttr(p)); }
+void MessageBox(Program& p, std::string_view text) {
+  MessageBox(p, text, WindowAttr(p));
+}
 
 void WaitForEsc(Program& p) {
   WaitEsc(p);

@@ -1,7 +1,7 @@
-#include "shell/nametables.h"
+#include "core/nametables.h"
 
-#include "shell/items.h"
-#include "shell/text.h"
+#include "core/items.h"
+#include "core/text.h"
 
 namespace zd {
 

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "shell/program.h"
+#include "core/program.h"
 
 namespace zd {
 
@@ -23,7 +23,9 @@ void WaitForEsc(Program& p);
 // Reads keys until Esc (nothing closed).
 void WaitEsc(Program& p);
 
-inline uint8_t WindowAttr(const Program& p) { return static_cast<uint8_t>(p.settings.windowAttr); }
+inline uint8_t WindowAttr(const Program& p) {
+  return static_cast<uint8_t>(p.settings.windowAttr);
+}
 inline uint8_t HighlightAttr(const Program& p) {
   return static_cast<uint8_t>(p.settings.highlightAttr);
 }

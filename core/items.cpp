@@ -1,4 +1,4 @@
-#include "shell/items.h"
+#include "core/items.h"
 
 namespace zd {
 

@@ -1,8 +1,9 @@
-#include "platform/keyboard.h"
+#include "tests/support/doubles.h"
 
 #include <cctype>
 #include <stdexcept>
 
+#include "platform/errors.h"
 #include "platform/screen.h"
 
 namespace zd {
@@ -81,6 +82,29 @@ std::optional<Key> ScriptedKeyboard::Next(int) {
   }
   if (pos_ >= keys_.size()) throw ScriptEnded{};
   return keys_[pos_++];
+}
+
+int RecordingSound::WarningBeeps() const {
+  int n = 0;
+  for (size_t i = 0; i + 1 < played.size(); ++i)
+    if (played[i].hertz > 290 && played[i].hertz < 297 && played[i + 1].hertz > 390 &&
+        played[i + 1].hertz < 394) {
+      ++n;
+      ++i;
+    }
+  return n;
+}
+
+int RecordingSound::PlainBeeps() const {
+  int n = 0;
+  for (const auto& p : played)
+    if (p.hertz == 0) ++n;
+  return n;
+}
+
+void RecordingPrinter::PrintJob(const std::vector<std::string>& lines) {
+  if (failure) throw RunError(ErrorKind::kDevice, *failure);
+  jobs.push_back(lines);
 }
 
 }  // namespace zd

@@ -1,7 +1,7 @@
-#include "shell/settings.h"
+#include "core/settings.h"
 
-#include "shell/items.h"
-#include "shell/text.h"
+#include "core/items.h"
+#include "core/text.h"
 
 namespace zd {
 
@@ -71,12 +71,18 @@ std::string SettingsPerLine(const Settings& s) {
 
 std::string ScreenModeName(int mode) {
   switch (mode) {
-    case 0: return "HER";
-    case 2: return "CGA";
-    case 9: return "EGA";
-    case 12: return "VGA";
-    case 13: return "MCG";
-    default: return "";
+    case 0:
+      return "HER";
+    case 2:
+      return "CGA";
+    case 9:
+      return "EGA";
+    case 12:
+      return "VGA";
+    case 13:
+      return "MCG";
+    default:
+      return "";
   }
 }
 
