@@ -25,6 +25,15 @@ struct MenuState {
   int description = 1;  // menu whose descriptions the status line shows
 };
 
+// The chart wheel: the glyph images of the current screen mode and the wheel's flags.
+struct WheelState {
+  // Glyphs 1..23 (entry 0 unused): the ten bodies Sun to Pluto, the twelve signs Aries to
+  // Pisces, the midheaven.
+  ImageBlock glyphs[24] = {};
+  bool glyphReload = false;  // the wheel reloads its glyphs before it next draws
+  bool chartScreen = false;  // the wheel is on the screen (the chart-screen mark "on")
+};
+
 // The platform services the program runs on: the real terminal or test doubles.
 struct Services {
   TextScreen& screen;
@@ -50,7 +59,6 @@ struct Program : Services {
   int reportSink = 2;              // 1 printer, 2 screen, 3 document, 9 none
   int aspectGridKind = 0;          // 0 natal, 1 harmonic
   int timeTableCode = 0;           // 31..35, 37
-  bool glyphReload = false;        // the wheel reloads its glyphs before it next draws
   std::string keptName, keptTime;  // restored when an entry is abandoned
   std::string lastTownLine;        // the gazetteer line read last, tried first by the next lookup
   bool quitting = false;           // set by Quit: the main loop ends
@@ -58,6 +66,7 @@ struct Program : Services {
   std::string documentText;        // the ASCII document being built (report sink 3)
   float progressionAge = 0;        // age of the last progressions (column title "Prog:")
   std::string progressionNote;     // progression note line of the tropical details report
+  WheelState wheel;
 };
 
 }  // namespace zd

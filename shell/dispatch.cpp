@@ -9,6 +9,7 @@
 #include "files/batch.h"
 #include "files/chartfile.h"
 #include "files/utilities.h"
+#include "graphics/wheel.h"
 #include "shell/mainscreen.h"
 #include "shell/options.h"
 
@@ -76,6 +77,10 @@ After RunCommand(Program& p, int command) {
         WarningBeep(p);
         return After::kRestoreBar;
       }
+      p.chart.state.zodiac = command == 54 ? "T" : "S";
+      DrawChartWheel(p);
+      // The picture stays until Esc; every other key is read and ignored.
+      WaitEsc(p);
       return After::kRedraw;
     case 25:  // Files: Output ASCII
       if (ChartGuard(p)) AsciiOutput(p);

@@ -6,6 +6,7 @@
 #include "core/prompts.h"
 #include "core/text.h"
 #include "files/chartfile.h"
+#include "graphics/glyphs.h"
 #include "shell/dispatch.h"
 #include "shell/menus.h"
 
@@ -23,9 +24,8 @@ void ResetChartState(Program& p) {
   p.chart.state.computed = 0;
 }
 
-// Glyph sets are loaded by the chart wheel for the screen mode; start-up only marks them.
 void LoadGlyphs(Program& p) {
-  p.glyphReload = true;
+  LoadGlyphSet(p);
 }
 
 // Start-up recovery: settings rewritten, screen mode 0, glyphs and chart state reset.
@@ -91,18 +91,21 @@ void StartUp(Program& p, const std::vector<std::string>& words) {
   // Fields that a missing or short file does not give keep the shipped values.
   p.settings = ShippedSettings();
   ReadSettings(p);
+  // The display must take the mode of the settings and its glyph set must load; either
+  // failure leaves the program without charts (screen mode 0).
   p.activity = "adp";
   p.graphics.SetMode(p.settings.screenMode);
-  p.graphics.TextMode();
-  // The display took the mode: later errors are not screen-mode errors.
-  p.activity.clear();
   LoadGlyphs(p);
+  p.graphics.TextMode();
+  // Later errors are not start-up errors.
+  p.activity.clear();
   ResetChartState(p);
 }
 
 void RedrawMainScreen(Program& p) {
   p.windows.CloseAll();
   p.graphics.TextMode();
+  p.wheel.chartScreen = false;
   p.screen.SetRows(25);
   p.screen.SetViewport(2, 24);
   p.screen.SetColours(p.settings.desktopText, p.settings.desktopBackground);
@@ -200,7 +203,7 @@ void ErrorTrap(Program& p, const RunError& e) {
     p.windows.CloseAll();
     MessageBox(p, Fit(e.what()));
   }
-  p.glyphReload = true;
+  p.wheel.glyphReload = true;
   p.settings.screenMode = 2;  // held in memory only
   DrawFreshMainScreen(p);
 }

@@ -4,6 +4,7 @@
 #include "core/prompts.h"
 #include "core/settings.h"
 #include "core/text.h"
+#include "graphics/glyphs.h"
 #include "shell/mainscreen.h"
 #include "shell/menus.h"
 
@@ -44,8 +45,11 @@ void OrbsDialog(Program& p) {
   int mode = -1;
   while (mode < 0)
     mode = ScreenModeFromName(Upper(OrbsRow(p, 14, "Screen", ScreenModeName(s.screenMode), "CGA")));
-  if (mode != s.screenMode) p.glyphReload = true;
+  // A new mode loads its glyph set (and "MCG" becomes mode 2 there) before the settings
+  // are written.
+  const bool changed = mode != s.screenMode;
   s.screenMode = mode;
+  if (changed) LoadGlyphSet(p);
   s.majorOrb = RoundedNumber(major);
   s.minorOrb = RoundedNumber(minor);
   s.harmonic = RoundedNumber(harmonic);

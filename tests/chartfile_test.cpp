@@ -1,5 +1,7 @@
 // Chart data files: the line's form, the tolerant reader, the values a load derives, and
 // Load, Put and Quit's save driven by keys.
+#include "files/chartfile.h"
+
 #include <gtest/gtest.h>
 
 #include <bit>
@@ -8,7 +10,6 @@
 
 #include "engine/sequence.h"
 #include "entry/moment_checks.h"
-#include "files/chartfile.h"
 #include "shell/mainscreen.h"
 #include "tests/rig.h"
 
@@ -67,15 +68,13 @@ TEST(ChartFile, NumberFieldsReadByTheFileForm) {
     bool reads;
     double value;
   } cases[] = {
-      {"1", true, 1},          {" -2.5 ", true, -2.5},  {".5", true, 0.5},
-      {"-.5", true, -0.5},     {"+3", true, 3},         {"7.", true, 7},
-      {"1E3", true, 1000},     {"1e3", true, 1000},     {"1D3", true, 1000},
-      {"1.5D-2", true, 0.015}, {"2E+2", true, 200},     {"-4.25d+1", true, -42.5},
-      {"", false, 0},          {"abc", false, 0},       {"1.2.3", false, 0},
-      {"1E", false, 0},        {"E5", false, 0},        {".", false, 0},
-      {"-", false, 0},         {"1 2", false, 0},       {"inf", false, 0},
-      {"nan", false, 0},       {"0x10", false, 0},      {"1e999", false, 0},
-      {"12abc", false, 0},     {"\"5\"", false, 0},
+      {"1", true, 1},      {" -2.5 ", true, -2.5},  {".5", true, 0.5},   {"-.5", true, -0.5},
+      {"+3", true, 3},     {"7.", true, 7},         {"1E3", true, 1000}, {"1e3", true, 1000},
+      {"1D3", true, 1000}, {"1.5D-2", true, 0.015}, {"2E+2", true, 200}, {"-4.25d+1", true, -42.5},
+      {"", false, 0},      {"abc", false, 0},       {"1.2.3", false, 0}, {"1E", false, 0},
+      {"E5", false, 0},    {".", false, 0},         {"-", false, 0},     {"1 2", false, 0},
+      {"inf", false, 0},   {"nan", false, 0},       {"0x10", false, 0},  {"1e999", false, 0},
+      {"12abc", false, 0}, {"\"5\"", false, 0},
   };
   for (const auto& c : cases) {
     double v = -99;
@@ -86,8 +85,8 @@ TEST(ChartFile, NumberFieldsReadByTheFileForm) {
 
 TEST(ChartFile, LineHoldsTwentyThreeFieldsInTheirForms) {
   ChartFileData d;
-  const double positions[13] = {0, 1.5, 0.1, 359.99999999999994, 1e-7, -0.0, 123456789.125,
-                                2, 3, 4, 5, 6, 7};
+  const double positions[13] = {0, 1.5, 0.1, 359.99999999999994, 1e-7, -0.0, 123456789.125, 2, 3, 4,
+                                5, 6,   7};
   for (int i = 1; i <= 12; ++i) d.positions[i] = positions[i];
   d.SVP = 5.25;
   d.JD = 2447952.5;
@@ -108,8 +107,14 @@ TEST(ChartFile, LineHoldsTwentyThreeFieldsInTheirForms) {
 
 TEST(ChartFile, EveryDoubleReadsBackToTheSameBits) {
   std::mt19937_64 random(20240229);
-  std::vector<double> values = {0.1, 1.0 / 3, -0.0, 4.9e-324, 2.2250738585072014e-308,
-                                1.7976931348623157e308, 359.99999999999994, 2451545.0000000005};
+  std::vector<double> values = {0.1,
+                                1.0 / 3,
+                                -0.0,
+                                4.9e-324,
+                                2.2250738585072014e-308,
+                                1.7976931348623157e308,
+                                359.99999999999994,
+                                2451545.0000000005};
   while (values.size() < 2000) {
     double x = std::bit_cast<double>(random());
     if (std::isfinite(x)) values.push_back(x);
@@ -174,8 +179,9 @@ TEST(ChartFile, FieldsOnSeveralLinesReadAsOneLine) {
 }
 
 TEST(ChartFile, UnquotedTextsEndAtTheComma) {
-  std::string text = "1,2,3,4,5,6,7,8,9,10,11,12,13,14,15,16,17,Anna  ,12:30,01/03/1990,"
-                     "51N30,000W10,LONDON\r\n";
+  std::string text =
+      "1,2,3,4,5,6,7,8,9,10,11,12,13,14,15,16,17,Anna  ,12:30,01/03/1990,"
+      "51N30,000W10,LONDON\r\n";
   ChartFileData d;
   std::string error;
   ASSERT_TRUE(ParseChartFile(text, d, error)) << error;
@@ -251,8 +257,9 @@ TEST(ChartFile, LoadDerivesTheTablesAndTheNumbers) {
 
 // A chart file whose Sun, latitude and longitude texts are given.
 std::string FileWith(const std::string& sun, const std::string& lat, const std::string& lon) {
-  return sun + ",100.25,270,300,10,20,30,40,50,60,15.5,290.75,5.5,2447952.52,1.5,2,"
-               "-100.5,\"Anna\",\"00:30\",\"01/03/1990\",\"" +
+  return sun +
+         ",100.25,270,300,10,20,30,40,50,60,15.5,290.75,5.5,2447952.52,1.5,2,"
+         "-100.5,\"Anna\",\"00:30\",\"01/03/1990\",\"" +
          lat + "\",\"" + lon + "\",\"LONDON         \"\r\n";
 }
 
@@ -268,8 +275,8 @@ TEST(ChartFile, LoadReducesLongitudesAndReadsThePlaceTexts) {
       {"-10", "51s30", "12E30", 350, 51.5, 'S', 12.5, 'E'},
       {"360", "33S52", "151e12", 0, 33 + 52.0 / 60, 'S', 151 + 12.0 / 60, 'E'},
       {"-725.5", "00n00", "122W25", 354.5, 0, 'N', 122 + 25.0 / 60, 'W'},
-      {"1E12", "51N30", "1234", 280, 51.5, 'N', 7.25, 'W'},   // 4 characters: kept
-      {"359.5", "51N30", "", 359.5, 51.5, 'N', 7.25, 'W'},    // empty: kept
+      {"1E12", "51N30", "1234", 280, 51.5, 'N', 7.25, 'W'},  // 4 characters: kept
+      {"359.5", "51N30", "", 359.5, 51.5, 'N', 7.25, 'W'},   // empty: kept
   };
   for (const auto& c : cases) {
     Rig rig;
@@ -303,11 +310,11 @@ TEST(ChartFile, BaseNames) {
   struct Derived {
     const char* text;
     const char* base;
-  } derived[] = {{"Anna", "Anna"},           {"Anna Maria Smith", "Anna_Mar"},
-                 {"  Bob", "Bob"},           {"Bob     x", "Bob"},
-                 {"..\\x", "___x"},          {"Zoe<R>", "Zoe_R_"},
-                 {"A/B:C", "A_B_C"},         {"        ", "_"},
-                 {"a.b*c?d", "a_b_c_d"},  {"M\x81ller", "M_ller"}};
+  } derived[] = {{"Anna", "Anna"},       {"Anna Maria Smith", "Anna_Mar"},
+                 {"  Bob", "Bob"},       {"Bob     x", "Bob"},
+                 {"..\\x", "___x"},      {"Zoe<R>", "Zoe_R_"},
+                 {"A/B:C", "A_B_C"},     {"        ", "_"},
+                 {"a.b*c?d", "a_b_c_d"}, {"M\x81ller", "M_ller"}};
   for (const auto& c : derived) EXPECT_EQ(DerivedBaseName(c.text), c.base) << c.text;
   EXPECT_EQ(JoinPath("", "A.DAT"), "A.DAT");
   EXPECT_EQ(JoinPath("C:\\", "A.DAT"), "C:\\A.DAT");
@@ -346,9 +353,10 @@ TEST(LoadAndPut, PutCancelledLeavesNoFileAndQuitOffersTheSave) {
     Rig rig;
     rig.dir.WriteFile("ANNA.DAT", kAnnaFile);
     ASSERT_EQ(RunKeys(rig, std::string("{F2}{Down}{Enter}") + cancel + "{Home}{Up}{Enter}ny"), 0);
-    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(rig.dir.Path()),
-                            std::filesystem::directory_iterator()),
-              3);  // zd.ini, zd2.arr and ANNA.DAT
+    int files = 0;  // besides the glyph sets
+    for (const auto& e : std::filesystem::directory_iterator(rig.dir.Path()))
+      if (e.path().extension() != ".gly" && e.path().extension() != ".ega") ++files;
+    EXPECT_EQ(files, 3);  // zd.ini, zd2.arr and ANNA.DAT
     EXPECT_EQ(rig.program.currentFile, "");
     EXPECT_EQ(rig.program.activity, "zilch");
     const int asked = SeenIndex(rig, "Save data first (Y/N) ?");
@@ -379,8 +387,8 @@ TEST(LoadAndPut, PutRefusesCharactersNoFileNameHolds) {
   } cases[] = {
       {"a/b c.d{Enter}", "abcd.DAT", 3},
       {"..\\x{Enter}", "x.DAT", 3},
-      {"{Right}{Right}ab{Enter}", "ab.DAT", 0},           // leading blanks are dropped
-      {"ab{Right}cd{Enter}xy{Enter}", "xy.DAT", 1},        // a gap inside is refused
+      {"{Right}{Right}ab{Enter}", "ab.DAT", 0},      // leading blanks are dropped
+      {"ab{Right}cd{Enter}xy{Enter}", "xy.DAT", 1},  // a gap inside is refused
       {"*?:ok{Enter}", "ok.DAT", 3},
   };
   for (const auto& c : cases) {
@@ -407,8 +415,10 @@ TEST(LoadAndPut, SavingTwiceUnderOneNameKeepsTheSecond) {
   bob.replace(bob.find("Anna, Smith  "), 13, "Bob");
   rig.dir.WriteFile("BOB.DAT", bob);
   // Two files: the selector's window; Anna first, then Bob (sorted).
-  ASSERT_EQ(RunKeys(rig, "{F2}{Enter}{Down}{Enter}x{Enter}{Home}{F2}{Right}{Enter}{Down}{Enter}"
-                     "x{Enter}" + std::string(kQuit)),
+  ASSERT_EQ(RunKeys(rig,
+                    "{F2}{Enter}{Down}{Enter}x{Enter}{Home}{F2}{Right}{Enter}{Down}{Enter}"
+                    "x{Enter}" +
+                        std::string(kQuit)),
             0);
   EXPECT_EQ(rig.dir.ReadFile("x.DAT"), bob);
 }
@@ -497,9 +507,11 @@ TEST(LoadAndPut, AChartEnteredByKeyboardComesBackToTheLastBit) {
   // Typed into the Data Entry dialog (the town is not in the gazetteer, so the place is
   // typed too), confirmed, and saved with Put.
   Rig typed;
-  ASSERT_EQ(RunKeys(typed, "{Alt-D}{Enter}Smith, John{Enter}13:47{Enter}29/02/1992{Enter}"
-                           "Sydney{Enter}33s52{Enter}151E12{Enter}n{Enter}y"
-                           "{Home}{Down}{Enter}john{Enter}" + std::string(kQuit)),
+  ASSERT_EQ(RunKeys(typed,
+                    "{Alt-D}{Enter}Smith, John{Enter}13:47{Enter}29/02/1992{Enter}"
+                    "Sydney{Enter}33s52{Enter}151E12{Enter}n{Enter}y"
+                    "{Home}{Down}{Enter}john{Enter}" +
+                        std::string(kQuit)),
             0);
   const Chart& before = typed.program.chart;
   ASSERT_EQ(before.state.computed, 1);

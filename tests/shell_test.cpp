@@ -318,7 +318,7 @@ TEST(ErrorTrap, DriveNotReady) {
   EXPECT_EQ(rig.program.chart.state.computed, 1);
   EXPECT_EQ(rig.program.chart.record.nameNotes, "No data");
   EXPECT_EQ(rig.program.settings.screenMode, 2);
-  EXPECT_TRUE(rig.program.glyphReload);
+  EXPECT_TRUE(rig.program.wheel.glyphReload);
   EXPECT_EQ(rig.program.menu.index, 1);
   EXPECT_EQ(rig.windows.OpenCount(), 1);  // only the Files menu
 }
