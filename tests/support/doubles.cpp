@@ -1,7 +1,6 @@
 #include "tests/support/doubles.h"
 
 #include <cctype>
-#include <stdexcept>
 
 #include "platform/errors.h"
 #include "platform/screen.h"
@@ -37,14 +36,15 @@ Key NamedKey(std::string_view name) {
   };
   for (const auto& n : table)
     if (n.name == name) return n.key;
-  if (name.size() >= 2 && name[0] == 'F') {
+  if (name.size() >= 2 && name.size() <= 3 && name[0] == 'F' &&
+      name.find_first_not_of("0123456789", 1) == std::string_view::npos) {
     int f = std::stoi(std::string(name.substr(1)));
     if (f >= 1 && f <= 10) return Key::Scan(static_cast<uint8_t>(58 + f));
   }
   if (name.size() == 5 && name.substr(0, 4) == "Alt-" &&
       std::isalpha(static_cast<unsigned char>(name[4])))
     return Key::Scan(kLetterScan[std::toupper(static_cast<unsigned char>(name[4])) - 'A']);
-  throw std::invalid_argument("unknown key name in script: " + std::string(name));
+  throw RunError(ErrorKind::kBadData, "unknown key name in script: " + std::string(name));
 }
 
 }  // namespace
@@ -60,7 +60,8 @@ std::vector<Key> ParseKeyScript(std::string_view script) {
         continue;
       }
       size_t end = script.find('}', i);
-      if (end == std::string_view::npos) throw std::invalid_argument("unclosed { in key script");
+      if (end == std::string_view::npos)
+        throw RunError(ErrorKind::kBadData, "unclosed { in key script");
       out.push_back(NamedKey(script.substr(i + 1, end - i - 1)));
       i = end;
     } else {
