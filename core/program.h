@@ -7,6 +7,7 @@
 #include "core/nametables.h"
 #include "core/settings.h"
 #include "engine/chart.h"
+#include "platform/clickkeys.h"
 #include "platform/filesystem.h"
 #include "platform/graphics.h"
 #include "platform/interpreter.h"
@@ -58,6 +59,7 @@ struct Program : Services {
   std::string documentText;        // the ASCII document being built (report sink 3)
   float progressionAge = 0;        // age of the last progressions (column title "Prog:")
   std::string progressionNote;     // progression note line of the tropical details report
+  ClickRoute clickRoute;           // what a click means on the screen now shown (none: nothing)
 };
 
 }  // namespace zd

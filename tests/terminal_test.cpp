@@ -30,10 +30,10 @@ class Tmux {
   explicit Tmux(const std::string& dir) : socket_("zdtest" + std::to_string(getpid())) {
     // The program runs under a shell that reports its exit and waits, so the pane can be
     // read after the program has restored the terminal.
-    std::string inner = std::string("cd ") + dir + " && " + ZODIORA_BINARY +
-                        "; echo EXITED $?; sleep 30";
-    Shell("tmux -L " + socket_ + " -f /dev/null new-session -d -s zd -x 80 -y 25 " +
-        "'" + inner + "' 2>&1");
+    std::string inner =
+        std::string("cd ") + dir + " && " + ZODIORA_BINARY + "; echo EXITED $?; sleep 30";
+    Shell("tmux -L " + socket_ + " -f /dev/null new-session -d -s zd -x 80 -y 25 " + "'" + inner +
+          "' 2>&1");
   }
   ~Tmux() { Shell("tmux -L " + socket_ + " kill-server 2>/dev/null"); }
   std::vector<std::string> Pane() {
@@ -82,14 +82,18 @@ TEST(RealTerminal, MainScreenMenusAndQuit) {
   auto pane = tmux.Pane();
   EXPECT_EQ(Trim(pane[0]), "   Files  Data  Horoscope  Charts  Predict  Time  Other    PC Zodiora");
   EXPECT_EQ(Trim(pane[2]), " │ Load          F2 │");
-  EXPECT_EQ(Trim(pane[24]), "F1:  Help ║ Use ← ↑ ↓   keys to move, ◄┘ to select");
+  // The first pass of the main loop, before any key, puts the highlighted item's
+  // description and the chart name in place of the drawing's hint.
+  ASSERT_TRUE(tmux.WaitFor("Load an astrological file from disk"));
+  pane = tmux.Pane();
+  EXPECT_EQ(Trim(pane[24]), "F1:  Help ║ Load an astrological file from disk        ║ No data");
 
   tmux.Keys("Down");
   ASSERT_TRUE(tmux.WaitFor("Save current data to disk"));
   std::string description = "Save current data to disk";
-  EXPECT_EQ(Trim(tmux.Pane()[24]), "F1:  Help ║ " + description +
-                                       std::string(55 - 12 - description.size(), ' ') +
-                                       "║ No data");
+  EXPECT_EQ(
+      Trim(tmux.Pane()[24]),
+      "F1:  Help ║ " + description + std::string(55 - 12 - description.size(), ' ') + "║ No data");
 
   tmux.Keys("M-o");  // Alt+O
   ASSERT_TRUE(tmux.WaitFor("Modify screen colours") || tmux.WaitFor("File utilities"));
