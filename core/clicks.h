@@ -11,10 +11,10 @@ namespace zd {
 // Sets the program's click route and puts the previous one back at the end of the scope.
 class ClickScope {
  public:
-  ClickScope(Program& p, ClickRoute route) : p_(p), saved_(std::move(p.clickRoute)) {
-    p_.clickRoute = std::move(route);
+  ClickScope(Program& p, ClickRoute route) : p_(p), saved_(std::move(p.run.clickRoute)) {
+    p_.run.clickRoute = std::move(route);
   }
-  ~ClickScope() { p_.clickRoute = std::move(saved_); }
+  ~ClickScope() { p_.run.clickRoute = std::move(saved_); }
   ClickScope(const ClickScope&) = delete;
   ClickScope& operator=(const ClickScope&) = delete;
 

@@ -22,6 +22,7 @@ int RunInteractive(const std::vector<std::string>& words) {
   TerminalSound sound;
   FileSystem fs;
   GraphicsScreen graphics;
+  SpoolerPrinter printer;
   PosixInterpreter interpreter([&terminal] { terminal.Suspend(); },
                                [&terminal] { terminal.Resume(); });
   try {
@@ -30,8 +31,8 @@ int RunInteractive(const std::vector<std::string>& words) {
     std::fprintf(stderr, "zodiora: %s\n", e.what());
     return 1;
   }
-  Program program(Services{screen, windows, keyboard, sound, fs, graphics, interpreter});
-  keyboard.Follow(&program.clickRoute);
+  Program program(Services{screen, windows, keyboard, sound, fs, graphics, interpreter, printer});
+  keyboard.Follow(&program.run.clickRoute);
   try {
     int status = RunProgram(program, words);
     terminal.Close();

@@ -75,8 +75,7 @@ struct Rig {
       dir.WriteFile("zd2.arr", TestNameTables());
     }
     keyboard.Watch(&screen);
-    keys.Follow(&program.clickRoute);
-    program.printer = &printer;  // never the real spooler in a test
+    keys.Follow(&program.run.clickRoute);
   }
   TempDir dir;
   TextScreen screen;
@@ -88,7 +87,7 @@ struct Rig {
   GraphicsScreen graphics;
   RecordingInterpreter interpreter;
   RecordingPrinter printer;
-  Program program{Services{screen, windows, keys, sound, fs, graphics, interpreter}};
+  Program program{Services{screen, windows, keys, sound, fs, graphics, interpreter, printer}};
 
   // The screen's dump when the n-th key (from 0) was read.
   const std::string& SeenAt(size_t n) const { return keyboard.seen.at(n); }
