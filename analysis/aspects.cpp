@@ -24,15 +24,17 @@ constexpr AspectRow kAspects[] = {
 };
 static_assert(sizeof kAspects / sizeof kAspects[0] == 10);
 
+// In long long, so that no orb an edited settings file holds can overflow the sums.
 bool Matches(const AspectRow& row, int d, int orb) {
-  if (row.angle == 0) return d < orb || d > 360 - orb;
-  return row.angle - orb < d && d < row.angle + orb;
+  const long long o = orb;
+  if (row.angle == 0) return d < o || d > 360 - o;
+  return row.angle - o < d && d < row.angle + o;
 }
 
 }  // namespace
 
 int Separation(double a, double b) {
-  return static_cast<int>(RoundHalfEven(std::fabs(a - b)));
+  return SaturatedInt(static_cast<double>(RoundHalfEven(std::fabs(a - b))));
 }
 
 std::string AspectCell(int d, int majorOrb, int minorOrb) {
@@ -44,10 +46,11 @@ std::string AspectCell(int d, int majorOrb, int minorOrb) {
   return "-    ";
 }
 
-void AspectGrid(Program& p, const std::string& title, const PointTable& points, int selector) {
+void AspectGrid(Program& p, const std::string& title, const PointTable& points,
+                ReportTarget selector) {
   ReportSink out(p, selector);
   p.windows.Open(2, 1, 21, 77, HighlightAttr(p), 2, 2, 0);
-  if (selector == kSinkPrinter) p.windows.Close();  // printing needs no window
+  if (selector == ReportTarget::kPrinter) p.windows.Close();  // printing needs no window
   SetReportColour(p);
 
   const int major = p.settings.majorOrb;
@@ -73,11 +76,11 @@ void AspectGrid(Program& p, const std::string& title, const PointTable& points, 
   }
 
   out.Close();
-  if (selector != kSinkDocument) WaitForEsc(p);
+  if (selector != ReportTarget::kDocument) WaitForEsc(p);
 }
 
 void AspectCommand(Program& p, int kind) {
-  p.activity.clear();  // a printer failure takes the error trap's general branch
+  p.run.activity = Activity::kNone;  // a printer failure takes the error trap's general branch
   PrintViewPrompt(p, p.menu.column);
   const ChartTables& t = p.chart.tables;
   PointTable points{};
@@ -91,7 +94,7 @@ void AspectCommand(Program& p, int kind) {
     points[kMC] = t.SiderealPositions[kMC];
     title = "Harmonic aspects";
   }
-  AspectGrid(p, title, points, p.reportSink);
+  AspectGrid(p, title, points, p.reports.sink);
 }
 
 }  // namespace zd

@@ -26,17 +26,17 @@ Sexagesimal SplitSexagesimal(double x) {
   double whole = std::floor(x);
   double minutes = (x - whole) * 60;
   double wholeMinutes = std::floor(minutes);
-  s.whole = static_cast<int>(whole);
-  s.minutes = static_cast<int>(wholeMinutes);
-  s.seconds = static_cast<int>(std::floor((minutes - wholeMinutes) * 60));
+  s.whole = SaturatedInt(whole);
+  s.minutes = SaturatedInt(wholeMinutes);
+  s.seconds = SaturatedInt(std::floor((minutes - wholeMinutes) * 60));
   return s;
 }
 
 SignSplit SplitSign(double x) {
   x = Reduce360(x);
   SignSplit out;
-  out.sign = static_cast<int>(std::floor(x / 30));
-  if (out.sign > 11) out.sign = 11;  // x / 30 rounded up to 12 for x just below 360
+  out.sign = SaturatedInt(std::floor(x / 30));  // 0 for NaN
+  if (out.sign > 11) out.sign = 11;             // x / 30 rounded up to 12 for x just below 360
   Sexagesimal s = SplitSexagesimal(x - 30 * out.sign);
   out.degrees = s.whole;
   out.minutes = s.minutes;
@@ -73,9 +73,22 @@ void TimeAt41(ReportSink& out, double x) {
   out.At(49, NumberForm(s.seconds));
 }
 
+// A count three characters wide: the number form, whose leading blank a count of 10 (all
+// ten bodies in one cell) gives up, so the column stays inside the frame.
+std::string CountForm(int n) {
+  std::string s = NumberForm(n);
+  if (s.size() > 3 && s.front() == ' ') s.erase(0, 1);
+  return s;
+}
+
 std::string CountsText(const char* letter, const ElementCounts& c, int element) {
-  return std::string(letter) + NumberForm(c.count[element][0]) + " " +
-         NumberForm(c.count[element][1]) + " " + NumberForm(c.count[element][2]);
+  return std::string(letter) + CountForm(c.count[element][0]) + " " +
+         CountForm(c.count[element][1]) + " " + CountForm(c.count[element][2]);
+}
+
+// A text of the birth details, cut to the columns before the next one.
+std::string Cut(std::string_view text, size_t width) {
+  return std::string(text.substr(0, width));
 }
 
 }  // namespace
@@ -89,7 +102,7 @@ ElementCounts ElementCount(const PointTable& points) {
   ElementCounts c;
   for (int i = kSun; i <= kPluto; ++i) {
     double sign = std::floor(points[i] / 30);
-    if (sign < 0 || sign > 11) continue;
+    if (!(sign >= 0 && sign <= 11)) continue;  // NaN too
     int s = static_cast<int>(sign);
     ++c.count[s % 4][s % 3];
   }
@@ -100,18 +113,18 @@ int DayOfWeek(double jd) {
   double days = std::floor(jd + 1.5);
   double w = std::fmod(days, 7.0);
   if (w < 0) w += 7;
-  return static_cast<int>(w);
+  return SaturatedInt(w) % 7;  // 0 for NaN
 }
 
 std::string AsterismOf(const NameTables& names, double x) {
   double k = std::floor(x / 13.333);
-  if (k < 0 || k > 26) return "";
+  if (!(k >= 0 && k <= 26)) return "";
   return names.mansion[static_cast<int>(k)];
 }
 
-DetailsContent BuildDetailsLines(const Program& p, const std::string& zodiac) {
+DetailsContent BuildDetailsLines(const Program& p, Zodiac zodiac) {
   DetailsContent c;
-  c.sidereal = zodiac == "S";
+  c.sidereal = zodiac == Zodiac::kSidereal;
   const ChartTables& t = p.chart.tables;
   for (int i = 1; i <= kBodies; ++i) {
     double first = c.sidereal ? t.SiderealPositions[i] : t.Positions[i];
@@ -125,32 +138,33 @@ DetailsContent BuildDetailsLines(const Program& p, const std::string& zodiac) {
 
 std::string DetailsColumnTitle(const Program& p, bool sidereal) {
   if (sidereal) return NumberForm(p.settings.harmonic) + " Amsha";
-  const std::string& kind = p.chart.state.derivedKind;
-  if (kind == "P") return "Prog:" + NumberForm(p.progressionAge);
-  if (kind == "R") return "Transits";
+  const DerivedKind kind = p.chart.derivedKind;
+  if (kind == DerivedKind::kProgressions) return "Prog:" + NumberForm(p.reports.progressionAge);
+  if (kind == DerivedKind::kTransits) return "Transits";
   return "";
 }
 
-void DetailsLines(Program& p, const std::string& zodiac) {
+void DetailsLines(Program& p, Zodiac zodiac) {
   ChartDetailsReport(p, BuildDetailsLines(p, zodiac));
 }
 
 void ChartDetailsReport(Program& p, const DetailsContent& content) {
-  const int selector = p.reportSink;
+  const ReportTarget selector = p.reports.sink;
   p.windows.Open(2, 1, 21, 77, HighlightAttr(p), 2, 2, 0);
-  if (selector == kSinkPrinter) p.windows.Close();  // printing needs no window
+  if (selector == ReportTarget::kPrinter) p.windows.Close();  // printing needs no window
   ReportSink out(p, selector);
 
-  const Chart& chart = p.chart;
+  const CurrentChart& chart = p.chart;
   const std::string title = DetailsColumnTitle(p, content.sidereal);
-  p.chart.state.derivedLabel = title;
-  const bool fullLines =
-      content.sidereal || chart.state.derivedKind == "P" || chart.state.derivedKind == "R";
+  p.chart.derivedLabel = title;
+  const bool fullLines = content.sidereal || chart.derivedKind == DerivedKind::kProgressions ||
+                         chart.derivedKind == DerivedKind::kTransits;
   auto lineText = [&](int i) {
     return fullLines ? content.lines[i] : content.lines[i].substr(0, 19);
   };
   const std::string margin = out.ToPrinter() ? " " : std::string(1, kBar) + " ";
-  const std::string letter = content.sidereal ? "S" : "T";
+  const std::string letter(1,
+                           ZodiacLetter(content.sidereal ? Zodiac::kSidereal : Zodiac::kTropical));
   SetReportColour(p);
 
   out.At(2, margin + "Planet");
@@ -179,23 +193,23 @@ void ChartDetailsReport(Program& p, const DetailsContent& content) {
         break;
       }
       case kMC:
-        out.At(32, "   Time:  " + rec.timeText + " UT ");
+        out.At(32, "   Time:  " + Cut(rec.timeText, 19) + " UT ");
         out.At(65, CountsText("F ", counts, 0));
         break;
       case kSun:
-        out.At(32, "   Date:  " + rec.dateText + " " + names.weekday[DayOfWeek(times.JD)]);
+        out.At(32, "   Date:  " + Cut(rec.dateText + " " + names.weekday[DayOfWeek(times.JD)], 22));
         out.At(65, CountsText("E ", counts, 1));
         break;
       case kMoon:
-        out.At(32, "   Lat:   " + rec.latText);
+        out.At(32, "   Lat:   " + Cut(rec.latText, 22));
         out.At(65, CountsText("A ", counts, 2));
         break;
       case kMercury:
-        out.At(32, "   Long:  " + rec.lonText);
+        out.At(32, "   Long:  " + Cut(rec.lonText, 22));
         out.At(65, CountsText("W ", counts, 3));
         break;
       case kVenus:
-        out.At(32, "   Town:  " + rec.townText);
+        out.At(32, "   Town:  " + Cut(rec.townText, 35));
         break;
       case kMars:
         out.At(32, "   GST:  ");
@@ -227,7 +241,7 @@ void ChartDetailsReport(Program& p, const DetailsContent& content) {
 
   const ChartTables& t = chart.tables;
   if (!content.sidereal) {
-    out.At(2, margin + p.progressionNote);
+    out.At(2, margin + p.reports.progressionNote);
     out.EndLine();
     double fortune =
         Reduce360(Reduce360(t.Positions[kAscendant] + t.Positions[kMoon]) - t.Positions[kSun]);
@@ -246,11 +260,11 @@ void ChartDetailsReport(Program& p, const DetailsContent& content) {
   }
 
   out.Close();
-  if (selector != kSinkDocument) WaitForEsc(p);
+  if (selector != ReportTarget::kDocument) WaitForEsc(p);
 }
 
-void ChartDetailsCommand(Program& p, const std::string& zodiac) {
-  p.activity.clear();  // a printer failure takes the error trap's general branch
+void ChartDetailsCommand(Program& p, Zodiac zodiac) {
+  p.run.activity = Activity::kNone;  // a printer failure takes the error trap's general branch
   p.chart.state.zodiac = zodiac;
   PrintViewPrompt(p, p.menu.column);
   DetailsLines(p, zodiac);

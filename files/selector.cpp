@@ -3,16 +3,13 @@
 #include <algorithm>
 #include <vector>
 
+#include "core/clicks.h"
 #include "core/prompts.h"
 #include "core/text.h"
 
 namespace zd {
 
 namespace {
-
-bool IsSeparator(char c) {
-  return c == '\\' || c == '/';
-}
 
 bool IllegalNameChar(unsigned char c) {
   if (c <= 32) return true;
@@ -59,7 +56,7 @@ std::string Shown(const std::string& name) {
 }  // namespace
 
 bool DirectoryTest(const FileSystem& fs, std::string& path) {
-  if (path.size() > 3 && IsSeparator(path.back())) path.pop_back();
+  if (path.size() > 3 && IsPathSeparator(path.back())) path.pop_back();
   return fs.DirectoryExists(path);
 }
 
@@ -75,7 +72,7 @@ bool LegalName(std::string_view name) {
 std::string NormalisePattern(std::string_view pattern) {
   std::string s(pattern);
   if (s.size() == 2 && s[1] == ':') return s + "\\";
-  if (s.size() > 2 && s[1] == ':' && !IsSeparator(s[2])) s.insert(2, "\\");
+  if (s.size() > 2 && s[1] == ':' && !IsPathSeparator(s[2])) s.insert(2, "\\");
   return s;
 }
 
@@ -94,7 +91,7 @@ int GridColumn(int k) {
 
 std::string SelectorTitle(std::string_view directory, std::string_view namePart) {
   std::string dir(directory);
-  if (dir.size() > 3 && !IsSeparator(dir.back())) dir += '\\';
+  if (dir.size() > 3 && !IsPathSeparator(dir.back())) dir += '\\';
   std::string title = " " + Upper(dir + std::string(namePart));
   if (title.size() > 50) title = title.substr(0, 49) + " ";
   return title;
@@ -113,7 +110,7 @@ std::string SelectFile(Program& p, std::string_view pattern, uint8_t windowAttr,
     dir = whole;
     namePart = "*.*";
   } else {
-    size_t cut = whole.find_last_of("\\/");
+    size_t cut = whole.find_last_of(kPathSeparators);
     if (cut == std::string::npos) {
       namePart = whole;
     } else {
@@ -123,7 +120,7 @@ std::string SelectFile(Program& p, std::string_view pattern, uint8_t windowAttr,
   }
   // 4.
   if (dir.empty()) dir = home;
-  if (dir.size() > 3 && IsSeparator(dir.back())) dir.pop_back();
+  if (dir.size() > 3 && IsPathSeparator(dir.back())) dir.pop_back();
 
   // 5-6.
   if (!DirectoryTest(p.fs, dir)) {
@@ -161,7 +158,24 @@ std::string SelectFile(Program& p, std::string_view pattern, uint8_t windowAttr,
     int selected = 1;
     show(selected, highlightAttr);
 
-    // 11. Keys until the choice is made.
+    // 11. Keys until the choice is made. A click on a name stands for the keys that move
+    // the highlight there and Enter; a click outside the window for Esc.
+    const int lastRow = grid.firstRow + grid.rows + 1;
+    ClickScope clicks(p, [&](int row, int col) -> std::vector<Key> {
+      if (row < grid.firstRow || row > lastRow || col < 11 || col > 70)
+        return {Key::Char(keys::kEsc)};
+      for (int k = 1; k <= n; ++k) {
+        const int first = GridColumn(k);
+        if (row == GridRow(grid.firstRow, k) && col >= first &&
+            col < first + static_cast<int>(Shown(names[k - 1]).size())) {
+          std::vector<Key> typed{Key::Scan(keys::kHome)};
+          for (int i = 1; i < k; ++i) typed.push_back(Key::Scan(keys::kRight));
+          typed.push_back(Key::Char(keys::kEnter));
+          return typed;
+        }
+      }
+      return {};
+    });
     for (;;) {
       Key key = p.keyboard.Wait();
       if (!key.extended) {
@@ -206,7 +220,7 @@ std::string SelectFile(Program& p, std::string_view pattern, uint8_t windowAttr,
   restorer.RestoreNow();
   if (choice.empty()) return "";
   std::string result = Upper(dir);
-  if (!IsSeparator(result.back())) result += '\\';
+  if (!IsPathSeparator(result.back())) result += '\\';
   return result + choice;
 }
 

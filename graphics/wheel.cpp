@@ -101,13 +101,13 @@ void DrawChartWheel(Program& p) {
     LoadGlyphSet(p);
     p.wheel.glyphReload = false;
   }
-  ChartState& state = p.chart.state;
-  const ChartTables& tables = p.chart.tables;
-  const bool tropical = state.zodiac == "T";
+  CurrentChart& chart = p.chart;
+  const ChartTables& tables = chart.tables;
+  const bool tropical = chart.state.zodiac == Zodiac::kTropical;
   Ring ring;
   if (tropical) {
     ring = RingOf(tables.Positions);
-    state.derivedLabel.clear();
+    chart.derivedLabel.clear();
   } else {
     ring = RingOf(tables.SiderealPositions);
   }
@@ -129,7 +129,8 @@ void DrawChartWheel(Program& p) {
   g.PutImage(mc.x, mc.y, p.wheel.glyphs[kMidheavenGlyph]);
   g.PutImage(-mc.x, -mc.y, p.wheel.glyphs[kMidheavenGlyph]);
   g.Line(mc.x, mc.y, -mc.x, -mc.y);
-  const bool secondRing = !tropical || state.derivedKind == "P" || state.derivedKind == "R";
+  const bool secondRing = !tropical || chart.derivedKind == DerivedKind::kProgressions ||
+                          chart.derivedKind == DerivedKind::kTransits;
   if (secondRing) {
     ring = tropical ? RingOf(tables.SecondPositions) : RingOf(tables.HarmonicPositions);
     BodyRing(p, ring, kSecondRing, A);
@@ -143,19 +144,19 @@ void DrawChartWheel(Program& p) {
                p.wheel.glyphs[10 + i]);
   }
   if (mode9) g.SetColour(15);
-  const BirthRecord& rec = p.chart.record;
+  const BirthRecord& rec = chart.record;
   g.Text(2, 3, rec.nameNotes);
   g.Text(2, 67, rec.dateText);
   g.Text(1, 29, "   Astrological Chart");
   g.Text(3, 3, rec.lonText);
   g.Text(3, 67, rec.latText);
   g.Text(4, 3, rec.timeText + " UT");
-  g.Text(4, 67, state.zodiac + "Z " + state.derivedLabel);
+  g.Text(4, 67, ZodiacLetter(chart.state.zodiac) + std::string("Z ") + chart.derivedLabel);
   g.Text(13, 3, "Asc");
   g.Text(13, 75, "Desc");
   if (tropical) {
     PositionList(p, tables.Positions, 3, 10, shift);
-  } else if (state.zodiac == "S") {
+  } else if (chart.state.zodiac == Zodiac::kSidereal) {
     double sidereal[kBodies + 1] = {};
     for (int k = 1; k <= kBodies; ++k) sidereal[k] = tables.SiderealPositions[k];
     PositionList(p, sidereal, 1, 8, shift);

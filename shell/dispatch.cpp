@@ -6,6 +6,7 @@
 #include "analysis/housetable.h"
 #include "core/prompts.h"
 #include "entry/entry.h"
+#include "entry/timetables.h"
 #include "files/batch.h"
 #include "files/chartfile.h"
 #include "files/utilities.h"
@@ -30,84 +31,100 @@ void Shell(Program& p) {
   p.interpreter.Run("Type EXIT to return to ZD");
 }
 
+// The summer-time table of a Time command: Britain 31 to Holland 35.
+int SummerTimeTableOf(int number) {
+  switch (number) {
+    case command::kBritain:
+      return timetable::kBritain;
+    case command::kFrance:
+      return timetable::kFrance;
+    case command::kGermany:
+      return timetable::kGermany;
+    case command::kSpain:
+      return timetable::kSpain;
+    default:
+      return timetable::kHolland;
+  }
+}
+
 }  // namespace
 
-After RunCommand(Program& p, int command) {
-  switch (command) {
-    case 13:  // Files: Load
+After RunCommand(Program& p, int number) {
+  switch (number) {
+    case command::kLoad:  // Files: Load
       LoadChartFile(p);
       return After::kRestoreBar;
-    case 17:  // Files: Put
+    case command::kPut:  // Files: Put
       PutCommand(p);
       return After::kRestoreBar;
-    case 149:  // Predict: Progressions
+    case command::kProgressions:  // Predict: Progressions
       ChartGuard(p);
       return After::kRestoreBar;
-    case 185:  // Predict: Transits
+    case command::kTransits:  // Predict: Transits
       RunTransits(p);
       return After::kRestoreBar;
-    case 21:  // Files: Directory
+    case command::kDirectory:  // Files: Directory
       return DirectoryDialog(p) ? After::kRestoreBar : After::kNothing;
-    case 29:  // Files: Shell
+    case command::kShell:  // Files: Shell
       Shell(p);
       return After::kRedraw;
-    case 33:  // Files: Orbs
+    case command::kOrbs:  // Files: Orbs
       OrbsDialog(p);
       return After::kRestoreBar;
-    case 37:  // Files: Quit
+    case command::kQuit:  // Files: Quit
       Quit(p);
       return After::kNothing;
-    case 35:  // Data: Data Entry
-      p.chart.state.entryMode = 0;
-      p.chart.state.kind = "Birth  ";
+    case command::kDataEntry:  // Data: Data Entry
+      p.chart.state.entryMode = EntryMode::kPlain;
+      p.chart.state.kind = ChartKind::kBirth;
       p.chart.record.nameNotes.clear();
-      p.chart.state.derivedLabel.clear();
+      p.chart.derivedLabel.clear();
       EnterBirthData(p);
       return After::kRestoreBar;
-    case 46:  // Data: Batch Create
+    case command::kBatchCreate:  // Data: Batch Create
       CreateBatchFile(p);
       p.windows.Close();
       return After::kRestoreBar;
-    case 57:  // Data: Run Batch
+    case command::kRunBatch:  // Data: Run Batch
       RunBatchFile(p);
       return After::kRestoreBar;
-    case 54:  // Horoscope: Western
-    case 71:  // Horoscope: Sidereal
-      if (p.chart.state.computed == 0) {
+    case command::kWestern:        // Horoscope: Western
+    case command::kSiderealWheel:  // Horoscope: Sidereal
+      if (p.chart.computed == false) {
         WarningBeep(p);
         return After::kRestoreBar;
       }
-      p.chart.state.zodiac = command == 54 ? "T" : "S";
+      p.chart.state.zodiac = number == command::kWestern ? Zodiac::kTropical : Zodiac::kSidereal;
       DrawChartWheel(p);
       // The picture stays until Esc; every other key is read and ignored.
       WaitEsc(p);
       return After::kRedraw;
-    case 25:  // Files: Output ASCII
+    case command::kOutputAscii:  // Files: Output ASCII
       if (ChartGuard(p)) AsciiOutput(p);
       return After::kRestoreBar;
-    case 88:  // Charts: Tropical
-      if (ChartGuard(p)) ChartDetailsCommand(p, "T");
+    case command::kTropicalDetails:  // Charts: Tropical
+      if (ChartGuard(p)) ChartDetailsCommand(p, Zodiac::kTropical);
       return After::kRestoreBar;
-    case 116:  // Charts: Sidereal
-      if (ChartGuard(p)) ChartDetailsCommand(p, "S");
+    case command::kSiderealDetails:  // Charts: Sidereal
+      if (ChartGuard(p)) ChartDetailsCommand(p, Zodiac::kSidereal);
       return After::kRestoreBar;
-    case 144:  // Charts: Natal Aspects
-    case 172:  // Charts: Harmonic Aspects
+    case command::kNatalAspects:     // Charts: Natal Aspects
+    case command::kHarmonicAspects:  // Charts: Harmonic Aspects
       if (ChartGuard(p)) {
-        p.aspectGridKind = command == 144 ? 0 : 1;
-        AspectCommand(p, p.aspectGridKind);
+        p.reports.aspectGridKind = number == command::kNatalAspects ? 0 : 1;
+        AspectCommand(p, p.reports.aspectGridKind);
       }
       return After::kRestoreBar;
-    case 200:  // Charts: Houses (refuses with two beeps)
-      if (p.chart.state.computed == 0) {
+    case command::kHouses:  // Charts: Houses (refuses with two beeps)
+      if (p.chart.computed == false) {
         WarningBeep(p);
         WarningBeep(p);
       } else {
         HousesCommand(p);
       }
       return After::kRestoreBar;
-    case 113:  // Predict: Solar
-      if (p.chart.state.derivedLabel.rfind("SSR", 0) == 0) {
+    case command::kSolar:  // Predict: Solar
+      if (p.chart.derivedLabel.rfind("SSR", 0) == 0) {
         WarningBeep(p);
         return After::kRestoreBar;
       }
@@ -115,24 +132,29 @@ After RunCommand(Program& p, int command) {
       }
       p.windows.Close();
       return After::kRestoreBar;
-    case 221:  // Predict: Kalachakra
-    case 257:  // Predict: Western
-    case 293:  // Predict: Predict
+    case command::kKalachakra:      // Predict: Kalachakra
+    case command::kPredictWestern:  // Predict: Western
+    case command::kPredict:         // Predict: Predict
       MessageBox(p, "This function is not available");
       return After::kRestoreBar;
-    case 141:
-    case 186:
-    case 231:
-    case 276:
-    case 321:  // Time: summer-time tables
-    case 366:  // Time: United States
+    case command::kBritain:  // Time: the summer-time tables
+    case command::kFrance:
+    case command::kGermany:
+    case command::kSpain:
+    case command::kHolland:
+      p.entry.timeTableCode = SummerTimeTableOf(number);
+      SummerTimeCommand(p);
       return After::kRestoreBar;
-    case 160:  // Other: Utilities
+    case command::kUnitedStates:  // Time: United States
+      p.entry.timeTableCode = timetable::kUnitedStates;
+      ShowTimeZoneTable(p, HighlightAttr(p));
+      return After::kRestoreBar;
+    case command::kUtilities:  // Other: Utilities
       FileUtilities(p);
       return After::kRestoreBar;
-    case 211:  // Other: Colours
+    case command::kColours:  // Other: Colours
       return ColoursDialog(p) ? After::kRedraw : After::kRestoreBar;
-    case 262:  // Other: About
+    case command::kAbout:  // Other: About
       About(p);
       return After::kRestoreBar;
     default:

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <optional>
 
+#include "core/clicks.h"
 #include "core/prompts.h"
 #include "core/text.h"
 #include "files/chartfile.h"
@@ -20,8 +21,8 @@ constexpr const char* kNamesFile = "zd2.arr";
 // The chart state as start-up and the error trap's start-up branches leave it.
 void ResetChartState(Program& p) {
   p.chart.record.nameNotes.clear();
-  p.chart.state.derivedLabel.clear();
-  p.chart.state.computed = 0;
+  p.chart.derivedLabel.clear();
+  p.chart.computed = false;
 }
 
 void LoadGlyphs(Program& p) {
@@ -74,31 +75,31 @@ void LoadNameTables(Program& p) {
   try {
     text = p.fs.ReadText(kNamesFile);
   } catch (const RunError& e) {
-    throw FatalError(std::string("Cannot read the name tables file ") + kNamesFile + ": " +
-                     e.what());
+    throw RunError(ErrorKind::kFatal,
+                   std::string("Cannot read the name tables file ") + kNamesFile + ": " + e.what());
   }
   NameTables names;
   int count = 0;
   if (!ParseNameTables(text, names, &count))
-    throw FatalError(std::string("The name tables file ") + kNamesFile + " holds " +
-                     std::to_string(count) + " of its 95 items");
+    throw RunError(ErrorKind::kFatal, std::string("The name tables file ") + kNamesFile +
+                                          " holds " + std::to_string(count) + " of its 95 items");
   p.names = names;
 }
 
 void StartUp(Program& p, const std::vector<std::string>& words) {
-  p.activity = "novga";
-  p.modeLetter = ModeLetterFrom(words);
+  p.run.activity = Activity::kStartUp;
+  p.run.modeLetter = ModeLetterFrom(words);
   // Fields that a missing or short file does not give keep the shipped values.
   p.settings = ShippedSettings();
   ReadSettings(p);
   // The display must take the mode of the settings and its glyph set must load; either
   // failure leaves the program without charts (screen mode 0).
-  p.activity = "adp";
+  p.run.activity = Activity::kScreenModeTrial;
   p.graphics.SetMode(p.settings.screenMode);
   LoadGlyphs(p);
   p.graphics.TextMode();
   // Later errors are not start-up errors.
-  p.activity.clear();
+  p.run.activity = Activity::kNone;
   ResetChartState(p);
 }
 
@@ -120,7 +121,7 @@ void RedrawMainScreen(Program& p) {
   p.screen.Write(1, 1, bar, win);
   p.screen.Write(1, 60, "PC Zodiora", win);
   p.screen.Write(25, 1, StatusText(), win);
-  p.screen.Write(1, 79, p.modeLetter, HighlightAttr(p));
+  p.screen.Write(1, 79, p.run.modeLetter, HighlightAttr(p));
   p.screen.Write(25, 13, HintText(), win);
   // Open the Files menu with its first item highlighted.
   p.menu.index = 1;
@@ -139,7 +140,7 @@ void DrawFreshMainScreen(Program& p) {
 
 void Quit(Program& p) {
   if (SaveBeforeQuit(p, Menu(1).column)) {
-    p.quitting = true;
+    p.run.quitting = true;
     return;
   }
   p.screen.Locate(4, 1);
@@ -147,21 +148,26 @@ void Quit(Program& p) {
   p.windows.Close();
   if (sure) {
     p.screen.ClearViewport();
-    p.quitting = true;
+    p.run.quitting = true;
   }
 }
 
 void MainLoop(Program& p) {
   bool first = true;
-  while (!p.quitting) {
-    // The drawing's hint stays until the first key comes.
-    auto key = p.keyboard.Next(first ? -1 : kPollMilliseconds);
+  while (!p.run.quitting) {
+    // The first pass does not wait, so the drawing's hint gives way to the description of
+    // the highlighted item and the chart name at once.
+    std::optional<Key> key;
+    {
+      ClickScope clicks(p, [&p](int row, int col) { return MenuClickKeys(p, row, col); });
+      key = p.keyboard.Next(first ? 0 : kPollMilliseconds);
+    }
     first = false;
     if (key) {
       int command = MenuKey(p, *key);
       if (command > 0) {
         After after = RunCommand(p, command);
-        if (p.quitting) return;
+        if (p.run.quitting) return;
         if (after == After::kRestoreBar) RestoreBar(p);
         if (after == After::kRedraw) RedrawMainScreen(p);
       }
@@ -171,23 +177,23 @@ void MainLoop(Program& p) {
 }
 
 void ErrorTrap(Program& p, const RunError& e) {
-  if (p.activity == "novga") {
+  if (p.run.activity == Activity::kStartUp) {
     p.screen.SetRows(25);
     p.settings.screenMode = 0;
     WriteSettingsPerLine(p);
     ReEntry(p);
     return;
   }
-  if (p.activity == "adp") {
-    p.activity.clear();
+  if (p.run.activity == Activity::kScreenModeTrial) {
+    p.run.activity = Activity::kNone;
     p.settings.screenMode = 0;
     WriteSettingsPerLine(p);
     ReEntry(p);
     return;
   }
   bool shown = false;
-  if (p.activity == "samename" || e.kind() == ErrorKind::kSameName) {
-    p.activity.clear();
+  if (p.run.activity == Activity::kRename || e.kind() == ErrorKind::kSameName) {
+    p.run.activity = Activity::kNone;
     p.windows.Close();
     p.windows.Close();
     MessageBox(p, "Same name exists");
@@ -214,6 +220,7 @@ int RunProgram(Program& p, const std::vector<std::string>& words) {
     StartUp(p, words);
     DrawFreshMainScreen(p);
   } catch (const RunError& e) {
+    if (e.Fatal()) throw;
     pending = e;
   }
   for (;;) {
@@ -223,9 +230,10 @@ int RunProgram(Program& p, const std::vector<std::string>& words) {
       try {
         ErrorTrap(p, e);
       } catch (const RunError& again) {
+        if (again.Fatal()) throw;
         // The trap's own work failed (for example zd.ini cannot be written): the general
         // branch shows why and draws the main screen.
-        p.activity.clear();
+        p.run.activity = Activity::kNone;
         pending = again;
         continue;
       }
@@ -234,6 +242,7 @@ int RunProgram(Program& p, const std::vector<std::string>& words) {
       MainLoop(p);
       return 0;
     } catch (const RunError& e) {
+      if (e.Fatal()) throw;
       pending = e;
     }
   }

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <bit>
+#include <cmath>
 #include <cstring>
 #include <random>
 
@@ -51,15 +52,15 @@ void ComputeChart(Program& p, const std::string& name, std::string time, std::st
   rec.year = rec.yearCopy = d.year;
   rec.ut = static_cast<double>(t.hour) + static_cast<double>(t.minute) / 60;
   rec.houseUt = rec.ut;
-  p.chart.state.kind = "Birth  ";
-  p.chart.state.entryMode = 0;
-  p.chart.state.townFound = 1;
-  p.chart.state.zodiac = "T";
+  p.chart.state.kind = ChartKind::kBirth;
+  p.chart.state.entryMode = EntryMode::kPlain;
+  p.chart.state.townFound = TownFound::kFound;
+  p.chart.state.zodiac = Zodiac::kTropical;
   RecordQuestions questions;
   SequenceOptions options;
   options.harmonic = p.settings.harmonic;
   ASSERT_EQ(RunCalculationSequence(p.chart, questions, options), SequenceResult::kComputed);
-  ASSERT_EQ(p.chart.state.computed, 1);
+  p.chart.computed = true;  // confirmed, as the entry's details question does
 }
 
 TEST(ChartFile, NumberFieldsReadByTheFileForm) {
@@ -123,11 +124,12 @@ TEST(ChartFile, EveryDoubleReadsBackToTheSameBits) {
   for (size_t i = 0; i + 17 <= values.size(); i += 17) {
     ChartFileData d;
     for (int k = 1; k <= 12; ++k) d.positions[k] = values[i + k - 1];
-    d.SVP = values[i + 12];
-    d.JD = values[i + 13];
-    d.GST = values[i + 14];
-    d.LST = values[i + 15];
-    d.Node = values[i + 16];
+    // The five times within the ranges a file may hold, by their remainders.
+    d.SVP = std::fmod(values[i + 12], 360);
+    d.JD = std::fmod(values[i + 13], 1e7);
+    d.GST = std::fabs(std::fmod(values[i + 14], 24));
+    d.LST = std::fabs(std::fmod(values[i + 15], 24));
+    d.Node = std::fmod(values[i + 16], 360);
     ChartFileData back;
     std::string error;
     ASSERT_TRUE(ParseChartFile(ChartFileLine(d), back, error)) << error;
@@ -217,16 +219,16 @@ TEST(ChartFile, LoadDerivesTheTablesAndTheNumbers) {
   Rig rig;
   Program& p = rig.program;
   p.settings.harmonic = 9;
-  p.chart.state.derivedKind = "R";
-  p.chart.state.zodiac = "S";
+  p.chart.derivedKind = DerivedKind::kTransits;
+  p.chart.state.zodiac = Zodiac::kSidereal;
   p.chart.tables.SecondPositions[3] = 77;
   ChartFileData d;
   std::string error;
   ASSERT_TRUE(ParseChartFile(kAnnaFile, d, error));
   ApplyLoadedChart(p, d);
-  const Chart& c = p.chart;
-  EXPECT_EQ(p.keptName, "Anna, Smith  ");
-  EXPECT_EQ(p.keptTime, "00:30");
+  const CurrentChart& c = p.chart;
+  EXPECT_EQ(p.entry.keptName, "Anna, Smith  ");
+  EXPECT_EQ(p.entry.keptTime, "00:30");
   EXPECT_EQ(c.record.nameNotes, "Anna, Smith");
   // Sun: 280.5 + 5.5 - 30 = 256; 9 x 256 = 2304 = 6 x 360 + 144.
   EXPECT_EQ(c.tables.SiderealPositions[1], 256.0f);
@@ -234,9 +236,9 @@ TEST(ChartFile, LoadDerivesTheTablesAndTheNumbers) {
   // Mars: 10 + 5.5 - 30 = -14.5 -> 345.5; 9 x -14.5 = -130.5 -> 229.5.
   EXPECT_EQ(c.tables.SiderealPositions[5], 345.5f);
   EXPECT_EQ(c.tables.HarmonicPositions[5], 229.5f);
-  EXPECT_EQ(c.state.computed, 1);
-  EXPECT_EQ(c.state.zodiac, "T");
-  EXPECT_EQ(c.state.derivedKind, "");
+  EXPECT_TRUE(c.computed);
+  EXPECT_EQ(c.state.zodiac, Zodiac::kTropical);
+  EXPECT_EQ(c.derivedKind, DerivedKind::kRadix);
   EXPECT_EQ(c.tables.SecondPositions[3], 0);
   EXPECT_EQ(c.record.day, 1);
   EXPECT_EQ(c.record.month, 3);
@@ -337,8 +339,8 @@ TEST(LoadAndPut, F2LoadsTheOnlyFileAndPutWritesItBack) {
   // F2 loads (one match: no window), Put is the item below Load.
   ASSERT_EQ(RunKeys(rig, "{F2}{Down}{Enter}copy{Enter}" + std::string(kQuit)), 0);
   EXPECT_EQ(rig.dir.ReadFile("copy.DAT"), AnnaSaved());
-  EXPECT_EQ(rig.program.currentFile, "copy.DAT");
-  EXPECT_EQ(rig.program.activity, "filo");
+  EXPECT_EQ(rig.program.files.currentFile, "copy.DAT");
+  EXPECT_EQ(rig.program.run.activity, Activity::kSave);
   // The status line names the loaded chart; Quit asked only "Are you sure (Y/N) ?".
   EXPECT_NE(SeenIndex(rig, "\xBA Anna, Smith"), -1);
   EXPECT_EQ(SeenIndex(rig, "Save data first"), -1);
@@ -357,8 +359,8 @@ TEST(LoadAndPut, PutCancelledLeavesNoFileAndQuitOffersTheSave) {
     for (const auto& e : std::filesystem::directory_iterator(rig.dir.Path()))
       if (e.path().extension() != ".gly" && e.path().extension() != ".ega") ++files;
     EXPECT_EQ(files, 3);  // zd.ini, zd2.arr and ANNA.DAT
-    EXPECT_EQ(rig.program.currentFile, "");
-    EXPECT_EQ(rig.program.activity, "zilch");
+    EXPECT_EQ(rig.program.files.currentFile, "");
+    EXPECT_EQ(rig.program.run.activity, Activity::kPut);
     const int asked = SeenIndex(rig, "Save data first (Y/N) ?");
     ASSERT_NE(asked, -1) << cancel;
     // The prompt at row 10 in the Files title's column: its text on row 11 from column 6.
@@ -373,8 +375,8 @@ TEST(LoadAndPut, QuitSavesUnderTheNameAndEndsAtOnce) {
   ASSERT_EQ(RunKeys(rig, "{F2}{Down}{Enter}{Esc}{Home}{Up}{Enter}y"), 0);
   // "Anna, Sm": the comma and the blank become underscores.
   EXPECT_EQ(rig.dir.ReadFile("Anna__Sm.DAT"), AnnaSaved());
-  EXPECT_EQ(rig.program.currentFile, "Anna__Sm.DAT");
-  EXPECT_TRUE(rig.program.quitting);
+  EXPECT_EQ(rig.program.files.currentFile, "Anna__Sm.DAT");
+  EXPECT_TRUE(rig.program.run.quitting);
   EXPECT_EQ(SeenIndex(rig, "Are you sure"), -1);
   EXPECT_EQ(rig.keyboard.Remaining(), 0u);
 }
@@ -405,7 +407,7 @@ TEST(LoadAndPut, PutWithoutAChartOnlyBeeps) {
   ASSERT_EQ(RunKeys(rig, "{Down}{Enter}" + std::string(kQuit)), 0);
   EXPECT_EQ(rig.sound.WarningBeeps(), 1);
   EXPECT_EQ(SeenIndex(rig, "  Save  "), -1);
-  EXPECT_EQ(rig.program.activity, "zilch");
+  EXPECT_EQ(rig.program.run.activity, Activity::kPut);
 }
 
 TEST(LoadAndPut, SavingTwiceUnderOneNameKeepsTheSecond) {
@@ -430,7 +432,7 @@ TEST(LoadAndPut, ADefaultDirectoryHoldsTheFiles) {
   rig.dir.WriteFile("sub/ANNA.DAT", kAnnaFile);
   ASSERT_EQ(RunKeys(rig, "{F2}{Down}{Enter}two{Enter}" + std::string(kQuit)), 0);
   EXPECT_EQ(rig.dir.ReadFile("sub/two.DAT"), AnnaSaved());
-  EXPECT_EQ(rig.program.currentFile, "sub\\two.DAT");
+  EXPECT_EQ(rig.program.files.currentFile, "sub\\two.DAT");
 }
 
 TEST(LoadAndPut, AFileThatDoesNotReadChangesNothing) {
@@ -447,8 +449,8 @@ TEST(LoadAndPut, AFileThatDoesNotReadChangesNothing) {
   EXPECT_EQ(p.chart.record.nameNotes, "Anna, Smith");
   EXPECT_EQ(p.chart.tables.Positions[1], 280.5);
   EXPECT_EQ(p.chart.record.dateText, "01/03/1990");
-  EXPECT_EQ(p.currentFile.substr(p.currentFile.size() - 9), "\\ANNA.DAT");
-  EXPECT_EQ(p.chart.state.computed, 1);
+  EXPECT_EQ(p.files.currentFile.substr(p.files.currentFile.size() - 9), "\\ANNA.DAT");
+  EXPECT_EQ(p.chart.computed, true);
 }
 
 TEST(LoadAndPut, EscInTheSelectorEmptiesTheFileName) {
@@ -456,7 +458,7 @@ TEST(LoadAndPut, EscInTheSelectorEmptiesTheFileName) {
   rig.dir.WriteFile("ANNA.DAT", kAnnaFile);
   rig.dir.WriteFile("BOB.DAT", kAnnaFile);
   ASSERT_EQ(RunKeys(rig, "{F2}{Enter}{F2}{Esc}{Home}{Up}{Enter}ny"), 0);
-  EXPECT_EQ(rig.program.currentFile, "");
+  EXPECT_EQ(rig.program.files.currentFile, "");
   EXPECT_NE(SeenIndex(rig, "Save data first (Y/N) ?"), -1);
 }
 
@@ -471,9 +473,9 @@ TEST(LoadAndPut, AComputedChartComesBackToTheLastBit) {
   rig.keyboard.Add("john{Enter}");
   PutCommand(p);
   EXPECT_EQ(p.windows.OpenCount(), 0);
-  EXPECT_EQ(p.currentFile, "john.DAT");
+  EXPECT_EQ(p.files.currentFile, "john.DAT");
 
-  p.chart = Chart{};
+  p.chart = CurrentChart{};
   LoadChartFile(p);
   const Chart& after = p.chart;
   for (int k = 1; k <= 12; ++k)
@@ -513,15 +515,15 @@ TEST(LoadAndPut, AChartEnteredByKeyboardComesBackToTheLastBit) {
                     "{Home}{Down}{Enter}john{Enter}" +
                         std::string(kQuit)),
             0);
-  const Chart& before = typed.program.chart;
-  ASSERT_EQ(before.state.computed, 1);
+  const CurrentChart& before = typed.program.chart;
+  ASSERT_TRUE(before.computed);
 
   // Another session loads the file with F2.
   Rig loaded;
   loaded.dir.WriteFile("john.DAT", typed.dir.ReadFile("john.DAT"));
   ASSERT_EQ(RunKeys(loaded, "{F2}" + std::string(kQuit)), 0);
-  const Chart& after = loaded.program.chart;
-  EXPECT_EQ(after.state.computed, 1);
+  const CurrentChart& after = loaded.program.chart;
+  EXPECT_TRUE(after.computed);
   for (int k = 1; k <= 12; ++k)
     EXPECT_TRUE(SameBits(after.tables.Positions[k], before.tables.Positions[k])) << k;
   EXPECT_TRUE(SameBits(after.times.SVP, before.times.SVP));
@@ -549,7 +551,7 @@ TEST(LoadAndPut, AFailedSaveKeepsTheFileNameEmpty) {
   p.settings.directory = "missing";
   p.windows.Open(9, 9, 3, 12, 31, 2, 2, 0);
   EXPECT_THROW(SaveChartFile(p, "x"), RunError);
-  EXPECT_EQ(p.currentFile, "");
+  EXPECT_EQ(p.files.currentFile, "");
   EXPECT_FALSE(rig.dir.Has("missing"));
 }
 

@@ -110,6 +110,80 @@ TEST(Menus, ArrowsWrapRoundAndEnterFormsTheCommandNumber) {
   }
 }
 
+TEST(MainScreen, TheFirstPassReplacesTheHintBeforeAnyKey) {
+  // The loop's first pass does not wait for a key: a moment with no key already shows the
+  // description of Load and, at column 56, the double bar and "No data". (A first pass
+  // that waited would read {Down} first and show Put's description here.)
+  Rig rig;
+  ASSERT_EQ(RunScript(rig, "{Idle}{Down}" + std::string(kQuit)), 0);
+  EXPECT_EQ(Utf8(Rig::RowOf(rig.SeenAt(1), 25)),
+            "F1:  Help ║ Load an astrological file from disk        ║ No data                ");
+  // After the error trap's redraw, the same.
+  Rig trapped;
+  trapped.keyboard.Add("{Esc}{Idle}{Down}" + std::string(kQuit));
+  StartUp(trapped.program, {});
+  ErrorTrap(trapped.program, RunError(ErrorKind::kDevice, "Printer: out of paper"));
+  const int box = test::SeenIndex(trapped, "Printer: out of paper");
+  ASSERT_GE(box, 0);
+  try {
+    MainLoop(trapped.program);
+  } catch (const ScriptEnded&) {
+  }
+  EXPECT_EQ(Utf8(Rig::RowOf(trapped.SeenAt(box + 2), 25)).substr(0, 49),
+            "F1:  Help ║ Load an astrological file from disk");
+}
+
+TEST(Menus, ClicksBecomeTheKeysOfTheSameChoice) {
+  // Titles on row 1 from columns 4, 11, 17, 28, 36, 45, 51; the Other pull-down lists
+  // Utilities, Colours and About ZD... on rows 3 to 5 at column 51.
+  Rig rig;
+  ASSERT_EQ(RunScript(rig, "{Click:1,55}{Click:5,60}{Esc}{Click:1,4}{Click:9,10}y"), 0);
+  // The click on "Other" opened it; the click on its third item ran About.
+  EXPECT_EQ(Rig::RowOf(rig.SeenAt(1), 3).substr(48, 19), "\xB3 Utilities       \xB3");
+  const int about = test::SeenIndex(rig, "Version 1.0");
+  ASSERT_GE(about, 0);
+  EXPECT_EQ(Rig::RowOf(rig.SeenAt(about), 7).substr(52, 7), "Zodiora");
+  // Then "Files" and its Quit item, answered y.
+  EXPECT_GE(test::SeenIndex(rig, "Are you sure (Y/N) ?"), 0);
+
+  // What each click stands for, with Files open (its window from row 2, column 2, 9 rows
+  // by 20 columns; items on rows 3 to 9) and its first item highlighted.
+  auto show = [](const std::vector<Key>& keys) {
+    std::string out;
+    for (const Key& k : keys) out += (k.extended ? "S" : "C") + std::to_string(k.code) + " ";
+    return out;
+  };
+  struct Case {
+    int row, col;
+    const char* keys;
+  } cases[] = {
+      {1, 4, "S33 "},
+      {1, 8, "S33 "},  // "Files": Alt+F
+      {1, 11, "S32 "},
+      {1, 52, "S24 "},  // "Data": Alt+D; "Other": Alt+O
+      {1, 9, ""},
+      {1, 70, ""},             // between titles, "PC Zodiora": nothing
+      {3, 10, "C13 "},         // the highlighted item: Enter
+      {5, 3, "S80 S80 C13 "},  // two items down
+      {9, 20, "S80 S80 S80 S80 S80 S80 C13 "},
+      {2, 10, ""},
+      {3, 2, ""},
+      {10, 10, ""},  // the frame
+      {15, 60, "C27 "},
+      {25, 5, "C27 "},  // outside the pull-down: Esc
+  };
+  Rig one;
+  StartUp(one.program, {});
+  DrawFreshMainScreen(one.program);
+  for (const auto& c : cases)
+    EXPECT_EQ(show(MenuClickKeys(one.program, c.row, c.col)), c.keys) << c.row << "," << c.col;
+  one.program.menu.itemRow = 9;
+  EXPECT_EQ(show(MenuClickKeys(one.program, 4, 10)), "S72 S72 S72 S72 S72 C13 ");
+  // A command closed the pull-down: its place is desktop, not items.
+  one.windows.CloseAll();
+  EXPECT_EQ(show(MenuClickKeys(one.program, 5, 10)), "C27 ");
+}
+
 TEST(Menus, EveryMenuShowsItsItemsAndDescriptions) {
   Rig rig;
   RunScript(rig, "{Alt-O}{Down}{Down}{Alt-P}{Down}{Down}{Down}{Down}{Down}" + std::string(kQuit));
@@ -123,6 +197,19 @@ TEST(Menus, EveryMenuShowsItsItemsAndDescriptions) {
   EXPECT_EQ(Rig::RowOf(predict, 25).substr(12, 40), "Zodiora yearly prediction               ");
 }
 
+// A key script that names no key is a test's mistake: the run-time error says which.
+TEST(KeyScript, UnknownOrUnclosedNamesAreBadData) {
+  for (const char* script : {"{Enterr}", "{F11}", "{Fx}", "{Alt-1}", "ab{Esc"}) {
+    try {
+      ParseKeyScript(script);
+      ADD_FAILURE() << script << " was read";
+    } catch (const RunError& e) {
+      EXPECT_EQ(e.kind(), ErrorKind::kBadData) << script;
+    }
+  }
+  EXPECT_EQ(ParseKeyScript("{F10}{{").size(), 2u);
+}
+
 TEST(Menus, FunctionKeysWithoutAChartOnlyBeep) {
   Rig rig;
   StartUp(rig.program, {});
@@ -133,12 +220,13 @@ TEST(Menus, FunctionKeysWithoutAChartOnlyBeep) {
   EXPECT_EQ(MenuKey(rig.program, Key::Scan(keys::kF9)), 0);
   EXPECT_EQ(rig.sound.WarningBeeps(), 2);
   EXPECT_EQ(rig.screen.Dump(true), before);
-  // Letters without Alt, Esc and unknown scan codes do nothing, silently.
-  for (Key k : ParseKeyScript("x{Esc}{Ins}{F1}")) EXPECT_EQ(MenuKey(rig.program, k), 0);
+  // Letters without Alt, Esc and unknown scan codes do nothing, silently (F1 opens the
+  // help: see help_test.cpp).
+  for (Key k : ParseKeyScript("x{Esc}{Ins}")) EXPECT_EQ(MenuKey(rig.program, k), 0);
   EXPECT_EQ(rig.screen.Dump(true), before);
   EXPECT_EQ(rig.sound.played.size(), 4u);
   // With a chart, F10 and F9 choose the wheels, F2 always Load.
-  rig.program.chart.state.computed = 1;
+  rig.program.chart.computed = true;
   EXPECT_EQ(MenuKey(rig.program, Key::Scan(keys::kF10)), 54);
   EXPECT_EQ(MenuKey(rig.program, Key::Scan(keys::kF9)), 71);
   EXPECT_EQ(MenuKey(rig.program, Key::Scan(keys::kF2)), 13);
@@ -155,13 +243,13 @@ TEST(Dispatch, ChartCommandsWithoutAChartBeep) {
     DrawFreshMainScreen(rig.program);
     RunCommand(rig.program, c.command);
     EXPECT_EQ(rig.sound.WarningBeeps(), c.beeps) << c.command;
-    EXPECT_EQ(rig.program.chart.state.computed, 0) << c.command;
+    EXPECT_EQ(rig.program.chart.computed, false) << c.command;
   }
   Rig solar;
   StartUp(solar.program, {});
   DrawFreshMainScreen(solar.program);
-  solar.program.chart.state.computed = 1;
-  solar.program.chart.state.derivedLabel = "SSR 1991";
+  solar.program.chart.computed = true;
+  solar.program.chart.derivedLabel = "SSR 1991";
   RunCommand(solar.program, 113);
   EXPECT_EQ(solar.sound.WarningBeeps(), 1);
 }
@@ -193,7 +281,7 @@ TEST(Quit, AreYouSureIgnoresOtherKeys) {
   EXPECT_EQ(Rig::RowOf(asked, 13).substr(3, 24), "\xBA Are you sure (Y/N) ? \xBA");
   EXPECT_EQ(Rig::RowOf(rig.SeenAt(4), 13).substr(3, 24), "\xBA Are you sure (Y/N) ? \xBA");
   EXPECT_NE(Rig::RowOf(rig.SeenAt(5), 13).substr(3, 24), "\xBA Are you sure (Y/N) ? \xBA");
-  EXPECT_TRUE(rig.program.quitting);
+  EXPECT_TRUE(rig.program.run.quitting);
 }
 
 TEST(Prompts, YesNoAnswers) {
@@ -291,7 +379,7 @@ TEST(ErrorTrap, RefusedScreenModeFallsBackToZero) {
   rig.dir.WriteFile("zd.ini", "7,2,113,31,1,15,\"\",7,9,15\r\n");
   RunScript(rig, kQuit);
   EXPECT_EQ(rig.program.settings.screenMode, 0);
-  EXPECT_EQ(rig.program.activity, "");
+  EXPECT_EQ(rig.program.run.activity, Activity::kNone);
   Settings s;
   ParseSettings(rig.dir.ReadFile("zd.ini"), s);
   EXPECT_EQ(s.screenMode, 0);
@@ -299,12 +387,12 @@ TEST(ErrorTrap, RefusedScreenModeFallsBackToZero) {
 }
 
 // Starts the program, then raises `error` under the tag as a command would, and quits.
-void TrapDuringCommand(Rig& rig, const std::string& tag, const RunError& error) {
+void TrapDuringCommand(Rig& rig, Activity tag, const RunError& error) {
   StartUp(rig.program, {});
   DrawFreshMainScreen(rig.program);
-  rig.program.chart.state.computed = 1;
+  rig.program.chart.computed = true;
   rig.program.chart.record.nameNotes = "Somebody";
-  rig.program.activity = tag;
+  rig.program.run.activity = tag;
   rig.windows.Open(5, 5, 5, 20, 31, 2, 2);  // the failed command's window
   ErrorTrap(rig.program, error);
 }
@@ -312,10 +400,11 @@ void TrapDuringCommand(Rig& rig, const std::string& tag, const RunError& error) 
 TEST(ErrorTrap, DriveNotReady) {
   Rig rig;
   rig.keyboard.Add("x{Esc}");
-  TrapDuringCommand(rig, "fili", RunError(ErrorKind::kDriveNotReady, "Drive D: is not ready"));
+  TrapDuringCommand(rig, Activity::kLoad,
+                    RunError(ErrorKind::kDriveNotReady, "Drive D: is not ready"));
   std::string row16 = Rig::RowOf(rig.SeenAt(0), 16);
   EXPECT_NE(row16.find("Drive Not Ready  Press <Esc>"), std::string::npos);
-  EXPECT_EQ(rig.program.chart.state.computed, 1);
+  EXPECT_EQ(rig.program.chart.computed, true);
   EXPECT_EQ(rig.program.chart.record.nameNotes, "No data");
   EXPECT_EQ(rig.program.settings.screenMode, 2);
   EXPECT_TRUE(rig.program.wheel.glyphReload);
@@ -326,15 +415,15 @@ TEST(ErrorTrap, DriveNotReady) {
 TEST(ErrorTrap, SameNameExists) {
   Rig rig;
   rig.keyboard.Add("{Esc}");
-  TrapDuringCommand(rig, "samename", RunError(ErrorKind::kSameName, "B.DAT exists"));
+  TrapDuringCommand(rig, Activity::kRename, RunError(ErrorKind::kSameName, "B.DAT exists"));
   EXPECT_NE(Rig::RowOf(rig.SeenAt(0), 16).find("Same name exists  Press <Esc>"), std::string::npos);
-  EXPECT_EQ(rig.program.activity, "");
+  EXPECT_EQ(rig.program.run.activity, Activity::kNone);
 }
 
 TEST(ErrorTrap, GeneralFileErrorShowsItsReason) {
   Rig rig;
   rig.keyboard.Add("{Esc}");
-  TrapDuringCommand(rig, "filo",
+  TrapDuringCommand(rig, Activity::kSave,
                     RunError(ErrorKind::kFileWrite, "Cannot write SMITH.DAT: Permission denied"));
   EXPECT_NE(Rig::RowOf(rig.SeenAt(0), 16).find("Cannot write SMITH.DAT: Permission denied"),
             std::string::npos);
@@ -345,9 +434,17 @@ TEST(ErrorTrap, GeneralFileErrorShowsItsReason) {
 TEST(ErrorTrap, MissingNameTablesEndTheProgram) {
   Rig rig(false);
   rig.dir.WriteFile("zd.ini", test::kTestSettings);
-  EXPECT_THROW(RunProgram(rig.program, {}), FatalError);
+  auto fatalKind = [&] {
+    try {
+      RunProgram(rig.program, {});
+    } catch (const RunError& e) {
+      return e.kind();
+    }
+    return ErrorKind::kDevice;  // not reached when the error leaves the program
+  };
+  EXPECT_EQ(fatalKind(), ErrorKind::kFatal);
   rig.dir.WriteFile("zd2.arr", "\"Sun\",\"Moon\"\r\n");
-  EXPECT_THROW(RunProgram(rig.program, {}), FatalError);
+  EXPECT_EQ(fatalKind(), ErrorKind::kFatal);
 }
 
 TEST(Settings, BothFormsReadBackTheSameTenSettings) {
@@ -405,7 +502,7 @@ TEST(ErrorTrap, AfterStartUpAnErrorIsNotAScreenModeError) {
   rig.keyboard.Add("{Esc}");
   StartUp(rig.program, {});
   DrawFreshMainScreen(rig.program);
-  EXPECT_EQ(rig.program.activity, "");
+  EXPECT_EQ(rig.program.run.activity, Activity::kNone);
   ErrorTrap(rig.program, RunError(ErrorKind::kFileWrite, "Cannot write towns2.nec: Disk full"));
   EXPECT_NE(test::Rig::RowOf(rig.SeenAt(0), 16).find("Cannot write towns2.nec"), std::string::npos);
   EXPECT_EQ(rig.dir.ReadFile("zd.ini"), test::kTestSettings);  // not rewritten

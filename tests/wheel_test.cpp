@@ -554,7 +554,7 @@ struct WheelDesk {
 TEST(WheelGolden, SiderealChartWithItsHarmonicRing) {
   for (int mode : {2, 9, 12}) {
     WheelDesk d(mode, kAnnaLine);
-    d.rig.program.chart.state.zodiac = "S";
+    d.rig.program.chart.state.zodiac = Zodiac::kSidereal;
     DrawChartWheel(d.rig.program);
     ASSERT_TRUE(d.rig.graphics.Active());
     EXPECT_EQ(d.rig.graphics.Mode(), mode);
@@ -566,13 +566,13 @@ TEST(WheelGolden, TropicalChartWithATransitRing) {
   for (int mode : {2, 9, 12}) {
     WheelDesk d(mode, kBenLine);
     Program& p = d.rig.program;
-    p.chart.state.derivedKind = "R";
-    p.chart.state.derivedLabel = "Transits";
+    p.chart.derivedKind = DerivedKind::kTransits;
+    p.chart.derivedLabel = "Transits";
     for (int k = 1; k <= kBodies; ++k) p.chart.tables.SecondPositions[k] = kBenTransits[k];
-    p.chart.state.zodiac = "T";
+    p.chart.state.zodiac = Zodiac::kTropical;
     DrawChartWheel(p);
     // The tropical chart empties the label for good.
-    EXPECT_EQ(p.chart.state.derivedLabel, "");
+    EXPECT_EQ(p.chart.derivedLabel, "");
     ExpectGolden(d.rig.graphics, "wheel_transits_" + std::to_string(mode));
   }
 }
@@ -581,7 +581,7 @@ TEST(WheelGolden, TropicalChartWithATransitRing) {
 TEST(Wheel, SpokesSignBoundariesAndSecondRingFollowTheChart) {
   WheelDesk d(12, kBenLine);
   Program& p = d.rig.program;
-  p.chart.state.zodiac = "T";
+  p.chart.state.zodiac = Zodiac::kTropical;
   DrawChartWheel(p);
   GraphicsScreen& g = d.rig.graphics;
   // A = -nearest(218.7) = -219, e = -219 mod 30 = -9: a boundary at wheel angle -9 degrees
@@ -609,7 +609,7 @@ TEST(Wheel, SpokesSignBoundariesAndSecondRingFollowTheChart) {
     return n;
   };
   const int withoutRing = outerPixels();
-  p.chart.state.derivedKind = "P";
+  p.chart.derivedKind = DerivedKind::kProgressions;
   for (int k = 1; k <= kBodies; ++k) p.chart.tables.SecondPositions[k] = kBenTransits[k];
   DrawChartWheel(p);
   EXPECT_GT(outerPixels(), withoutRing + 100);
@@ -636,7 +636,7 @@ TEST(Wheel, TextsAndTheModeTwelveShift) {
   } cases[] = {{2, 17}, {9, 17}, {12, 21}};
   for (const auto& c : cases) {
     WheelDesk d(c.mode, kAnnaLine);
-    d.rig.program.chart.state.zodiac = "T";
+    d.rig.program.chart.state.zodiac = Zodiac::kTropical;
     DrawChartWheel(d.rig.program);
     GraphicsScreen& g = d.rig.graphics;
     // A text row is lit where the list is and dark in the rows just outside it.
@@ -677,7 +677,8 @@ TEST(WheelCommand, FTenAndFNineDrawAndEscRestoresTheMainScreen) {
     EXPECT_EQ(rig.SeenAt(f + 5), atMain) << key;  // after Esc
     EXPECT_FALSE(rig.program.wheel.chartScreen);
     EXPECT_FALSE(rig.graphics.Active());
-    EXPECT_EQ(rig.program.chart.state.zodiac, std::string(key) == "{F10}" ? "T" : "S");
+    EXPECT_EQ(rig.program.chart.state.zodiac,
+              std::string(key) == "{F10}" ? Zodiac::kTropical : Zodiac::kSidereal);
     EXPECT_EQ(rig.graphics.Mode(), 12);  // it was drawn
   }
 }
@@ -703,8 +704,8 @@ TEST(WheelCommand, TheChartScreenMarkIsOnWhileTheWheelIsShown) {
   } spy;
   spy.mark = &markWhileWaiting;
   spy.active = &activeWhileWaiting;
-  Program p(
-      Services{rig.screen, rig.windows, spy, rig.sound, rig.fs, rig.graphics, rig.interpreter});
+  Program p(Services{rig.screen, rig.windows, spy, rig.sound, rig.fs, rig.graphics, rig.interpreter,
+                     rig.printer});
   spy.program = &p;
   p.settings = rig.program.settings;
   p.chart = rig.program.chart;
@@ -720,7 +721,8 @@ TEST(WheelCommand, WithoutAChartOneBeepAndNothingDrawn) {
   StartWithChart(rig, 12);
   RunKeys(rig, "{F9}{F10}{Home}{Up}{Enter}y");
   EXPECT_EQ(rig.sound.WarningBeeps(), 2);
-  EXPECT_EQ(rig.program.chart.state.zodiac, "T");  // F9 did not get as far as the letter
+  EXPECT_EQ(rig.program.chart.state.zodiac,
+            Zodiac::kTropical);  // F9 did not get as far as the letter
   EXPECT_FALSE(rig.program.wheel.chartScreen);
 }
 
@@ -794,7 +796,7 @@ TEST(WheelCommand, AMissingGlyphFileAtAReloadSetsCgaAndReturnsToTheMenu) {
   EXPECT_TRUE(rig.program.wheel.glyphReload);
   EXPECT_FALSE(rig.graphics.Active());
   EXPECT_EQ(rig.program.menu.index, 1);  // the Files menu of a fresh main screen
-  EXPECT_EQ(rig.program.chart.state.computed, 1);
+  EXPECT_EQ(rig.program.chart.computed, true);
   // The settings file keeps the mode of start-up.
   EXPECT_NE(rig.dir.ReadFile("zd.ini").find(",12,9,"), std::string::npos);
 }
