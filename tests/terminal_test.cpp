@@ -84,7 +84,11 @@ TEST(RealTerminal, MainScreenMenusAndQuit) {
   auto pane = tmux.Pane();
   EXPECT_EQ(Trim(pane[0]), "   Files  Data  Horoscope  Charts  Predict  Time  Other    PC Zodiora");
   EXPECT_EQ(Trim(pane[2]), " │ Load          F2 │");
-  EXPECT_EQ(Trim(pane[24]), "F1:  Help ║ Use ← ↑ ↓   keys to move, ◄┘ to select");
+  // The first pass of the main loop, before any key, puts the highlighted item's
+  // description and the chart name in place of the drawing's hint.
+  ASSERT_TRUE(tmux.WaitFor("Load an astrological file from disk"));
+  pane = tmux.Pane();
+  EXPECT_EQ(Trim(pane[24]), "F1:  Help ║ Load an astrological file from disk        ║ No data");
 
   tmux.Keys("Down");
   ASSERT_TRUE(tmux.WaitFor("Save current data to disk"));
