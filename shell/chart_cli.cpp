@@ -7,6 +7,7 @@
 #include <thread>
 #include <vector>
 
+#include "core/text.h"
 #include "engine/chart.h"
 #include "engine/houses.h"
 #include "engine/sequence.h"
@@ -221,12 +222,7 @@ bool ChartJson(std::string_view date, std::string_view time, std::string_view la
 
   rec.latText.assign(latitude);
   rec.lonText.assign(longitude);
-  rec.hour = t.hour;
-  rec.minute = t.minute;
-  rec.ut = static_cast<double>(t.hour) + static_cast<double>(t.minute) / 60;
-  rec.day = d.day;
-  rec.month = d.month;
-  rec.year = d.year;
+  SetMomentNumbers(rec, t, d);
   ZoneReading reading;
   const bool zoned = !zone.name.empty();
   if (zoned) {
@@ -238,14 +234,11 @@ bool ChartJson(std::string_view date, std::string_view time, std::string_view la
     rec.timeText.assign(text, 11, 5);
     rec.hour = static_cast<float>(u.hour);
     rec.minute = static_cast<float>(u.minute);
-    rec.ut = u.hour + u.minute / 60.0 + u.second / 3600.0;
+    rec.ut = rec.houseUt = u.hour + u.minute / 60.0 + u.second / 3600.0;
     rec.day = static_cast<float>(u.day);
-    rec.month = static_cast<float>(u.month);
-    rec.year = static_cast<float>(u.year);
+    rec.month = rec.monthCopy = static_cast<float>(u.month);
+    rec.year = rec.yearCopy = static_cast<float>(u.year);
   }
-  rec.houseUt = rec.ut;
-  rec.monthCopy = rec.month;
-  rec.yearCopy = rec.year;
   chart.state.kind = ChartKind::kBirth;
   chart.state.entryMode = EntryMode::kPlain;
   chart.state.zodiac = Zodiac::kTropical;
