@@ -126,7 +126,7 @@ DetailsContent BuildDetailsLines(const Program& p, const std::string& zodiac) {
 std::string DetailsColumnTitle(const Program& p, bool sidereal) {
   if (sidereal) return NumberForm(p.settings.harmonic) + " Amsha";
   const std::string& kind = p.chart.state.derivedKind;
-  if (kind == "P") return "Prog:" + NumberForm(p.progressionAge);
+  if (kind == "P") return "Prog:" + ShortNumberForm(p.progressionAge);
   if (kind == "R") return "Transits";
   return "";
 }
@@ -227,7 +227,9 @@ void ChartDetailsReport(Program& p, const DetailsContent& content) {
 
   const ChartTables& t = chart.tables;
   if (!content.sidereal) {
-    out.At(2, margin + p.progressionNote);
+    // The note belongs to the progressions: a chart loaded, entered or set beside transits
+    // since then does not show it.
+    out.At(2, margin + (chart.state.derivedKind == "P" ? p.progressionNote : std::string()));
     out.EndLine();
     double fortune =
         Reduce360(Reduce360(t.Positions[kAscendant] + t.Positions[kMoon]) - t.Positions[kSun]);

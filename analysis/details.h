@@ -69,8 +69,8 @@ DetailsContent BuildDetailsLines(const Program& p, const std::string& zodiac);
 
 // The column title of the second column, also stored as the derived-chart label:
 // sidereal, the harmonic number as a number and " Amsha"; tropical, "" for a radix chart,
-// "Prog:" and the age after progressions (derived-chart kind "P"), "Transits" after
-// transits (kind "R").
+// "Prog:" and the age (a blank before it) after progressions (derived-chart kind "P"),
+// "Transits" after transits (kind "R").
 std::string DetailsColumnTitle(const Program& p, bool sidereal);
 
 // Builds the lines for the zodiac letter and runs ChartDetailsReport.

@@ -2,10 +2,12 @@
 
 #include "analysis/ascii.h"
 #include "analysis/aspects.h"
+#include "analysis/derived.h"
 #include "analysis/details.h"
 #include "analysis/housetable.h"
 #include "core/prompts.h"
 #include "entry/entry.h"
+#include "entry/gazetteer.h"
 #include "files/batch.h"
 #include "files/chartfile.h"
 #include "files/utilities.h"
@@ -29,6 +31,28 @@ void Shell(Program& p) {
   p.interpreter.Run("Type EXIT to return to ZD");
 }
 
+// The derived charts' entry steps, from the entry dialogs.
+class EntryDerivedSteps : public DerivedChartSteps {
+ public:
+  explicit EntryDerivedSteps(Program& p) : p_(p) {}
+  void LookUpTown() override { zd::LookUpTown(p_); }
+  SequenceResult ComputeFromJulianDay() override {
+    p_.chart.record.houseUt = p_.chart.record.ut;
+    EntryQuestions questions(p_);
+    return RunCalculationSequence(p_.chart, questions, EntrySequenceOptions(p_),
+                                  SequenceStart::kFromJulianDay);
+  }
+  bool EnterTransitMoment() override {
+    OpenEntryWindow(p_, "Transit");
+    const bool entered = zd::EnterTransitMoment(p_);
+    p_.windows.Close();
+    return entered;
+  }
+
+ private:
+  Program& p_;
+};
+
 }  // namespace
 
 After RunCommand(Program& p, int command) {
@@ -39,12 +63,16 @@ After RunCommand(Program& p, int command) {
     case 17:  // Files: Put
       PutCommand(p);
       return After::kRestoreBar;
-    case 149:  // Predict: Progressions
-      ChartGuard(p);
+    case 149: {  // Predict: Progressions
+      EntryDerivedSteps steps(p);
+      if (ChartGuard(p)) Progression(p, steps);
       return After::kRestoreBar;
-    case 185:  // Predict: Transits
-      RunTransits(p);
+    }
+    case 185: {  // Predict: Transits
+      EntryDerivedSteps steps(p);
+      TransitCommand(p, steps);
       return After::kRestoreBar;
+    }
     case 21:  // Files: Directory
       return DirectoryDialog(p) ? After::kRestoreBar : After::kNothing;
     case 29:  // Files: Shell
@@ -101,15 +129,16 @@ After RunCommand(Program& p, int command) {
         HousesCommand(p);
       }
       return After::kRestoreBar;
-    case 113:  // Predict: Solar
+    case 113: {  // Predict: Solar (refused while the chart is itself a solar return)
       if (p.chart.state.derivedLabel.rfind("SSR", 0) == 0) {
         WarningBeep(p);
         return After::kRestoreBar;
       }
-      if (ChartGuard(p)) {
-      }
-      p.windows.Close();
+      EntryDerivedSteps steps(p);
+      if (ChartGuard(p)) SolarReturn(p, steps);
+      p.windows.Close();  // the solar return's window, or the menu when there was none
       return After::kRestoreBar;
+    }
     case 221:  // Predict: Kalachakra
     case 257:  // Predict: Western
     case 293:  // Predict: Predict
