@@ -4,14 +4,18 @@
 BUILD ?= build
 JOBS ?= $(shell nproc)
 
-.PHONY: all build run test bench clean
+.PHONY: all packages build run test bench clean
 
 all: build
 
-$(BUILD)/Makefile: CMakeLists.txt
+# The Debian packages the build and the tests need: installed when missing, else a quick check.
+packages:
+	@tools/install-packages
+
+$(BUILD)/Makefile: CMakeLists.txt | packages
 	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo
 
-build: $(BUILD)/Makefile
+build: packages $(BUILD)/Makefile
 	cmake --build $(BUILD) -j $(JOBS)
 
 # The working directory gets every installation file it lacks; files already there are kept.

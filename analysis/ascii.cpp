@@ -16,8 +16,8 @@ std::string DocumentName(std::string_view directory, std::string_view typed) {
 }
 
 void AsciiOutput(Program& p) {
-  p.activity.clear();  // a write failure takes the error trap's general branch
-  p.reportSink = kSinkDocument;
+  p.run.activity = Activity::kNone;  // a write failure takes the error trap's general branch
+  p.reports.sink = ReportTarget::kDocument;
   p.windows.Open(4, 12, 3, 12, WindowAttr(p), 2, 2, 0);
   p.screen.Write(4, 14, "Filename", WindowAttr(p));
   std::string typed = EditAt(p, 5, 14, 8, "", RefusedInBaseName);
@@ -27,15 +27,15 @@ void AsciiOutput(Program& p) {
   }
   const std::string name = DocumentName(p.settings.directory, typed);
 
-  p.documentText.clear();
-  p.chart.state.zodiac = "T";
-  DetailsLines(p, "T");
-  AspectGrid(p, name, PointsOf(p.chart.tables.Positions), kSinkDocument);
-  p.chart.state.zodiac = "S";
-  DetailsLines(p, "S");
+  p.reports.documentText.clear();
+  p.chart.state.zodiac = Zodiac::kTropical;
+  DetailsLines(p, Zodiac::kTropical);
+  AspectGrid(p, name, PointsOf(p.chart.tables.Positions), ReportTarget::kDocument);
+  p.chart.state.zodiac = Zodiac::kSidereal;
+  DetailsLines(p, Zodiac::kSidereal);
 
   std::string document;
-  document.swap(p.documentText);
+  document.swap(p.reports.documentText);
   p.fs.WriteText(name, document);
 
   // The three report windows, then the file-name window.

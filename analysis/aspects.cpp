@@ -44,10 +44,11 @@ std::string AspectCell(int d, int majorOrb, int minorOrb) {
   return "-    ";
 }
 
-void AspectGrid(Program& p, const std::string& title, const PointTable& points, int selector) {
+void AspectGrid(Program& p, const std::string& title, const PointTable& points,
+                ReportTarget selector) {
   ReportSink out(p, selector);
   p.windows.Open(2, 1, 21, 77, HighlightAttr(p), 2, 2, 0);
-  if (selector == kSinkPrinter) p.windows.Close();  // printing needs no window
+  if (selector == ReportTarget::kPrinter) p.windows.Close();  // printing needs no window
   SetReportColour(p);
 
   const int major = p.settings.majorOrb;
@@ -73,11 +74,11 @@ void AspectGrid(Program& p, const std::string& title, const PointTable& points, 
   }
 
   out.Close();
-  if (selector != kSinkDocument) WaitForEsc(p);
+  if (selector != ReportTarget::kDocument) WaitForEsc(p);
 }
 
 void AspectCommand(Program& p, int kind) {
-  p.activity.clear();  // a printer failure takes the error trap's general branch
+  p.run.activity = Activity::kNone;  // a printer failure takes the error trap's general branch
   PrintViewPrompt(p, p.menu.column);
   const ChartTables& t = p.chart.tables;
   PointTable points{};
@@ -91,7 +92,7 @@ void AspectCommand(Program& p, int kind) {
     points[kMC] = t.SiderealPositions[kMC];
     title = "Harmonic aspects";
   }
-  AspectGrid(p, title, points, p.reportSink);
+  AspectGrid(p, title, points, p.reports.sink);
 }
 
 }  // namespace zd

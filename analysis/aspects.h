@@ -18,11 +18,12 @@ int Separation(double a, double b);
 // is 0, 90, 180, 270 or 360 and by three blanks otherwise; "-    " when none matches.
 std::string AspectCell(int d, int majorOrb, int minorOrb);
 
-// The grid on the sink `selector` (1 printer, 2 screen, 3 document): its window (row 2,
+// The grid on the sink `selector` (printer, screen or document): its window (row 2,
 // column 1, 21 by 77, highlight attribute; not kept when printing), the heading with the
 // title and both orbs, the column labels, then the lines of bodies 1 to 10 labelled with
 // the body-name table. Ends with the wait for Esc unless the sink is the document.
-void AspectGrid(Program& p, const std::string& title, const PointTable& points, int selector);
+void AspectGrid(Program& p, const std::string& title, const PointTable& points,
+                ReportTarget selector);
 
 // Commands 144 (kind 0: Positions, title "Radix") and 172 (kind 1: HarmonicPositions 1 to
 // 10 with SiderealPositions 11 and 12, title "Harmonic aspects"), after the print/view

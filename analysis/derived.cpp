@@ -98,14 +98,14 @@ std::string ProgressionNote(double jd0, double lifeDate, float age) {
 }
 
 void SolarReturn(Program& p, DerivedChartSteps& steps) {
-  Chart& chart = p.chart;
+  CurrentChart& chart = p.chart;
   BirthRecord& r = chart.record;
-  chart.state.townFound = 555;
+  chart.state.townFound = TownFound::kSolarReturn;
   const uint8_t win = WindowAttr(p);
   p.windows.Open(7, 20, 14, 44, win, 2, 2, 0);
   p.screen.Write(7, 27, "Calculate a Solar Return (SSR)", win);
   p.screen.Write(9, 22, "Year to start", win);
-  chart.state.derivedLabel = "SSR";
+  chart.derivedLabel = "SSR";
 
   double typed = 0;
   if (!AskNumber(p, 9, 37, 4, true, typed)) {
@@ -113,13 +113,13 @@ void SolarReturn(Program& p, DerivedChartSteps& steps) {
     return;
   }
   const float year = static_cast<float>(typed);
-  chart.state.derivedLabel = "SSR " + ShortNumberForm(year);
+  chart.derivedLabel = "SSR " + ShortNumberForm(year);
 
   // The radix's Sun, then the moment of the return; the record's working month and year
   // are left as the Julian day of 0h UT of the return date leaves them, as the
   // calculation's reference date expects.
   const double radixSun = chart.tables.SiderealPositions[kSun];
-  const bool yearBasedSvp = p.modeLetter == "R";
+  const bool yearBasedSvp = p.run.modeLetter == "R";
   const SolarReturnMoment m = FindSolarReturn(r.day, r.monthCopy, year, radixSun, yearBasedSvp);
   r.yearCopy = year;
   r.month = r.monthCopy;
@@ -131,18 +131,18 @@ void SolarReturn(Program& p, DerivedChartSteps& steps) {
   steps.LookUpTown();
 
   // The return chart is a radix of its own: tropical, with no second chart beside it.
-  chart.state.entryMode = 2;
-  chart.state.kind = "Birth  ";
-  chart.state.zodiac = "T";
-  chart.state.derivedKind.clear();
+  chart.state.entryMode = EntryMode::kSolarReturn;
+  chart.state.kind = ChartKind::kBirth;
+  chart.state.zodiac = Zodiac::kTropical;
+  chart.derivedKind = DerivedKind::kRadix;
   steps.ComputeFromJulianDay();
 }
 
 void Progression(Program& p, DerivedChartSteps& steps) {
-  Chart& chart = p.chart;
+  CurrentChart& chart = p.chart;
   BirthRecord& r = chart.record;
-  chart.state.townFound = 1;
-  chart.state.entryMode = 1;
+  chart.state.townFound = TownFound::kFound;
+  chart.state.entryMode = EntryMode::kProgressions;
   const uint8_t win = WindowAttr(p);
   p.windows.Open(7, 20, 3, 40, win, 2, 2, 0);
   p.screen.Write(7, 26, "Day for a year progressions", win);
@@ -154,20 +154,20 @@ void Progression(Program& p, DerivedChartSteps& steps) {
     return;
   }
   const float age = static_cast<float>(typed);
-  chart.state.derivedLabel = " Prog " + ShortNumberForm(age);
+  chart.derivedLabel = " Prog " + ShortNumberForm(age);
 
   r.month = r.monthCopy;
   r.year = r.yearCopy;
   const double jd0 = JulianDay(r.month, r.year, r.day);
-  p.progressionAge = age;
-  p.progressionNote = ProgressionNote(jd0, LifeDate(jd0, r.hour, r.minute), age);
+  p.reports.progressionAge = age;
+  p.reports.progressionNote = ProgressionNote(jd0, LifeDate(jd0, r.hour, r.minute), age);
 
   chart.times.JD = jd0 + age;
   r.nameNotes += " PR";
-  chart.state.derivedKind = "P";
+  chart.derivedKind = DerivedKind::kProgressions;
   for (int k = kSun; k <= kPluto; ++k) chart.tables.SecondPositions[k] = chart.tables.Positions[k];
 
-  chart.state.zodiac = "P";
+  chart.state.zodiac = Zodiac::kProgressed;
   p.windows.Close();
   // The sequence puts the progressed time in place of the chart's UT once it has formed
   // the moment; the chart keeps its own UT afterwards, so that another progression is cast
@@ -178,7 +178,7 @@ void Progression(Program& p, DerivedChartSteps& steps) {
 }
 
 void SaveRadixForTransit(Program& p) {
-  p.chart.state.derivedLabel = "Transits";
+  p.chart.derivedLabel = "Transits";
   for (int k = kSun; k <= kPluto; ++k)
     p.chart.tables.SecondPositions[k] = p.chart.tables.Positions[k];
 }
@@ -194,10 +194,10 @@ void ExchangeTransit(Program& p) {
 
 void TransitCommand(Program& p, DerivedChartSteps& steps) {
   if (!ChartGuard(p)) return;
-  const Chart kept = p.chart;
-  p.chart.state.kind = "Transit";
-  p.activity = "tr";
-  p.chart.state.derivedKind = "R";
+  const CurrentChart kept = p.chart;
+  p.chart.state.kind = ChartKind::kTransit;
+  p.run.activity = Activity::kTransits;
+  p.chart.derivedKind = DerivedKind::kTransits;
   SaveRadixForTransit(p);
   if (!steps.EnterTransitMoment()) {
     p.chart = kept;

@@ -109,9 +109,9 @@ std::string AsterismOf(const NameTables& names, double x) {
   return names.mansion[static_cast<int>(k)];
 }
 
-DetailsContent BuildDetailsLines(const Program& p, const std::string& zodiac) {
+DetailsContent BuildDetailsLines(const Program& p, Zodiac zodiac) {
   DetailsContent c;
-  c.sidereal = zodiac == "S";
+  c.sidereal = zodiac == Zodiac::kSidereal;
   const ChartTables& t = p.chart.tables;
   for (int i = 1; i <= kBodies; ++i) {
     double first = c.sidereal ? t.SiderealPositions[i] : t.Positions[i];
@@ -125,32 +125,34 @@ DetailsContent BuildDetailsLines(const Program& p, const std::string& zodiac) {
 
 std::string DetailsColumnTitle(const Program& p, bool sidereal) {
   if (sidereal) return NumberForm(p.settings.harmonic) + " Amsha";
-  const std::string& kind = p.chart.state.derivedKind;
-  if (kind == "P") return "Prog:" + ShortNumberForm(p.progressionAge);
-  if (kind == "R") return "Transits";
+  const DerivedKind kind = p.chart.derivedKind;
+  if (kind == DerivedKind::kProgressions)
+    return "Prog:" + ShortNumberForm(p.reports.progressionAge);
+  if (kind == DerivedKind::kTransits) return "Transits";
   return "";
 }
 
-void DetailsLines(Program& p, const std::string& zodiac) {
+void DetailsLines(Program& p, Zodiac zodiac) {
   ChartDetailsReport(p, BuildDetailsLines(p, zodiac));
 }
 
 void ChartDetailsReport(Program& p, const DetailsContent& content) {
-  const int selector = p.reportSink;
+  const ReportTarget selector = p.reports.sink;
   p.windows.Open(2, 1, 21, 77, HighlightAttr(p), 2, 2, 0);
-  if (selector == kSinkPrinter) p.windows.Close();  // printing needs no window
+  if (selector == ReportTarget::kPrinter) p.windows.Close();  // printing needs no window
   ReportSink out(p, selector);
 
-  const Chart& chart = p.chart;
+  const CurrentChart& chart = p.chart;
   const std::string title = DetailsColumnTitle(p, content.sidereal);
-  p.chart.state.derivedLabel = title;
-  const bool fullLines =
-      content.sidereal || chart.state.derivedKind == "P" || chart.state.derivedKind == "R";
+  p.chart.derivedLabel = title;
+  const bool fullLines = content.sidereal || chart.derivedKind == DerivedKind::kProgressions ||
+                         chart.derivedKind == DerivedKind::kTransits;
   auto lineText = [&](int i) {
     return fullLines ? content.lines[i] : content.lines[i].substr(0, 19);
   };
   const std::string margin = out.ToPrinter() ? " " : std::string(1, kBar) + " ";
-  const std::string letter = content.sidereal ? "S" : "T";
+  const std::string letter(1,
+                           ZodiacLetter(content.sidereal ? Zodiac::kSidereal : Zodiac::kTropical));
   SetReportColour(p);
 
   out.At(2, margin + "Planet");
@@ -229,7 +231,8 @@ void ChartDetailsReport(Program& p, const DetailsContent& content) {
   if (!content.sidereal) {
     // The note belongs to the progressions: a chart loaded, entered or set beside transits
     // since then does not show it.
-    out.At(2, margin + (chart.state.derivedKind == "P" ? p.progressionNote : std::string()));
+    const bool progressed = chart.derivedKind == DerivedKind::kProgressions;
+    out.At(2, margin + (progressed ? p.reports.progressionNote : std::string()));
     out.EndLine();
     double fortune =
         Reduce360(Reduce360(t.Positions[kAscendant] + t.Positions[kMoon]) - t.Positions[kSun]);
@@ -248,11 +251,11 @@ void ChartDetailsReport(Program& p, const DetailsContent& content) {
   }
 
   out.Close();
-  if (selector != kSinkDocument) WaitForEsc(p);
+  if (selector != ReportTarget::kDocument) WaitForEsc(p);
 }
 
-void ChartDetailsCommand(Program& p, const std::string& zodiac) {
-  p.activity.clear();  // a printer failure takes the error trap's general branch
+void ChartDetailsCommand(Program& p, Zodiac zodiac) {
+  p.run.activity = Activity::kNone;  // a printer failure takes the error trap's general branch
   p.chart.state.zodiac = zodiac;
   PrintViewPrompt(p, p.menu.column);
   DetailsLines(p, zodiac);

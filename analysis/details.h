@@ -63,26 +63,25 @@ struct DetailsContent {
   ElementCounts counts;
 };
 
-// The twelve position lines and the counts for zodiac letter "T" (Positions beside
-// SecondPositions) or "S" (SiderealPositions beside HarmonicPositions).
-DetailsContent BuildDetailsLines(const Program& p, const std::string& zodiac);
+// The twelve position lines and the counts for the tropical zodiac (Positions beside
+// SecondPositions) or the sidereal one (SiderealPositions beside HarmonicPositions).
+DetailsContent BuildDetailsLines(const Program& p, Zodiac zodiac);
 
 // The column title of the second column, also stored as the derived-chart label:
 // sidereal, the harmonic number as a number and " Amsha"; tropical, "" for a radix chart,
-// "Prog:" and the age (a blank before it) after progressions (derived-chart kind "P"),
-// "Transits" after transits (kind "R").
+// "Prog:" and the age (a blank before it) after progressions, "Transits" after transits.
 std::string DetailsColumnTitle(const Program& p, bool sidereal);
 
 // Builds the lines for the zodiac letter and runs ChartDetailsReport.
-void DetailsLines(Program& p, const std::string& zodiac);
+void DetailsLines(Program& p, Zodiac zodiac);
 
-// The report on the sink of p.reportSink: its window (not kept for the printer), heading,
+// The report on the sink of p.reports.sink: its window (not kept for the printer), heading,
 // twelve point lines with the birth details and element counts, then the Moon and Part of
 // Fortune (tropical) or the asterism and sidereal Sun (sidereal). Unless the sink is the
 // document, ends with the wait for Esc.
 void ChartDetailsReport(Program& p, const DetailsContent& content);
 
-// Commands 88 ("T") and 116 ("S"): zodiac letter, print/view question, the report.
-void ChartDetailsCommand(Program& p, const std::string& zodiac);
+// Commands 88 (tropical) and 116 (sidereal): zodiac letter, print/view question, the report.
+void ChartDetailsCommand(Program& p, Zodiac zodiac);
 
 }  // namespace zd

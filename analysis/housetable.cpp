@@ -19,7 +19,7 @@ HouseSystems ChartHouseSystems(const Program& p) {
 }
 
 void HouseTable(Program& p) {
-  const int selector = p.reportSink;
+  const ReportTarget selector = p.reports.sink;
   ReportSink out(p, selector);
   const HouseSystems houses = ChartHouseSystems(p);
   SetReportColour(p);
@@ -57,11 +57,11 @@ void HouseTable(Program& p) {
 }
 
 void HousesCommand(Program& p) {
-  p.activity.clear();  // a printer failure takes the error trap's general branch
+  p.run.activity = Activity::kNone;  // a printer failure takes the error trap's general branch
   PrintViewPrompt(p, p.menu.column);
   p.windows.Open(3, 1, 14, 74, HighlightAttr(p), 2, 2, 0);
   // On the printer the table needs no window; the final wait then closes the print notice.
-  if (p.reportSink == kSinkPrinter) p.windows.Close();
+  if (p.reports.sink == ReportTarget::kPrinter) p.windows.Close();
   HouseTable(p);
 }
 

@@ -11,7 +11,7 @@ namespace zd {
 // ascendant and midheaven already in Positions 11 and 12.
 HouseSystems ChartHouseSystems(const Program& p);
 
-// The table on the sink of p.reportSink (1 printer, 2 screen), in the report text colour:
+// The table on the sink of p.reports.sink (1 printer, 2 screen), in the report text colour:
 // the header, an empty line, one line per house 1 to 6 (degrees, sign and minutes of each
 // system at columns 8, 18, ... 58; the house number again at column 72). A Placidus cusp
 // without a semi-arc (beyond the polar circles) shows "--". Then the wait for Esc.

@@ -4,18 +4,18 @@
 
 namespace zd {
 
-ReportSink::ReportSink(Program& p, int selector) : p_(p), selector_(selector) {
-  if (selector_ == kSinkDocument) documentLineStart_ = p_.documentText.size();
+ReportSink::ReportSink(Program& p, ReportTarget target) : p_(p), target_(target) {
+  if (target_ == ReportTarget::kDocument) documentLineStart_ = p_.reports.documentText.size();
 }
 
 int ReportSink::Column() const {
-  switch (selector_) {
-    case kSinkScreen:
+  switch (target_) {
+    case ReportTarget::kScreen:
       return p_.screen.CursorCol();
-    case kSinkPrinter:
+    case ReportTarget::kPrinter:
       return static_cast<int>(line_.size()) + 1;
-    case kSinkDocument:
-      return static_cast<int>(p_.documentText.size() - documentLineStart_) + 1;
+    case ReportTarget::kDocument:
+      return static_cast<int>(p_.reports.documentText.size() - documentLineStart_) + 1;
     default:
       return 1;
   }
@@ -28,15 +28,15 @@ void ReportSink::Tab(int col) {
 }
 
 void ReportSink::Text(std::string_view text) {
-  switch (selector_) {
-    case kSinkScreen:
+  switch (target_) {
+    case ReportTarget::kScreen:
       p_.screen.Print(text);
       break;
-    case kSinkPrinter:
+    case ReportTarget::kPrinter:
       line_ += text;
       break;
-    case kSinkDocument:
-      p_.documentText += text;
+    case ReportTarget::kDocument:
+      p_.reports.documentText += text;
       break;
     default:
       break;
@@ -44,17 +44,17 @@ void ReportSink::Text(std::string_view text) {
 }
 
 void ReportSink::EndLine() {
-  switch (selector_) {
-    case kSinkScreen:
+  switch (target_) {
+    case ReportTarget::kScreen:
       p_.screen.Print("\n");
       break;
-    case kSinkPrinter:
+    case ReportTarget::kPrinter:
       lines_.push_back(line_);
       line_.clear();
       break;
-    case kSinkDocument:
-      p_.documentText += "\r\n";
-      documentLineStart_ = p_.documentText.size();
+    case ReportTarget::kDocument:
+      p_.reports.documentText += "\r\n";
+      documentLineStart_ = p_.reports.documentText.size();
       break;
     default:
       break;
@@ -64,16 +64,10 @@ void ReportSink::EndLine() {
 void ReportSink::Close() {
   if (closed_) return;
   closed_ = true;
-  if (selector_ != kSinkPrinter) return;
+  if (target_ != ReportTarget::kPrinter) return;
   if (!line_.empty()) lines_.push_back(line_);
   line_.clear();
-  PrinterOf(p_).PrintJob(lines_);
-}
-
-Printer& PrinterOf(Program& p) {
-  if (p.printer) return *p.printer;
-  static SpoolerPrinter spooler;
-  return spooler;
+  p_.printer.PrintJob(lines_);
 }
 
 void SetReportColour(Program& p) {
@@ -90,14 +84,14 @@ std::string PrintNoticeText() {
 
 void PrintViewPrompt(Program& p, int menuColumn) {
   for (;;) {
-    p.reportSink = 0;
+    p.reports.sink = ReportTarget::kNone;
     bool print = YesNo(p, 12, menuColumn - 5, "Y to print, spacebar to view   ", WindowAttr(p));
     p.windows.Close();
     if (!print) {
-      p.reportSink = kSinkScreen;
+      p.reports.sink = ReportTarget::kScreen;
       return;
     }
-    p.reportSink = kSinkPrinter;
+    p.reports.sink = ReportTarget::kPrinter;
     p.sound.PlainBeep();
     p.windows.Open(8, 20, 3, 40, WindowAttr(p), 2, 2, 0);
     p.screen.Write(9, 21, PrintNoticeText(), WindowAttr(p));

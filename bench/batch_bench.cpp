@@ -50,7 +50,8 @@ void BM_BatchRun10000(benchmark::State& state) {
   FileSystem fs;
   GraphicsScreen graphics;
   RecordingInterpreter interpreter;
-  Program p(Services{screen, windows, keyboard, sound, fs, graphics, interpreter});
+  RecordingPrinter printer;
+  Program p(Services{screen, windows, keyboard, sound, fs, graphics, interpreter, printer});
   p.settings.windowAttr = 31;
   p.settings.highlightAttr = 113;
   p.settings.harmonic = 9;

@@ -37,7 +37,7 @@ zd::Chart London1990() {
   r.month = r.monthCopy = 3;
   r.year = r.yearCopy = 1990;
   r.ut = r.houseUt = 12;
-  chart.state.townFound = 1;
+  chart.state.townFound = zd::TownFound::kFound;
   return chart;
 }
 

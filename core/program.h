@@ -1,8 +1,10 @@
-// The program's state: one object owns the settings, menu state, chart, name tables and
-// the platform services. Procedures take it by reference.
+// The program's state: the platform services it runs on and the state of each subsystem
+// in a plain struct of its own. One Program owns them all; procedures take it, or only the
+// part they need, by reference.
 #pragma once
 
 #include <string>
+#include <string_view>
 
 #include "core/nametables.h"
 #include "core/settings.h"
@@ -18,12 +20,55 @@
 
 namespace zd {
 
-struct MenuState {
-  int index = 1;        // open menu, 1..7
-  int column = 4;       // title column of the open menu
-  int itemRow = 3;      // screen row of the highlighted item
-  int description = 1;  // menu whose descriptions the status line shows
+// The risky activity under way, read by the error trap to choose its recovery (the entry
+// and the save also read kBatch to skip their questions).
+enum class Activity : unsigned char {
+  kNone,
+  kStartUp,          // before the settings are read
+  kScreenModeTrial,  // while the configured graphics mode is tried
+  kRename,           // the file utilities rename a file
+  kTransits,         // the Transits command
+  kPut,              // the Put command's dialog
+  kLoad,             // a chart file is loaded
+  kSave,             // a chart file is saved
+  kBatch             // a batch file is run
 };
+
+// The activity tag's text, for messages and test output; the program compares codes only.
+constexpr std::string_view ActivityText(Activity a) {
+  switch (a) {
+    case Activity::kStartUp:
+      return "novga";
+    case Activity::kScreenModeTrial:
+      return "adp";
+    case Activity::kRename:
+      return "samename";
+    case Activity::kTransits:
+      return "tr";
+    case Activity::kPut:
+      return "zilch";
+    case Activity::kLoad:
+      return "fili";
+    case Activity::kSave:
+      return "filo";
+    case Activity::kBatch:
+      return "Batch";
+    case Activity::kNone:
+      break;
+  }
+  return "";
+}
+
+// What the chart in memory derives from.
+enum class DerivedKind : unsigned char {
+  kRadix,        // a radix chart
+  kTransits,     // the radix is set aside for transits
+  kProgressions  // progressions of the radix
+};
+
+// Where the next report goes (the report selector 1, 2, 3; 9 and any other value write
+// nothing).
+enum class ReportTarget : unsigned char { kNone, kPrinter, kScreen, kDocument };
 
 // The platform services the program runs on: the real terminal or test doubles.
 struct Services {
@@ -34,30 +79,69 @@ struct Services {
   FileSystem& fs;
   GraphicsScreen& graphics;
   CommandInterpreter& interpreter;
+  Printer& printer;
 };
 
-// The services are reached as p.screen, p.keyboard and so on.
+// The top of the program: start-up, the main loop and the error trap.
+struct RunState {
+  std::string modeLetter;  // "" or one upper-case character from the command line
+  Activity activity = Activity::kNone;
+  bool quitting = false;  // set by Quit: the main loop ends
+};
+
+struct MenuState {
+  int index = 1;        // open menu, 1..7
+  int column = 4;       // title column of the open menu
+  int itemRow = 3;      // screen row of the highlighted item
+  int description = 1;  // menu whose descriptions the status line shows
+};
+
+// The one chart in memory, with what the program (not the calculation) keeps about it.
+struct CurrentChart : Chart {
+  bool computed = false;  // a chart is computed and may be shown or saved
+  DerivedKind derivedKind = DerivedKind::kRadix;
+  std::string derivedLabel;  // "", "Transits", solar-return and progression titles
+};
+
+// Data entry: the copies an abandoned entry puts back, and the gazetteer's last line.
+struct EntryState {
+  std::string keptName, keptTime;  // restored when an entry is abandoned
+  std::string lastTownLine;        // the gazetteer line read last, tried first by the next lookup
+  int timeTableCode = 0;           // summer-time table: 31..35, 37
+};
+
+// Reports: where they go, the document being built, the derived charts' titles.
+struct ReportState {
+  ReportTarget sink = ReportTarget::kScreen;
+  int aspectGridKind = 0;       // 0 natal, 1 harmonic
+  std::string documentText;     // the ASCII document being built (target kDocument)
+  float progressionAge = 0;     // age of the last progressions (column title "Prog:")
+  std::string progressionNote;  // progression note line of the tropical details report
+};
+
+// Chart files.
+struct FileState {
+  std::string currentFile;  // chart file written or read last ("" since start)
+};
+
+// The chart wheel.
+struct WheelState {
+  bool glyphReload = false;  // the wheel reloads its glyphs before it next draws
+};
+
+// The services are reached as p.screen, p.keyboard, p.printer and so on.
 struct Program : Services {
   explicit Program(const Services& s) : Services(s) {}
 
+  RunState run;
   Settings settings;
   MenuState menu;
-  Chart chart;
   NameTables names;
-  std::string modeLetter;          // "" or one upper-case character
-  std::string activity;            // the activity tag read by the error trap
-  std::string currentFile;         // chart file written or read last ("" since start)
-  int reportSink = 2;              // 1 printer, 2 screen, 3 document, 9 none
-  int aspectGridKind = 0;          // 0 natal, 1 harmonic
-  int timeTableCode = 0;           // 31..35, 37
-  bool glyphReload = false;        // the wheel reloads its glyphs before it next draws
-  std::string keptName, keptTime;  // restored when an entry is abandoned
-  std::string lastTownLine;        // the gazetteer line read last, tried first by the next lookup
-  bool quitting = false;           // set by Quit: the main loop ends
-  Printer* printer = nullptr;      // the printer device; null: the system spooler
-  std::string documentText;        // the ASCII document being built (report sink 3)
-  float progressionAge = 0;        // age of the last progressions (column title "Prog:")
-  std::string progressionNote;     // progression note line of the tropical details report
+  CurrentChart chart;
+  EntryState entry;
+  ReportState reports;
+  FileState files;
+  WheelState wheel;
 };
 
 }  // namespace zd

@@ -11,11 +11,11 @@ void WarningBeep(Program& p) {
 }
 
 bool ChartGuard(Program& p) {
-  if (p.chart.state.computed == 0) {
+  if (p.chart.computed == false) {
     WarningBeep(p);
     return false;
   }
-  return p.chart.state.computed == 1;
+  return p.chart.computed == true;
 }
 
 bool YesNo(Program& p, int row, int col, std::string_view question, uint8_t attr) {

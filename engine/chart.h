@@ -4,13 +4,24 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 namespace zd {
 
 // Body index, the same in every table: entry 0 is never used.
 enum Body : int {
-  kSun = 1, kMoon, kMercury, kVenus, kMars, kJupiter, kSaturn, kUranus, kNeptune, kPluto,
-  kAscendant, kMC
+  kSun = 1,
+  kMoon,
+  kMercury,
+  kVenus,
+  kMars,
+  kJupiter,
+  kSaturn,
+  kUranus,
+  kNeptune,
+  kPluto,
+  kAscendant,
+  kMC
 };
 inline constexpr int kBodies = 12;
 
@@ -24,25 +35,66 @@ struct BirthRecord {
   std::string townText;   // upper case, 15 chars with trailing blanks
   // Numbers read from the texts.
   float hour = 0, minute = 0;
-  double ut = 0;          // decimal UT hours
-  float day = 0, month = 0, year = 0;   // working values; JulianDay rewrites month and year
-  float monthCopy = 0, yearCopy = 0;    // as entered, never rewritten
-  double latitude = 0;    // never negative; nsLetter carries the hemisphere
+  double ut = 0;                       // decimal UT hours
+  float day = 0, month = 0, year = 0;  // working values; JulianDay rewrites month and year
+  float monthCopy = 0, yearCopy = 0;   // as entered, never rewritten
+  double latitude = 0;                 // never negative; nsLetter carries the hemisphere
   char nsLetter = 'N';
-  double longitude = 0;   // never negative; ewLetter carries the side
+  double longitude = 0;  // never negative; ewLetter carries the side
   float longitudeSingle = 0;
   char ewLetter = 'E';
-  double houseUt = 0;     // the moment used by the house systems (copied from ut after entry)
+  double houseUt = 0;  // the moment used by the house systems (copied from ut after entry)
 };
 
+// Which data set the entry fills and the sequence computes.
+enum class ChartKind : unsigned char { kBirth, kTransit, kBatch };
+
+// Which questions the calculation sequence asks.
+enum class EntryMode : unsigned char { kPlain, kProgressions, kSolarReturn };
+
+// Where the place of the record came from: the town-found marker, whose numbers 0, 1,
+// 555 and 999 the program compares with but never shows or stores.
+enum class TownFound : unsigned char {
+  kNotFound,     // 0: not found in the gazetteer, or not looked up
+  kFound,        // 1: found in the gazetteer, or the place is already known
+  kSolarReturn,  // 555: set by the solar return
+  kBatchRecord   // 999: a batch record is being computed
+};
+
+// Which position table the next report or wheel uses.
+enum class Zodiac : unsigned char { kTropical, kSidereal, kProgressed };
+
+// The texts of the codes, for where one is shown.
+constexpr std::string_view ChartKindText(ChartKind kind) {
+  switch (kind) {
+    case ChartKind::kTransit:
+      return "Transit";
+    case ChartKind::kBatch:
+      return "Batch";
+    case ChartKind::kBirth:
+      break;
+  }
+  return "Birth  ";
+}
+
+constexpr char ZodiacLetter(Zodiac zodiac) {
+  switch (zodiac) {
+    case Zodiac::kSidereal:
+      return 'S';
+    case Zodiac::kProgressed:
+      return 'P';
+    case Zodiac::kTropical:
+      break;
+  }
+  return 'T';
+}
+
+// The chart state the calculation sequence reads.
 struct ChartState {
-  float computed = 0;            // chart-computed flag: 0 or 1
-  std::string kind = "Birth  ";  // "Birth  ", "Transit" or "Batch"
-  int entryMode = 0;             // 0 plain, 1 progressions, 2 solar return
-  float townFound = 0;           // 0, 1, 555 (solar return), 999 (batch record)
-  std::string zodiac = "T";      // "T", "S" or "P"
-  std::string derivedKind;       // "", "R" or "P"
-  std::string derivedLabel;      // "", "Transits", solar-return and progression titles
+  ChartKind kind = ChartKind::kBirth;
+  EntryMode entryMode = EntryMode::kPlain;
+  TownFound townFound = TownFound::kNotFound;
+  Zodiac zodiac = Zodiac::kTropical;
 };
 
 struct ChartTables {
@@ -53,7 +105,7 @@ struct ChartTables {
 };
 
 struct ChartTimes {
-  double JD = 0;       // 0h UT first, the chart moment after ComputePositions
+  double JD = 0;  // 0h UT first, the chart moment after ComputePositions
   double T = 0, T2 = 0, T3 = 0;
   double ReferenceJulianDay = 0, DayCount = 0;
   double GST = 0, LST = 0;
@@ -62,8 +114,8 @@ struct ChartTimes {
   double savedUtOver24 = 0;  // UT / 24 kept by the sequence before ComputePositions
   double batchT = 0;         // copy of T kept for the batch run
   // The Sun's values left by SunPosition.
-  double sunLongitude = 0;   // apparent longitude
-  double sunTrue = 0;        // true longitude
+  double sunLongitude = 0;  // apparent longitude
+  double sunTrue = 0;       // true longitude
   double sunL = 0, sunM = 0, sunR = 0;
 };
 

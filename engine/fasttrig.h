@@ -61,12 +61,11 @@ inline constexpr double kAtanHi[4] = {4.63647609000806093515e-01, 7.853981633974
                                       9.82793723247329054082e-01, 1.57079632679489655800e+00};
 inline constexpr double kAtanLo[4] = {2.26987774529616870924e-17, 3.06161699786838301793e-17,
                                       1.39033110312309984516e-17, 6.12323399573676603587e-17};
-inline constexpr double kAt[11] = {3.33333333333329318027e-01,  -1.99999999998764832476e-01,
-                                   1.42857142725034663711e-01,  -1.11111104054623557880e-01,
-                                   9.09088713343650656196e-02,  -7.69187620504482999495e-02,
-                                   6.66107313738753120669e-02,  -5.83357013379057348645e-02,
-                                   4.97687799461593236017e-02,  -3.65315727442169155270e-02,
-                                   1.62858201153657823623e-02};
+inline constexpr double kAt[11] = {
+    3.33333333333329318027e-01,  -1.99999999998764832476e-01, 1.42857142725034663711e-01,
+    -1.11111104054623557880e-01, 9.09088713343650656196e-02,  -7.69187620504482999495e-02,
+    6.66107313738753120669e-02,  -5.83357013379057348645e-02, 4.97687799461593236017e-02,
+    -3.65315727442169155270e-02, 1.62858201153657823623e-02};
 
 inline constexpr double kP0 = 1.66666666666666657415e-01, kP1 = -3.25565818622400915405e-01,
                         kP2 = 2.01212532134862925881e-01, kP3 = -4.00555345006794114027e-02,
@@ -90,10 +89,14 @@ inline double Sin(double x) {
   if (!(std::fabs(x) < kernel::kFastLimit)) return std::sin(x);
   double r;
   switch (kernel::Reduce(x, r)) {
-    case 0: return kernel::Sin(r);
-    case 1: return kernel::Cos(r);
-    case 2: return -kernel::Sin(r);
-    default: return -kernel::Cos(r);
+    case 0:
+      return kernel::Sin(r);
+    case 1:
+      return kernel::Cos(r);
+    case 2:
+      return -kernel::Sin(r);
+    default:
+      return -kernel::Cos(r);
   }
 }
 
@@ -102,10 +105,14 @@ inline double Cos(double x) {
   if (!(std::fabs(x) < kernel::kFastLimit)) return std::cos(x);
   double r;
   switch (kernel::Reduce(x, r)) {
-    case 0: return kernel::Cos(r);
-    case 1: return -kernel::Sin(r);
-    case 2: return -kernel::Cos(r);
-    default: return kernel::Sin(r);
+    case 0:
+      return kernel::Cos(r);
+    case 1:
+      return -kernel::Sin(r);
+    case 2:
+      return -kernel::Cos(r);
+    default:
+      return kernel::Sin(r);
   }
 }
 
@@ -120,17 +127,35 @@ inline void SinCos(double x, double& sinX, double& cosX) {
   const unsigned quadrant = kernel::Reduce(x, r);
   const double s = kernel::Sin(r), c = kernel::Cos(r);
   switch (quadrant) {
-    case 0: sinX = s; cosX = c; break;
-    case 1: sinX = c; cosX = -s; break;
-    case 2: sinX = -s; cosX = -c; break;
-    default: sinX = -c; cosX = s; break;
+    case 0:
+      sinX = s;
+      cosX = c;
+      break;
+    case 1:
+      sinX = c;
+      cosX = -s;
+      break;
+    case 2:
+      sinX = -s;
+      cosX = -c;
+      break;
+    default:
+      sinX = -c;
+      cosX = s;
+      break;
   }
 }
 
 // The same for x degrees, converted as SinDeg and CosDeg convert.
-inline double SinDeg(double x) { return Sin(x * Pi / 180); }
-inline double CosDeg(double x) { return Cos(x * Pi / 180); }
-inline void SinCosDeg(double x, double& sinX, double& cosX) { SinCos(x * Pi / 180, sinX, cosX); }
+inline double SinDeg(double x) {
+  return Sin(x * Pi / 180);
+}
+inline double CosDeg(double x) {
+  return Cos(x * Pi / 180);
+}
+inline void SinCosDeg(double x, double& sinX, double& cosX) {
+  SinCos(x * Pi / 180, sinX, cosX);
+}
 
 namespace kernel {
 
@@ -201,8 +226,7 @@ inline double Acos(double x) {
   if (!(x < 1)) return x == 1 ? 0 : std::acos(x);
   const double z = (1 - x) * 0.5, s = std::sqrt(z);
   // s split into a head with the low 32 bits cleared and a correction.
-  const double head =
-      std::bit_cast<double>(std::bit_cast<std::uint64_t>(s) & 0xffffffff00000000u);
+  const double head = std::bit_cast<double>(std::bit_cast<std::uint64_t>(s) & 0xffffffff00000000u);
   const double c = (z - head * head) / (s + head);
   return 2.0 * (head + (AcosRational(z) * s + c));
 }
@@ -218,9 +242,12 @@ using Quad = double __attribute__((vector_size(32)));
 // For a function whose work is mostly Quads: compiled twice, for processors with AVX2
 // (a Quad in one register) and for any other, and chosen when the program loads. Both
 // versions compute the same values; AVX2 does not bring fused multiply-adds with it.
-// Defined empty beforehand, it leaves one version for the compiler's own target.
+// Defined empty beforehand, it leaves one version for the compiler's own target. clang
+// builds one version only: it checks the calling convention of each vector argument
+// before inlining, and refuses a Quad passed between an AVX2 clone and the inline
+// helpers below, which have no target of their own.
 #ifndef ZD_VECTOR_CLONES
-#if defined(__x86_64__) && defined(__GNUC__) && !defined(__AVX2__)
+#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__) && !defined(__AVX2__)
 #define ZD_VECTOR_CLONES [[gnu::target_clones("avx2", "default")]]
 #else
 #define ZD_VECTOR_CLONES
@@ -248,7 +275,9 @@ struct LaneTraits<Quad> {
 };
 
 template <class V>
-concept Lanes = requires { LaneTraits<V>::kLanes; };
+concept Lanes = requires {
+  LaneTraits<V>::kLanes;
+};
 
 template <Lanes V>
 using BitsOf = typename LaneTraits<V>::Bits;
@@ -275,7 +304,7 @@ struct LaneConstants {
   V at[11];
   V atanHi[4], atanLo[4];
   V atanLimit, ratioLimit, ratioDenominatorLimit;  // 2^66, 2^60, 2^1000
-  V breakpoint[4];                                  // 0.4375, 0.6875, 1.1875, 2.4375
+  V breakpoint[4];                                 // 0.4375, 0.6875, 1.1875, 2.4375
   // Angle reductions.
   V zero, turn, inverseTurn, halfTurn, exactLimit;  // 0, 360, 1 / 360, 180, 2^48
 };
@@ -369,7 +398,12 @@ template <Lanes V>
 // convention between code with and without AVX).
 template <Lanes V>
 [[gnu::noinline, gnu::cold]] void SlowSinCos(const V& x, V& sinX, V& cosX) {
-  for (int i = 0; i < kLanesOf<V>; ++i) fast::SinCos(x[i], sinX[i], cosX[i]);
+  for (int i = 0; i < kLanesOf<V>; ++i) {
+    double s, c;  // a vector's element cannot be bound to a reference
+    fast::SinCos(x[i], s, c);
+    sinX[i] = s;
+    cosX[i] = c;
+  }
 }
 template <Lanes V>
 [[gnu::noinline, gnu::cold]] void SlowAtan(const V& x, V& atanX) {
@@ -444,8 +478,7 @@ template <Lanes V>
   const V t = num / den;
   const V z = t * t, w = z * z;
   const V s1 =
-      z * (k.at[0] + w * (k.at[2] + w * (k.at[4] + w * (k.at[6] + w * (k.at[8] +
-                                                                         w * k.at[10])))));
+      z * (k.at[0] + w * (k.at[2] + w * (k.at[4] + w * (k.at[6] + w * (k.at[8] + w * k.at[10])))));
   const V s2 = w * (k.at[1] + w * (k.at[3] + w * (k.at[5] + w * (k.at[7] + w * k.at[9]))));
   return hi - ((t * (s1 + s2) - lo) - t);
 }
@@ -502,8 +535,7 @@ template <Lanes V>
   using namespace kernel;
   const LaneConstants<V>& k = Constants<V>();
   const V an = Magnitude(n), ad = Magnitude(d);
-  if (!AllSet<V>(Below(an, k.ratioLimit * ad) & Below(ad, k.ratioDenominatorLimit)))
-      [[unlikely]] {
+  if (!AllSet<V>(Below(an, k.ratioLimit * ad) & Below(ad, k.ratioDenominatorLimit))) [[unlikely]] {
     V r;
     SlowAtanRatio(n, d, r);
     return r;

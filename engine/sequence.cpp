@@ -1,14 +1,14 @@
 #include "engine/sequence.h"
 
-#include <string_view>
-
 #include "engine/angles.h"
 #include "engine/calendar.h"
 #include "engine/positions.h"
 
 namespace zd {
 
-double ChartMomentCenturies(double jd0, double ut) { return JulianCenturies(jd0 + ut / 24); }
+double ChartMomentCenturies(double jd0, double ut) {
+  return JulianCenturies(jd0 + ut / 24);
+}
 
 HouseInput HouseInputOf(const Chart& chart, double T, double ut) {
   HouseInput in;
@@ -33,12 +33,8 @@ SequenceResult RunCalculationSequence(Chart& chart, SequenceQuestions& questions
   ChartState& state = chart.state;
   ChartTimes& times = chart.times;
   ChartTables& tables = chart.tables;
-  // The chart kind and zodiac letter compared as views: the lengths first, then the
-  // few characters, with no call and no allocation.
-  using std::string_view_literals::operator""sv;
-  const std::string_view kind = state.kind;
-  const bool transit = kind == "Transit"sv;
-  const bool birth = kind == "Birth  "sv;
+  const bool transit = state.kind == ChartKind::kTransit;
+  const bool birth = state.kind == ChartKind::kBirth;
   const bool modeR = options.modeLetter == 'R';
 
   // 1-2. Julian day of 0h UT, then the reference date of the sidereal time.
@@ -50,27 +46,25 @@ SequenceResult RunCalculationSequence(Chart& chart, SequenceQuestions& questions
   if (!transit && !questions.Latitude(chart)) return SequenceResult::kAbandoned;
   times.T = JulianCenturies(times.JD);
   if (!transit) {
-    if (options.batchRun) state.townFound = 999;
+    if (options.batchRun) state.townFound = TownFound::kBatchRecord;
     if (!questions.Longitude(chart)) return SequenceResult::kAbandoned;
   }
 
   // 5. Sidereal time.
   times.DayCount = times.JD - times.ReferenceJulianDay;
-  times.GST = GreenwichSiderealTime(times.ReferenceJulianDay, rec.yearCopy, times.DayCount,
-                                    rec.ut);
-  times.LST = LocalSiderealTime(times.GST, rec.longitude, rec.ewLetter, rec.nsLetter,
-                                times.LST);
+  times.GST = GreenwichSiderealTime(times.ReferenceJulianDay, rec.yearCopy, times.DayCount, rec.ut);
+  times.LST = LocalSiderealTime(times.GST, rec.longitude, rec.ewLetter, rec.nsLetter, times.LST);
 
   // 6. The chart moment.
   const double moment = times.JD + rec.ut / 24;
 
   // 7. The closing questions of a plain entry or batch record.
-  if (!transit && state.entryMode != 1 && state.entryMode != 2) {
-    if (state.townFound == 0 || state.townFound == 555) questions.AddTown(chart);
-    if (state.townFound != 999) {
+  if (!transit && state.entryMode != EntryMode::kProgressions &&
+      state.entryMode != EntryMode::kSolarReturn) {
+    if (state.townFound == TownFound::kNotFound || state.townFound == TownFound::kSolarReturn)
+      questions.AddTown(chart);
+    if (state.townFound != TownFound::kBatchRecord) {
       if (!questions.DetailsCorrect(chart)) return SequenceResult::kRestart;
-      state.computed = 1;
-      state.derivedKind.clear();
     }
   }
 
@@ -91,7 +85,7 @@ SequenceResult RunCalculationSequence(Chart& chart, SequenceQuestions& questions
   // 10-12.
   times.savedUtOver24 = rec.ut / 24;
   times.DaysSince1980 = static_cast<float>(moment - 2444238.5);
-  if (state.entryMode == 1) rec.ut = options.progressedUt;
+  if (state.entryMode == EntryMode::kProgressions) rec.ut = options.progressedUt;
   times.batchT = times.T;
 
   // 13-14.
@@ -99,13 +93,12 @@ SequenceResult RunCalculationSequence(Chart& chart, SequenceQuestions& questions
   if (modeR) times.SVP = SvpFromYear(rec.yearCopy);
 
   // 15-17. Sidereal and harmonic tables.
-  const std::string_view zodiac = state.zodiac;
-  if (zodiac == "S"sv) {
+  if (state.zodiac == Zodiac::kSidereal) {
     for (int k = kAscendant; k <= kMC; ++k) {
       tables.SiderealPositions[k] =
           static_cast<float>(Reduce360(tables.Positions[k] + times.SVP - 30));
     }
-  } else if (zodiac == "P"sv) {
+  } else if (state.zodiac == Zodiac::kProgressed) {
     for (int k = kSun; k <= kPluto; ++k) {
       const double kept = tables.Positions[k];
       tables.Positions[k] = tables.SecondPositions[k];

@@ -21,38 +21,39 @@ class SequenceQuestions {
   // record.lonText, asking until the letter is E or W when the place is not known.
   // false abandons the calculation.
   virtual bool Longitude(Chart& chart) = 0;
-  // "Add town to file (Y/N) ": asked only when state.townFound is 0 or 555.
+  // "Add town to file (Y/N) ": asked only when the town was not found or the chart is a
+  // solar return.
   virtual void AddTown(Chart& chart) = 0;
-  // "Details correct (Y/N) ?": asked only when state.townFound is not 999. false (N) ends
-  // the sequence so that the entry starts again.
+  // "Details correct (Y/N) ?": asked unless a batch record is computed. true (Y) confirms
+  // the chart, which the caller marks computed; false (N) ends the sequence so that the
+  // entry starts again.
   virtual bool DetailsCorrect(Chart& chart) = 0;
 };
 
 // Values of the run that are not part of the chart.
 struct SequenceOptions {
-  char modeLetter = 0;      // 'R' selects the year-based synetic vernal point
-  int harmonic = 9;         // harmonic number of the settings
-  bool batchRun = false;    // activity tag "Batch": town-found marker 999 before Longitude
-  double progressedUt = 12; // decimal UT hours put in place for entry mode 1
+  char modeLetter = 0;       // 'R' selects the year-based synetic vernal point
+  int harmonic = 9;          // harmonic number of the settings
+  bool batchRun = false;     // a batch run: TownFound::kBatchRecord before Longitude
+  double progressedUt = 12;  // decimal UT hours put in place for entry mode 1
 };
 
 enum class SequenceStart {
-  kFromDate,     // step 1: JD of 0h UT from the record's date
-  kFromJulianDay // step 2: chart.times.JD already set (progressions, solar return)
+  kFromDate,      // step 1: JD of 0h UT from the record's date
+  kFromJulianDay  // step 2: chart.times.JD already set (progressions, solar return)
 };
 
 enum class SequenceResult {
-  kComputed,   // every step ran (or the "P" exchange ended it as it should)
-  kRestart,    // "Details correct" answered N: nothing after the sidereal time was computed
-  kAbandoned   // a latitude or longitude callback gave up
+  kComputed,  // every step ran (or the "P" exchange ended it as it should)
+  kRestart,   // "Details correct" answered N: nothing after the sidereal time was computed
+  kAbandoned  // a latitude or longitude callback gave up
 };
 
 // Runs the sequence on chart. Reads the record's working day, month and year (rewritten
 // in place by the Julian-day conversion), yearCopy, ut, the place and the chart state;
 // writes chart.times and chart.tables as the chart kind, entry mode, zodiac letter and
 // options select. With mode letter 'R' "<R>" is appended to the name on every run.
-// Answering the details question Y sets state.computed to 1 and empties
-// state.derivedKind. No allocation beyond that name text, no exceptions, no I/O.
+// No allocation beyond that name text, no exceptions, no I/O.
 SequenceResult RunCalculationSequence(Chart& chart, SequenceQuestions& questions,
                                       const SequenceOptions& options,
                                       SequenceStart start = SequenceStart::kFromDate);

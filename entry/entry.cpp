@@ -16,7 +16,7 @@ constexpr int kTimeRow = 7, kDateRow = 9, kLatitudeRow = 13, kLongitudeRow = 15;
 constexpr int kLabelCol = 22, kFieldCol = 37;
 
 bool BatchRun(const Program& p) {
-  return p.activity == "Batch";
+  return p.run.activity == Activity::kBatch;
 }
 
 // An empty line printed at the cursor: the cursor goes to the start of the next line. On
@@ -35,8 +35,8 @@ void EmptyLine(Program& p) {
 void BeforeDialog(Program& p) {
   EmptyLine(p);
   EmptyLine(p);
-  p.reportSink = 2;
-  p.chart.state.zodiac = "T";
+  p.reports.sink = ReportTarget::kScreen;
+  p.chart.state.zodiac = Zodiac::kTropical;
 }
 
 // Writes blanks over a field's characters in the current text colour.
@@ -93,8 +93,8 @@ std::string TypedLine(Program& p) {
 
 void RestoreKeptCopies(Program& p) {
   // Nothing accepted or loaded yet: the name shows that there is no chart.
-  p.chart.record.nameNotes = p.keptName.empty() ? std::string("No data") : p.keptName;
-  p.chart.record.timeText = p.keptTime;
+  p.chart.record.nameNotes = p.entry.keptName.empty() ? std::string("No data") : p.entry.keptName;
+  p.chart.record.timeText = p.entry.keptTime;
 }
 
 }  // namespace
@@ -103,14 +103,14 @@ bool RefusedInRecordText(uint8_t c) {
   return c == '"';
 }
 
-void OpenEntryWindow(Program& p, std::string_view kind) {
+void OpenEntryWindow(Program& p, ChartKind kind) {
   int height = 15;
-  if (kind == "Transit") height = 9;
-  if (kind == "Batch") height = 19;
+  if (kind == ChartKind::kTransit) height = 9;
+  if (kind == ChartKind::kBatch) height = 19;
   const uint8_t win = WindowAttr(p);
   p.windows.Open(4, 20, height, 44, win, 2, 2, 0);
-  p.screen.Write(4, 32, "Enter " + std::string(kind) + " Data", win);
-  if (kind == "Transit") p.screen.Write(kTimeRow, kLabelCol, "Transit Time:", win);
+  p.screen.Write(4, 32, "Enter " + std::string(ChartKindText(kind)) + " Data", win);
+  if (kind == ChartKind::kTransit) p.screen.Write(kTimeRow, kLabelCol, "Transit Time:", win);
 }
 
 bool CheckTypedMoment(Program& p) {
@@ -125,12 +125,13 @@ bool CheckTypedMoment(Program& p) {
     BlankField(p, kTimeRow, 5);
     AskTime(p);
   }
-  if (!batch) p.keptTime = r.timeText;
+  if (!batch) p.entry.keptTime = r.timeText;
 
   DateReading date;
   for (;;) {
     if (!batch) {
-      p.screen.Write(kDateRow, kLabelCol, "Date of " + p.chart.state.kind, WindowAttr(p));
+      p.screen.Write(kDateRow, kLabelCol,
+                     "Date of " + std::string(ChartKindText(p.chart.state.kind)), WindowAttr(p));
       r.dateText = EditAt(p, kDateRow, kFieldCol, 10, {}, RefusedInRecordText);
     }
     date = CheckDateText(r.dateText);
@@ -145,13 +146,13 @@ bool CheckTypedMoment(Program& p) {
   r.hour = time.hour;
   r.minute = time.minute;
   r.ut = static_cast<double>(time.hour) + static_cast<double>(time.minute) / 60;
-  if (p.chart.state.kind != "Transit" && !batch) LookUpTown(p);
+  if (p.chart.state.kind != ChartKind::kTransit && !batch) LookUpTown(p);
   return true;
 }
 
 SequenceOptions EntrySequenceOptions(const Program& p) {
   SequenceOptions o;
-  o.modeLetter = p.modeLetter.empty() ? 0 : p.modeLetter[0];
+  o.modeLetter = p.run.modeLetter.empty() ? 0 : p.run.modeLetter[0];
   o.harmonic = p.settings.harmonic;
   o.batchRun = BatchRun(p);
   return o;
@@ -171,7 +172,7 @@ bool EnterBirthData(Program& p) {
   BirthRecord& r = p.chart.record;
   BeforeDialog(p);
   for (;;) {
-    OpenEntryWindow(p, "Birth  ");
+    OpenEntryWindow(p, ChartKind::kBirth);
     const uint8_t win = WindowAttr(p);
     p.screen.Write(5, kLabelCol, "Name/Notes:", win);
     std::string name = EditAt(p, 5, kFieldCol, 24, {}, RefusedInRecordText);
@@ -181,12 +182,12 @@ bool EnterBirthData(Program& p) {
       return false;
     }
     r.nameNotes = TrimRight(name);
-    p.keptName = r.nameNotes;
+    p.entry.keptName = r.nameNotes;
     p.screen.Write(kTimeRow, kLabelCol, "Time of Birth:", win);
     AskTime(p);
     CheckTypedMoment(p);
     SequenceResult result = ComputeChart(p);
-    if (result != SequenceResult::kRestart) return p.chart.state.computed == 1;
+    if (result != SequenceResult::kRestart) return p.chart.computed == true;
     // Answered N: the dialog starts again in a fresh window in place of this one.
     p.windows.Close();
   }
@@ -209,8 +210,8 @@ bool EntryQuestions::Latitude(Chart& chart) {
   BirthRecord& r = chart.record;
   const bool batch = BatchRun(p);
   auto label = [&] { p.screen.Write(kLatitudeRow, kLabelCol, "Latitude:", WindowAttr(p)); };
-  if (!batch && chart.state.townFound != 1) label();
-  bool ask = chart.state.townFound == 0;
+  if (!batch && chart.state.townFound != TownFound::kFound) label();
+  bool ask = chart.state.townFound == TownFound::kNotFound;
   for (;;) {
     if (ask) r.latText = EditAt(p, kLatitudeRow, kFieldCol, 5, {}, RefusedInRecordText);
     LatitudeReading reading = CheckLatitudeText(r.latText);
@@ -236,7 +237,7 @@ bool EntryQuestions::Longitude(Chart& chart) {
   BirthRecord& r = chart.record;
   const bool batch = BatchRun(p);
   auto label = [&] { p.screen.Write(kLongitudeRow, kLabelCol, "Longitude", WindowAttr(p)); };
-  bool ask = chart.state.townFound == 0;
+  bool ask = chart.state.townFound == TownFound::kNotFound;
   if (ask) label();
   for (;;) {
     if (ask) r.lonText = EditAt(p, kLongitudeRow, kFieldCol, 6, {}, RefusedInRecordText);
@@ -259,7 +260,9 @@ bool EntryQuestions::Longitude(Chart& chart) {
 
 void EntryQuestions::AddTown(Chart& chart) {
   Program& p = p_;
-  if (chart.state.townFound != 0 && chart.state.townFound != 555) return;
+  if (chart.state.townFound != TownFound::kNotFound &&
+      chart.state.townFound != TownFound::kSolarReturn)
+    return;
   p.screen.Locate(17, 27);
   p.screen.Print("Add town to file (Y/N) ");
   if (Upper(TypedLine(p)) == "Y") {
@@ -268,14 +271,14 @@ void EntryQuestions::AddTown(Chart& chart) {
   }
 }
 
-bool EntryQuestions::DetailsCorrect(Chart& chart) {
+bool EntryQuestions::DetailsCorrect(Chart&) {
   Program& p = p_;
   bool yes = YesNo(p, 12, p.menu.column - 4, "Details correct (Y/N) ?", WindowAttr(p));
   p.windows.Close();  // the question
   if (!yes) return false;
   p.windows.Close();  // the entry window
-  chart.state.computed = 1;
-  chart.state.derivedKind.clear();
+  p.chart.computed = true;
+  p.chart.derivedKind = DerivedKind::kRadix;
   return true;
 }
 

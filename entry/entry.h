@@ -15,13 +15,13 @@ namespace zd {
 // them.
 bool RefusedInRecordText(uint8_t c);
 
-// Opens the entry window (row 4, column 20, 44 columns wide) for the kind text "Birth  "
-// (15 rows), "Transit" (9 rows, with "Transit Time:" at row 7) or "Batch" (19 rows), with
-// its title "Enter " + kind + " Data" at row 4, column 32.
-void OpenEntryWindow(Program& p, std::string_view kind);
+// Opens the entry window (row 4, column 20, 44 columns wide) for a birth chart (15 rows),
+// a transit (9 rows, with "Transit Time:" at row 7) or a batch entry (19 rows), with its
+// title "Enter " + the kind's text + " Data" at row 4, column 32.
+void OpenEntryWindow(Program& p, ChartKind kind);
 
-// The Data Entry command's work, after the dispatch has set entry mode 0, chart kind
-// "Birth  " and emptied the name and the derived-chart label: the birth dialog and the
+// The Data Entry command's work, after the dispatch has set the plain entry mode, a birth
+// chart and emptied the name and the derived-chart label: the birth dialog and the
 // computation, started again from the name while "Details correct" is answered N. Returns
 // true when a chart was computed and confirmed; false when the entry was abandoned (blank
 // name or Esc), which puts back the name and time kept from the last accepted entry.
@@ -34,7 +34,7 @@ bool EnterTransitMoment(Program& p);
 
 // Checks the time text already set (asking it again at row 7 while it is refused), asks
 // and checks the date at row 9, sets the record's time and date numbers and, for a birth
-// chart, looks up the town. With the activity tag "Batch" nothing is asked: the texts are
+// chart, looks up the town. During a batch run nothing is asked: the texts are
 // checked as they stand and false is returned when the time or the date is refused.
 bool CheckTypedMoment(Program& p);
 
@@ -60,7 +60,7 @@ class EntryQuestions : public SequenceQuestions {
   // (either case) appends the town to the gazetteer.
   void AddTown(Chart& chart) override;
   // "Details correct (Y/N) ?" at row 12, four columns left of the open menu's title. Y
-  // closes the entry window and marks the chart computed; N gives false.
+  // closes the entry window, marks the chart computed and a radix; N gives false.
   bool DetailsCorrect(Chart& chart) override;
 
  private:

@@ -58,17 +58,17 @@ std::string GazetteerText(Program& p) {
 
 }  // namespace
 
-void LookUpTown(Program& p, std::string& townText, float& townFound, std::string& latText,
+void LookUpTown(Program& p, std::string& townText, TownFound& townFound, std::string& latText,
                 std::string& lonText) {
   p.screen.Write(11, 22, "Town of Birth:", WindowAttr(p));
   std::string key = Upper(EditAt(p, 11, 37, 15, {}, RefusedInTown));
   townText = key;
-  std::optional<std::string> line = FindTown(GazetteerText(p), key, p.lastTownLine);
+  std::optional<std::string> line = FindTown(GazetteerText(p), key, p.entry.lastTownLine);
   if (!line) {
-    townFound = 0;
+    townFound = TownFound::kNotFound;
     return;
   }
-  townFound = 1;
+  townFound = TownFound::kFound;
   TakeCoordinates(*line, latText, lonText);
   p.screen.Locate(15, 37);
   p.screen.Print(latText);

@@ -44,9 +44,9 @@ bool AskBatchEntry(Program& p, std::string& line) {
 
   // The town, with the entry's own texts: the current chart keeps its own.
   std::string town, lat, lon;
-  float found = 0;
+  TownFound found = TownFound::kNotFound;
   LookUpTown(p, town, found, lat, lon);
-  if (found != 1) {
+  if (found != TownFound::kFound) {
     p.screen.Write(13, 22, "Latitude", win);
     do {
       lat = EditAt(p, 13, 37, 5, "", RefusedInRecordText);
@@ -77,7 +77,7 @@ class BatchRunState {
         entryMode_(p.chart.state.entryMode),
         townFound_(p.chart.state.townFound) {}
   ~BatchRunState() {
-    p_.activity.clear();
+    p_.run.activity = Activity::kNone;
     p_.chart.record.nameNotes = name_;
     p_.chart.state.kind = kind_;
     p_.chart.state.zodiac = zodiac_;
@@ -87,9 +87,11 @@ class BatchRunState {
 
  private:
   Program& p_;
-  std::string name_, kind_, zodiac_;
-  int entryMode_;
-  float townFound_;
+  std::string name_;
+  ChartKind kind_;
+  Zodiac zodiac_;
+  EntryMode entryMode_;
+  TownFound townFound_;
 };
 
 // Computes and saves one line; returns why it was skipped ("" when saved).
@@ -160,11 +162,11 @@ void CreateBatchFile(Program& p) {
   }
   const std::string fileName = base + ".BCH";
 
-  p.chart.state.kind = "Batch";
+  p.chart.state.kind = ChartKind::kBatch;
   int count = 0;
   std::string last;
   for (;;) {
-    OpenEntryWindow(p, "Batch");
+    OpenEntryWindow(p, ChartKind::kBatch);
     p.screen.Write(18, 22, "Number: ", win);
     p.screen.Write(18, 31, NumberForm(count), win);
     p.screen.Write(18, 39, "  Filename:  ", win);
@@ -185,14 +187,14 @@ void CreateBatchFile(Program& p) {
 
 void RunBatchFile(Program& p) {
   BatchRunState restore(p);
-  p.chart.state.townFound = 999;
+  p.chart.state.townFound = TownFound::kBatchRecord;
   std::string& dir = p.settings.directory;
   dir.erase(0, std::min(dir.size(), dir.find_first_not_of(' ')));
-  p.activity = "Batch";
+  p.run.activity = Activity::kBatch;
   // Every line is computed as a plain batch record, whatever chart came before.
-  p.chart.state.kind = "Batch";
-  p.chart.state.entryMode = 0;
-  p.chart.state.zodiac = "T";
+  p.chart.state.kind = ChartKind::kBatch;
+  p.chart.state.entryMode = EntryMode::kPlain;
+  p.chart.state.zodiac = Zodiac::kTropical;
 
   const std::string chosen = SelectFile(p, "*.BCH", WindowAttr(p), HighlightAttr(p));
   if (chosen.empty() || chosen == "\x1b") return;

@@ -22,9 +22,9 @@ BatchLine SplitBatchLine(std::string_view line);
 bool BatchLatitudeAccepted(std::string_view text);
 
 // Batch Create (command 46): asks for the batch name in its own window (left open for the
-// caller to close) and then for one chart after another in the "Batch" entry window,
+// caller to close) and then for one chart after another in the batch entry window,
 // appending each as a line to <name>.BCH in the working directory. Sets the chart kind to
-// "Batch" and changes nothing else of the current chart.
+// ChartKind::kBatch and changes nothing else of the current chart.
 void CreateBatchFile(Program& p);
 
 // Run Batch (command 57): a .BCH file of the working directory chosen with the selector;

@@ -194,7 +194,7 @@ bool ParseChartFile(std::string_view text, ChartFileData& out, std::string& erro
 }
 
 void ApplyLoadedChart(Program& p, const ChartFileData& d) {
-  Chart& c = p.chart;
+  CurrentChart& c = p.chart;
   BirthRecord& rec = c.record;
   for (int i = 1; i <= kBodies; ++i) c.tables.Positions[i] = ReduceLoaded(d.positions[i]);
   c.times.SVP = d.SVP;
@@ -210,8 +210,8 @@ void ApplyLoadedChart(Program& p, const ChartFileData& d) {
   rec.townText = d.townText;
 
   // The copies an abandoned data entry puts back, then the name without trailing blanks.
-  p.keptName = rec.nameNotes;
-  p.keptTime = rec.timeText;
+  p.entry.keptName = rec.nameNotes;
+  p.entry.keptTime = rec.timeText;
   rec.nameNotes = TrimRight(rec.nameNotes);
 
   // The sidereal and harmonic tables, in single precision as the calculation leaves them.
@@ -222,8 +222,8 @@ void ApplyLoadedChart(Program& p, const ChartFileData& d) {
         static_cast<float>(ReduceLoaded(harmonic * static_cast<double>(sidereal)));
     c.tables.SiderealPositions[i] = static_cast<float>(ReduceLoaded(sidereal));
   }
-  c.state.computed = 1;
-  c.state.zodiac = "T";
+  c.computed = true;
+  c.state.zodiac = Zodiac::kTropical;
 
   // The date, time and place numbers from the texts.
   rec.day = static_cast<float>(ReadNumber(Chars(rec.dateText, 0, 2)));
@@ -249,7 +249,7 @@ void ApplyLoadedChart(Program& p, const ChartFileData& d) {
   }
   // The weekday is not kept: the reports derive it from JD when they print it.
 
-  c.state.derivedKind.clear();
+  c.derivedKind = DerivedKind::kRadix;
   for (int i = 1; i <= kBodies; ++i) c.tables.SecondPositions[i] = 0;
 }
 
@@ -274,12 +274,12 @@ std::string DerivedBaseName(std::string_view text) {
 }
 
 void LoadChartFile(Program& p) {
-  p.chart.state.derivedLabel.clear();
-  p.activity = "fili";
+  p.chart.derivedLabel.clear();
+  p.run.activity = Activity::kLoad;
   const std::string chosen =
       SelectFile(p, JoinPath(DefaultDirectory(p), "*.dat"), WindowAttr(p), HighlightAttr(p));
   if (chosen.empty() || chosen == "\x1b") {
-    p.currentFile.clear();
+    p.files.currentFile.clear();
     return;
   }
   const std::string text = p.fs.ReadText(chosen);
@@ -290,14 +290,14 @@ void LoadChartFile(Program& p) {
     MessageBox(p, name.substr(0, 12) + " " + error, WindowAttr(p));
     return;
   }
-  p.currentFile = chosen;
+  p.files.currentFile = chosen;
   ApplyLoadedChart(p, data);
 }
 
 void SaveChartFile(Program& p, std::string_view baseName, bool flush) {
   std::string_view source = baseName;
-  if (p.activity != "Batch") {
-    p.activity = "filo";
+  if (p.run.activity != Activity::kBatch) {
+    p.run.activity = Activity::kSave;
   } else {
     source = p.chart.record.nameNotes;
   }
@@ -305,15 +305,15 @@ void SaveChartFile(Program& p, std::string_view baseName, bool flush) {
   const std::string path = JoinPath(DefaultDirectory(p), name);
   const std::string line = ChartFileLine(ChartFileDataOf(p.chart));
   p.fs.WriteText(path, line, flush);
-  p.currentFile = path;
+  p.files.currentFile = path;
   p.windows.Close();
 }
 
 void PutCommand(Program& p) {
-  if (p.chart.state.computed == 0) WarningBeep(p);
-  p.currentFile.clear();
-  p.activity = "zilch";
-  if (p.chart.state.computed != 1) return;
+  if (p.chart.computed == false) WarningBeep(p);
+  p.files.currentFile.clear();
+  p.run.activity = Activity::kPut;
+  if (p.chart.computed != true) return;
   p.windows.Open(9, 9, 3, 12, WindowAttr(p), 2, 2, 0);
   p.screen.Write(9, 11, "  Save  ", WindowAttr(p));
   for (;;) {
@@ -334,7 +334,7 @@ void PutCommand(Program& p) {
 }
 
 bool SaveBeforeQuit(Program& p, int column) {
-  if (!p.currentFile.empty() || p.chart.state.computed != 1) return false;
+  if (!p.files.currentFile.empty() || p.chart.computed != true) return false;
   if (!YesNo(p, 10, column, "Save data first (Y/N) ?", WindowAttr(p))) {
     p.windows.Close();
     return false;

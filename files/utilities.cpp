@@ -20,7 +20,7 @@ void FileUtilities(Program& p) {
     const std::string dir = DefaultDirectory(p);
     const std::string chosen =
         SelectFile(p, JoinPath(dir, chart ? "*.dat" : "*.bch"), win, HighlightAttr(p));
-    p.currentFile = chosen;
+    p.files.currentFile = chosen;
     if (!chosen.empty() && chosen != "\x1b") {
       p.windows.Open(9, 29, 3, 12, win, 2, 2, 0);
       p.screen.Write(9, 32, "New Name", win);
@@ -33,9 +33,9 @@ void FileUtilities(Program& p) {
           WarningBeep(p);
           continue;
         }
-        p.activity = "samename";
+        p.run.activity = Activity::kRename;
         p.fs.Rename(chosen, JoinPath(dir, base + (chart ? ".DAT" : ".BCH")));
-        p.activity.clear();
+        p.run.activity = Activity::kNone;
         break;
       }
       p.windows.Close();

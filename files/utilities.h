@@ -9,7 +9,7 @@ namespace zd {
 // Utilities (command 160): the window with "1. Rename a DAT file" and "2. Rename a BCH
 // file", a key, the selector, the "New Name" dialog and the rename. The selector's result
 // becomes the current file name. A new name that is taken raises the error trap's "Same
-// name exists" (activity tag "samename"). Every window it opens is closed when it returns.
+// name exists" (the rename activity). Every window it opens is closed when it returns.
 // The new name takes only characters a file name may hold, so it stays in the directory.
 void FileUtilities(Program& p);
 

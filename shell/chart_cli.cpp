@@ -1,8 +1,8 @@
 #include "shell/chart_cli.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
-#include <algorithm>
 #include <cstring>
 #include <thread>
 #include <vector>
@@ -16,7 +16,9 @@ namespace zd {
 
 namespace {
 
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+bool IsDigit(char c) {
+  return c >= '0' && c <= '9';
+}
 
 bool DigitsAt(std::string_view text, std::initializer_list<size_t> positions) {
   for (size_t p : positions) {
@@ -42,7 +44,9 @@ bool TimeShape(std::string_view t) {
   return t.size() == 5 && t[2] == ':' && DigitsAt(t, {0, 1, 3, 4});
 }
 
-bool LatitudeShape(std::string_view t) { return t.size() == 5 && DigitsAt(t, {0, 1, 3, 4}); }
+bool LatitudeShape(std::string_view t) {
+  return t.size() == 5 && DigitsAt(t, {0, 1, 3, 4});
+}
 
 bool LongitudeShape(std::string_view t) {
   if (t.size() == 5) return DigitsAt(t, {0, 1, 3, 4});
@@ -148,10 +152,10 @@ bool ChartJson(std::string_view date, std::string_view time, std::string_view la
   rec.day = d.day;
   rec.month = rec.monthCopy = d.month;
   rec.year = rec.yearCopy = d.year;
-  chart.state.kind = "Birth  ";
-  chart.state.entryMode = 0;
-  chart.state.zodiac = "T";
-  chart.state.townFound = 0;
+  chart.state.kind = ChartKind::kBirth;
+  chart.state.entryMode = EntryMode::kPlain;
+  chart.state.zodiac = Zodiac::kTropical;
+  chart.state.townFound = TownFound::kNotFound;
 
   RecordQuestions questions;
   SequenceOptions options;
@@ -164,9 +168,9 @@ bool ChartJson(std::string_view date, std::string_view time, std::string_view la
 
   // The cusps as the house-table command computes them: T of the computed chart moment,
   // the angles already in the position table.
-  const HouseSystems houses = ComputeHouseSystems(
-      HouseInputOf(chart, chart.times.T, rec.houseUt), chart.tables.Positions[kAscendant],
-      chart.tables.Positions[kMC]);
+  const HouseSystems houses =
+      ComputeHouseSystems(HouseInputOf(chart, chart.times.T, rec.houseUt),
+                          chart.tables.Positions[kAscendant], chart.tables.Positions[kMC]);
 
   JsonWriter w;
   const ChartTimes& times = chart.times;
@@ -236,8 +240,8 @@ int SplitFields(std::string_view line, std::string_view* fields, int max) {
 
 // Computes one input line: its JSON line (with line end) goes to out, or its message to err.
 // Returns false for a refused line; empty lines give nothing.
-bool ChartLine(std::string_view line, long lineNo, int harmonic, char modeLetter,
-               std::string& json, std::string& error, std::string& out, std::string& err) {
+bool ChartLine(std::string_view line, long lineNo, int harmonic, char modeLetter, std::string& json,
+               std::string& error, std::string& out, std::string& err) {
   std::string_view f[4];
   const int n = SplitFields(line, f, 4);
   if (n == 0) return true;
@@ -290,8 +294,7 @@ size_t ReadLines(std::FILE* in, std::vector<std::string>& lines, size_t count) {
 // The many-charts mode. Lines are taken in blocks; the charts of a block are computed by
 // a few threads at once, each on its own contiguous share with its own chart record (the
 // engine keeps no shared state), and their output is written in input order.
-int RunChartLines(std::FILE* in, std::FILE* out, std::FILE* err, int harmonic,
-                  char modeLetter) {
+int RunChartLines(std::FILE* in, std::FILE* out, std::FILE* err, int harmonic, char modeLetter) {
   constexpr size_t kBlock = 8192;
   const unsigned hardware = std::thread::hardware_concurrency();
   const size_t workers = std::clamp<size_t>(hardware == 0 ? 1 : hardware, 1, 8);
@@ -315,8 +318,8 @@ int RunChartLines(std::FILE* in, std::FILE* out, std::FILE* err, int harmonic,
       share.failed = false;
       const size_t end = std::min(n, (w + 1) * per);
       for (size_t i = w * per; i < end; ++i) {
-        if (!ChartLine(lines[i], firstLine + static_cast<long>(i), harmonic, modeLetter,
-                       share.json, share.error, share.out, share.err)) {
+        if (!ChartLine(lines[i], firstLine + static_cast<long>(i), harmonic, modeLetter, share.json,
+                       share.error, share.out, share.err)) {
           share.failed = true;
         }
       }
@@ -361,8 +364,10 @@ int RunChartCli(int argc, char** argv, std::FILE* in, std::FILE* out, std::FILE*
       int h = 0;
       auto res = std::from_chars(v.data(), v.data() + v.size(), h);
       if (res.ec != std::errc() || res.ptr != v.data() + v.size() || h < -99 || h > 999) {
-        std::fprintf(err, "zodiora --chart: harmonic \"%.*s\": expected a whole number from "
-                          "-99 to 999\n", static_cast<int>(v.size()), v.data());
+        std::fprintf(err,
+                     "zodiora --chart: harmonic \"%.*s\": expected a whole number from "
+                     "-99 to 999\n",
+                     static_cast<int>(v.size()), v.data());
         return 2;
       }
       harmonic = h;
@@ -390,8 +395,8 @@ int RunChartCli(int argc, char** argv, std::FILE* in, std::FILE* out, std::FILE*
     Usage(err);
     return 2;
   }
-  if (!ChartJson(positional[0], positional[1], positional[2], positional[3], harmonic,
-                 modeLetter, json, error)) {
+  if (!ChartJson(positional[0], positional[1], positional[2], positional[3], harmonic, modeLetter,
+                 json, error)) {
     std::fprintf(err, "zodiora --chart: %s\n", error.c_str());
     return 2;
   }
@@ -401,6 +406,8 @@ int RunChartCli(int argc, char** argv, std::FILE* in, std::FILE* out, std::FILE*
   return 0;
 }
 
-int RunChartCli(int argc, char** argv) { return RunChartCli(argc, argv, stdin, stdout, stderr); }
+int RunChartCli(int argc, char** argv) {
+  return RunChartCli(argc, argv, stdin, stdout, stderr);
+}
 
 }  // namespace zd

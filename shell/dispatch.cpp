@@ -43,7 +43,7 @@ class EntryDerivedSteps : public DerivedChartSteps {
                                   SequenceStart::kFromJulianDay);
   }
   bool EnterTransitMoment() override {
-    OpenEntryWindow(p_, "Transit");
+    OpenEntryWindow(p_, ChartKind::kTransit);
     const bool entered = zd::EnterTransitMoment(p_);
     p_.windows.Close();
     return entered;
@@ -55,82 +55,82 @@ class EntryDerivedSteps : public DerivedChartSteps {
 
 }  // namespace
 
-After RunCommand(Program& p, int command) {
-  switch (command) {
-    case 13:  // Files: Load
+After RunCommand(Program& p, int number) {
+  switch (number) {
+    case command::kLoad:  // Files: Load
       LoadChartFile(p);
       return After::kRestoreBar;
-    case 17:  // Files: Put
+    case command::kPut:  // Files: Put
       PutCommand(p);
       return After::kRestoreBar;
-    case 149: {  // Predict: Progressions
+    case command::kProgressions: {  // Predict: Progressions
       EntryDerivedSteps steps(p);
       if (ChartGuard(p)) Progression(p, steps);
       return After::kRestoreBar;
     }
-    case 185: {  // Predict: Transits
+    case command::kTransits: {  // Predict: Transits
       EntryDerivedSteps steps(p);
       TransitCommand(p, steps);
       return After::kRestoreBar;
     }
-    case 21:  // Files: Directory
+    case command::kDirectory:  // Files: Directory
       return DirectoryDialog(p) ? After::kRestoreBar : After::kNothing;
-    case 29:  // Files: Shell
+    case command::kShell:  // Files: Shell
       Shell(p);
       return After::kRedraw;
-    case 33:  // Files: Orbs
+    case command::kOrbs:  // Files: Orbs
       OrbsDialog(p);
       return After::kRestoreBar;
-    case 37:  // Files: Quit
+    case command::kQuit:  // Files: Quit
       Quit(p);
       return After::kNothing;
-    case 35:  // Data: Data Entry
-      p.chart.state.entryMode = 0;
-      p.chart.state.kind = "Birth  ";
+    case command::kDataEntry:  // Data: Data Entry
+      p.chart.state.entryMode = EntryMode::kPlain;
+      p.chart.state.kind = ChartKind::kBirth;
       p.chart.record.nameNotes.clear();
-      p.chart.state.derivedLabel.clear();
+      p.chart.derivedLabel.clear();
       EnterBirthData(p);
       return After::kRestoreBar;
-    case 46:  // Data: Batch Create
+    case command::kBatchCreate:  // Data: Batch Create
       CreateBatchFile(p);
       p.windows.Close();
       return After::kRestoreBar;
-    case 57:  // Data: Run Batch
+    case command::kRunBatch:  // Data: Run Batch
       RunBatchFile(p);
       return After::kRestoreBar;
-    case 54:  // Horoscope: Western
-    case 71:  // Horoscope: Sidereal
-      if (p.chart.state.computed == 0) {
+    case command::kWestern:        // Horoscope: Western
+    case command::kSiderealWheel:  // Horoscope: Sidereal
+      if (p.chart.computed == false) {
         WarningBeep(p);
         return After::kRestoreBar;
       }
       return After::kRedraw;
-    case 25:  // Files: Output ASCII
+    case command::kOutputAscii:  // Files: Output ASCII
       if (ChartGuard(p)) AsciiOutput(p);
       return After::kRestoreBar;
-    case 88:  // Charts: Tropical
-      if (ChartGuard(p)) ChartDetailsCommand(p, "T");
+    case command::kTropicalDetails:  // Charts: Tropical
+      if (ChartGuard(p)) ChartDetailsCommand(p, Zodiac::kTropical);
       return After::kRestoreBar;
-    case 116:  // Charts: Sidereal
-      if (ChartGuard(p)) ChartDetailsCommand(p, "S");
+    case command::kSiderealDetails:  // Charts: Sidereal
+      if (ChartGuard(p)) ChartDetailsCommand(p, Zodiac::kSidereal);
       return After::kRestoreBar;
-    case 144:  // Charts: Natal Aspects
-    case 172:  // Charts: Harmonic Aspects
+    case command::kNatalAspects:     // Charts: Natal Aspects
+    case command::kHarmonicAspects:  // Charts: Harmonic Aspects
       if (ChartGuard(p)) {
-        p.aspectGridKind = command == 144 ? 0 : 1;
-        AspectCommand(p, p.aspectGridKind);
+        p.reports.aspectGridKind = number == command::kNatalAspects ? 0 : 1;
+        AspectCommand(p, p.reports.aspectGridKind);
       }
       return After::kRestoreBar;
-    case 200:  // Charts: Houses (refuses with two beeps)
-      if (p.chart.state.computed == 0) {
+    case command::kHouses:  // Charts: Houses (refuses with two beeps)
+      if (p.chart.computed == false) {
         WarningBeep(p);
         WarningBeep(p);
       } else {
         HousesCommand(p);
       }
       return After::kRestoreBar;
-    case 113: {  // Predict: Solar (refused while the chart is itself a solar return)
-      if (p.chart.state.derivedLabel.rfind("SSR", 0) == 0) {
+    case command::kSolar: {  // Predict: Solar (refused while the chart is itself a solar return)
+      if (p.chart.derivedLabel.rfind("SSR", 0) == 0) {
         WarningBeep(p);
         return After::kRestoreBar;
       }
@@ -139,24 +139,24 @@ After RunCommand(Program& p, int command) {
       p.windows.Close();  // the solar return's window, or the menu when there was none
       return After::kRestoreBar;
     }
-    case 221:  // Predict: Kalachakra
-    case 257:  // Predict: Western
-    case 293:  // Predict: Predict
+    case command::kKalachakra:      // Predict: Kalachakra
+    case command::kPredictWestern:  // Predict: Western
+    case command::kPredict:         // Predict: Predict
       MessageBox(p, "This function is not available");
       return After::kRestoreBar;
-    case 141:
-    case 186:
-    case 231:
-    case 276:
-    case 321:  // Time: summer-time tables
-    case 366:  // Time: United States
+    case command::kBritain:
+    case command::kFrance:
+    case command::kGermany:
+    case command::kSpain:
+    case command::kHolland:       // Time: summer-time tables
+    case command::kUnitedStates:  // Time: United States
       return After::kRestoreBar;
-    case 160:  // Other: Utilities
+    case command::kUtilities:  // Other: Utilities
       FileUtilities(p);
       return After::kRestoreBar;
-    case 211:  // Other: Colours
+    case command::kColours:  // Other: Colours
       return ColoursDialog(p) ? After::kRedraw : After::kRestoreBar;
-    case 262:  // Other: About
+    case command::kAbout:  // Other: About
       About(p);
       return After::kRestoreBar;
     default:

@@ -15,6 +15,7 @@ int RunInteractive(const std::vector<std::string>& words) {
   TerminalSound sound;
   FileSystem fs;
   GraphicsScreen graphics;
+  SpoolerPrinter printer;
   PosixInterpreter interpreter([&terminal] { terminal.Suspend(); },
                                [&terminal] { terminal.Resume(); });
   try {
@@ -23,7 +24,7 @@ int RunInteractive(const std::vector<std::string>& words) {
     std::fprintf(stderr, "zodiora: %s\n", e.what());
     return 1;
   }
-  Program program(Services{screen, windows, terminal, sound, fs, graphics, interpreter});
+  Program program(Services{screen, windows, terminal, sound, fs, graphics, interpreter, printer});
   try {
     int status = RunProgram(program, words);
     terminal.Close();

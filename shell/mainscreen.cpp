@@ -19,13 +19,13 @@ constexpr const char* kNamesFile = "zd2.arr";
 // The chart state as start-up and the error trap's start-up branches leave it.
 void ResetChartState(Program& p) {
   p.chart.record.nameNotes.clear();
-  p.chart.state.derivedLabel.clear();
-  p.chart.state.computed = 0;
+  p.chart.derivedLabel.clear();
+  p.chart.computed = false;
 }
 
 // Glyph sets are loaded by the chart wheel for the screen mode; start-up only marks them.
 void LoadGlyphs(Program& p) {
-  p.glyphReload = true;
+  p.wheel.glyphReload = true;
 }
 
 // Start-up recovery: settings rewritten, screen mode 0, glyphs and chart state reset.
@@ -86,16 +86,16 @@ void LoadNameTables(Program& p) {
 }
 
 void StartUp(Program& p, const std::vector<std::string>& words) {
-  p.activity = "novga";
-  p.modeLetter = ModeLetterFrom(words);
+  p.run.activity = Activity::kStartUp;
+  p.run.modeLetter = ModeLetterFrom(words);
   // Fields that a missing or short file does not give keep the shipped values.
   p.settings = ShippedSettings();
   ReadSettings(p);
-  p.activity = "adp";
+  p.run.activity = Activity::kScreenModeTrial;
   p.graphics.SetMode(p.settings.screenMode);
   p.graphics.TextMode();
   // The display took the mode: later errors are not screen-mode errors.
-  p.activity.clear();
+  p.run.activity = Activity::kNone;
   LoadGlyphs(p);
   ResetChartState(p);
 }
@@ -117,7 +117,7 @@ void RedrawMainScreen(Program& p) {
   p.screen.Write(1, 1, bar, win);
   p.screen.Write(1, 60, "PC Zodiora", win);
   p.screen.Write(25, 1, StatusText(), win);
-  p.screen.Write(1, 79, p.modeLetter, HighlightAttr(p));
+  p.screen.Write(1, 79, p.run.modeLetter, HighlightAttr(p));
   p.screen.Write(25, 13, HintText(), win);
   // Open the Files menu with its first item highlighted.
   p.menu.index = 1;
@@ -136,7 +136,7 @@ void DrawFreshMainScreen(Program& p) {
 
 void Quit(Program& p) {
   if (SaveBeforeQuit(p, Menu(1).column)) {
-    p.quitting = true;
+    p.run.quitting = true;
     return;
   }
   p.screen.Locate(4, 1);
@@ -144,13 +144,13 @@ void Quit(Program& p) {
   p.windows.Close();
   if (sure) {
     p.screen.ClearViewport();
-    p.quitting = true;
+    p.run.quitting = true;
   }
 }
 
 void MainLoop(Program& p) {
   bool first = true;
-  while (!p.quitting) {
+  while (!p.run.quitting) {
     // The drawing's hint stays until the first key comes.
     auto key = p.keyboard.Next(first ? -1 : kPollMilliseconds);
     first = false;
@@ -158,7 +158,7 @@ void MainLoop(Program& p) {
       int command = MenuKey(p, *key);
       if (command > 0) {
         After after = RunCommand(p, command);
-        if (p.quitting) return;
+        if (p.run.quitting) return;
         if (after == After::kRestoreBar) RestoreBar(p);
         if (after == After::kRedraw) RedrawMainScreen(p);
       }
@@ -168,23 +168,23 @@ void MainLoop(Program& p) {
 }
 
 void ErrorTrap(Program& p, const RunError& e) {
-  if (p.activity == "novga") {
+  if (p.run.activity == Activity::kStartUp) {
     p.screen.SetRows(25);
     p.settings.screenMode = 0;
     WriteSettingsPerLine(p);
     ReEntry(p);
     return;
   }
-  if (p.activity == "adp") {
-    p.activity.clear();
+  if (p.run.activity == Activity::kScreenModeTrial) {
+    p.run.activity = Activity::kNone;
     p.settings.screenMode = 0;
     WriteSettingsPerLine(p);
     ReEntry(p);
     return;
   }
   bool shown = false;
-  if (p.activity == "samename" || e.kind() == ErrorKind::kSameName) {
-    p.activity.clear();
+  if (p.run.activity == Activity::kRename || e.kind() == ErrorKind::kSameName) {
+    p.run.activity = Activity::kNone;
     p.windows.Close();
     p.windows.Close();
     MessageBox(p, "Same name exists");
@@ -200,7 +200,7 @@ void ErrorTrap(Program& p, const RunError& e) {
     p.windows.CloseAll();
     MessageBox(p, Fit(e.what()));
   }
-  p.glyphReload = true;
+  p.wheel.glyphReload = true;
   p.settings.screenMode = 2;  // held in memory only
   DrawFreshMainScreen(p);
 }
@@ -222,7 +222,7 @@ int RunProgram(Program& p, const std::vector<std::string>& words) {
       } catch (const RunError& again) {
         // The trap's own work failed (for example zd.ini cannot be written): the general
         // branch shows why and draws the main screen.
-        p.activity.clear();
+        p.run.activity = Activity::kNone;
         pending = again;
         continue;
       }

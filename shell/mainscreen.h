@@ -30,7 +30,7 @@ void RedrawMainScreen(Program& p);
 // The main loop: one pass per key (or per poll timeout) until Quit.
 void MainLoop(Program& p);
 void ErrorTrap(Program& p, const RunError& e);
-// The Quit command's questions; sets p.quitting on yes.
+// The Quit command's questions; sets p.run.quitting on yes.
 void Quit(Program& p);
 
 // zd.ini: read (throws RunError for a missing or short file), and the two written forms.

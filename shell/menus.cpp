@@ -1,6 +1,7 @@
 #include "shell/menus.h"
 
 #include "core/prompts.h"
+#include "shell/dispatch.h"
 
 namespace zd {
 
@@ -194,15 +195,15 @@ int MenuKey(Program& p, const Key& key) {
         OpenMenu(p, 7);
         return 0;
       case keys::kF9:
-        if (p.chart.state.computed == 1) return 71;
+        if (p.chart.computed == true) return command::kSiderealWheel;
         WarningBeep(p);
         return 0;
       case keys::kF10:
-        if (p.chart.state.computed == 1) return 54;
+        if (p.chart.computed == true) return command::kWestern;
         WarningBeep(p);
         return 0;
       case keys::kF2:
-        return 13;
+        return command::kLoad;
       case keys::kF1:
         return 0;  // reserved for the on-line help of the open menu
       default:

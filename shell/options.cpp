@@ -44,7 +44,7 @@ void OrbsDialog(Program& p) {
   int mode = -1;
   while (mode < 0)
     mode = ScreenModeFromName(Upper(OrbsRow(p, 14, "Screen", ScreenModeName(s.screenMode), "CGA")));
-  if (mode != s.screenMode) p.glyphReload = true;
+  if (mode != s.screenMode) p.wheel.glyphReload = true;
   s.screenMode = mode;
   s.majorOrb = RoundedNumber(major);
   s.minorOrb = RoundedNumber(minor);

@@ -1,10 +1,11 @@
 // Batch files: the create dialog, the fixed-column lines and the run that computes and
 // saves every line.
+#include "files/batch.h"
+
 #include <gtest/gtest.h>
 
 #include <bit>
 
-#include "files/batch.h"
 #include "files/chartfile.h"
 #include "shell/mainscreen.h"
 #include "tests/rig.h"
@@ -59,8 +60,8 @@ std::string Entry(const std::string& name, const std::string& time, const std::s
 std::string ByHand(const std::string& name, const std::string& time, const std::string& date,
                    const std::string& town, const std::string& lat, const std::string& lon,
                    const std::string& file) {
-  std::string s = "{Alt-D}{Enter}" + name + "{Enter}" + time + "{Enter}" + date + "{Enter}" +
-                  town + "{Enter}";
+  std::string s =
+      "{Alt-D}{Enter}" + name + "{Enter}" + time + "{Enter}" + date + "{Enter}" + town + "{Enter}";
   if (!lat.empty()) s += lat + "{Enter}" + lon + "{Enter}n{Enter}";
   return s + "y{Home}{Down}{Enter}" + file + "{Enter}";
 }
@@ -71,12 +72,12 @@ TEST(BatchLine, FixedColumns) {
     bool ok;
     const char *name, *date, *time, *lat, *lon;
   } cases[] = {
-      {"Anna      01/03/199012:3051N30000W10", true, "Anna      ", "01/03/1990", "12:30",
-       "51N30", "000W10"},
-      {" Bo, b    29/02/199105:4533s52151e12", true, " Bo, b    ", "29/02/1991", "05:45",
-       "33s52", "151e12"},
-      {"Carl      31/12/199923:5941N5412E29", true, "Carl      ", "31/12/1999", "23:59",
-       "41N54", "12E29"},
+      {"Anna      01/03/199012:3051N30000W10", true, "Anna      ", "01/03/1990", "12:30", "51N30",
+       "000W10"},
+      {" Bo, b    29/02/199105:4533s52151e12", true, " Bo, b    ", "29/02/1991", "05:45", "33s52",
+       "151e12"},
+      {"Carl      31/12/199923:5941N5412E29", true, "Carl      ", "31/12/1999", "23:59", "41N54",
+       "12E29"},
       {"Carl      31/12/199923:5941N5412E2", false, "", "", "", "", ""},
       {"Anna      01/03/199012:3051N30000W10x", false, "", "", "", "", ""},
       {"", false, "", "", "", "", ""},
@@ -97,9 +98,9 @@ TEST(BatchLine, LatitudeMinutesGoUpTo89) {
   struct Case {
     const char* text;
     bool accepted;
-  } cases[] = {{"51N30", true}, {"51N75", true}, {"89s89", true}, {"00S00", true},
-               {"90N00", false}, {"51N90", false}, {"51X30", false}, {"5N30 ", false},
-               {"51N3", false}};
+  } cases[] = {{"51N30", true},  {"51N75", true},  {"89s89", true},
+               {"00S00", true},  {"90N00", false}, {"51N90", false},
+               {"51X30", false}, {"5N30 ", false}, {"51N3", false}};
   for (const auto& c : cases) EXPECT_EQ(BatchLatitudeAccepted(c.text), c.accepted) << c.text;
 }
 
@@ -115,17 +116,20 @@ TEST(BatchCreate, ThreeEntriesThroughTheDialog) {
             "Anna      01/03/199012:3051N30000W10\r\n"
             " Bo, b    29/02/199105:4533s52151e12\r\n"
             "Carl      31/12/199923:5941N5412E29\r\n");
-  EXPECT_EQ(rig.program.chart.state.kind, "Batch");
+  EXPECT_EQ(rig.program.chart.state.kind, ChartKind::kBatch);
   EXPECT_EQ(rig.program.chart.record.nameNotes, "No data");
   EXPECT_EQ(rig.program.chart.record.townText, "");
-  EXPECT_EQ(rig.program.chart.state.computed, 0);
+  EXPECT_EQ(rig.program.chart.computed, false);
 
   // The first entry's window: title, counter, file name and an empty last entry.
   const int first = SeenIndex(rig, "Enter Batch Data");
   ASSERT_NE(first, -1);
   const std::string& one = rig.SeenAt(first);
-  EXPECT_EQ(Rig::RowOf(one, 4).substr(19, 29), "\xC9\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD"
-                                                "\xCD\xCD" "Enter Batch Data" "\xCD");
+  EXPECT_EQ(Rig::RowOf(one, 4).substr(19, 29),
+            "\xC9\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD"
+            "\xCD\xCD"
+            "Enter Batch Data"
+            "\xCD");
   EXPECT_EQ(Rig::RowOf(one, 18).substr(21, 12), "Number:   0 ");
   EXPECT_EQ(Rig::RowOf(one, 18).substr(38, 20), "  Filename: run.BCH ");
   EXPECT_EQ(Rig::RowOf(one, 20).substr(21, 24), "Last entry:             ");
@@ -152,21 +156,23 @@ TEST(BatchCreate, RefusedValuesAreAskedAgain) {
        "A         01/01/200012:0051N30000W10", 1},
       // 1/2/1990: its month reads as 0.
       {"A{Enter}12:00{Enter}1/2/1990{Enter}01/02/1990{Enter}x{Enter}51N30{Enter}"
-       "001E00{Enter}", "A         01/02/199012:0051N30001E00", 1},
+       "001E00{Enter}",
+       "A         01/02/199012:0051N30001E00", 1},
       // 12:75 and 24:00 are refused, 23:59 is taken.
       {"A{Enter}12:75{Enter}24:00{Enter}23:59{Enter}01/01/2000{Enter}x{Enter}51N75{Enter}"
-       "001E00{Enter}", "A         01/01/200023:5951N75001E00", 2},
+       "001E00{Enter}",
+       "A         01/01/200023:5951N75001E00", 2},
       // Latitudes out of range are asked again without a beep.
       {"A{Enter}12:00{Enter}01/01/2000{Enter}x{Enter}90N00{Enter}51X30{Enter}51N90{Enter}"
-       "89S89{Enter}001w00{Enter}", "A         01/01/200012:0089S89001w00", 0},
+       "89S89{Enter}001w00{Enter}",
+       "A         01/01/200012:0089S89001w00", 0},
       // The date is kept as typed: its separators are not forced.
       {"A{Enter}12:00{Enter}01-01-2000{Enter}x{Enter}51N30{Enter}001E00{Enter}",
        "A         01-01-200012:0051N30001E00", 0},
   };
   for (const auto& c : cases) {
     Rig rig;
-    ASSERT_EQ(RunKeys(rig, std::string(kBatchCreate) + "b{Enter}" + c.keys + "{Esc}" + kQuit),
-              0)
+    ASSERT_EQ(RunKeys(rig, std::string(kBatchCreate) + "b{Enter}" + c.keys + "{Esc}" + kQuit), 0)
         << c.keys;
     EXPECT_EQ(rig.dir.ReadFile("b.BCH"), c.line + "\r\n") << c.keys;
     EXPECT_EQ(rig.sound.WarningBeeps(), c.beeps) << c.keys;
@@ -181,10 +187,10 @@ TEST(BatchCreate, BlankNamesWriteNothing) {
   }
   // The batch name takes only characters a file name holds.
   Rig rig;
-  ASSERT_EQ(RunKeys(rig, std::string(kBatchCreate) + "..\\b c{Enter}" +
-                             Entry("A", "12:00", "01/01/2000", "", "51N30", "001E00") +
-                             "{Esc}" + kQuit),
-            0);
+  ASSERT_EQ(
+      RunKeys(rig, std::string(kBatchCreate) + "..\\b c{Enter}" +
+                       Entry("A", "12:00", "01/01/2000", "", "51N30", "001E00") + "{Esc}" + kQuit),
+      0);
   EXPECT_EQ(rig.sound.WarningBeeps(), 4);
   EXPECT_TRUE(rig.dir.Has("bc.BCH"));
 }
@@ -197,11 +203,11 @@ TEST(BatchRun, ThreeLinesGiveTheChartsEnteredByHand) {
                              Entry(" Bo, b", "05.45", "29/02/1991", "", "33s52", "151e12") +
                              Entry("Carl", "23:59", "31/12/1999", "rome") + "{Esc}";
   ASSERT_EQ(RunKeys(batch, create + kRunBatch + kQuit), 0);
-  EXPECT_EQ(batch.program.activity, "");
-  EXPECT_EQ(batch.program.currentFile, "Carl.DAT");
+  EXPECT_EQ(batch.program.run.activity, Activity::kNone);
+  EXPECT_EQ(batch.program.files.currentFile, "Carl.DAT");
   EXPECT_EQ(batch.program.chart.record.nameNotes, "No data");
-  EXPECT_EQ(batch.program.chart.state.computed, 0);
-  EXPECT_EQ(batch.program.chart.state.kind, "Batch");
+  EXPECT_EQ(batch.program.chart.computed, false);
+  EXPECT_EQ(batch.program.chart.state.kind, ChartKind::kBatch);
   // "Saving " and the name while each line is computed are not waited on; the files are
   // named by the first eight characters of the names.
   ChartFileData anna = ReadChart(batch, "Anna.DAT");
@@ -214,12 +220,9 @@ TEST(BatchRun, ThreeLinesGiveTheChartsEnteredByHand) {
 
   Rig hand;
   hand.dir.WriteFile("towns2.nec", kTowns);
-  ASSERT_EQ(RunKeys(hand, ByHand("Anna", "12:30", "01/03/1990", "Nowhere", "51N30", "000W10",
-                                 "a") +
-                              ByHand("Bo, b", "05:45", "29/02/1991", "x", "33s52", "151e12",
-                                     "b") +
-                              ByHand("Carl", "23:59", "31/12/1999", "rome", "", "", "c") +
-                              kQuit),
+  ASSERT_EQ(RunKeys(hand, ByHand("Anna", "12:30", "01/03/1990", "Nowhere", "51N30", "000W10", "a") +
+                              ByHand("Bo, b", "05:45", "29/02/1991", "x", "33s52", "151e12", "b") +
+                              ByHand("Carl", "23:59", "31/12/1999", "rome", "", "", "c") + kQuit),
             0);
   ExpectSameValues(anna, ReadChart(hand, "a.DAT"), "Anna");
   ExpectSameValues(bob, ReadChart(hand, "b.DAT"), "Bob");
@@ -236,7 +239,7 @@ TEST(BatchRun, ALineOfAnotherLengthEndsTheRun) {
   EXPECT_TRUE(rig.dir.Has("First.DAT"));
   EXPECT_FALSE(rig.dir.Has("Short.DAT"));
   EXPECT_FALSE(rig.dir.Has("Third.DAT"));
-  EXPECT_EQ(rig.program.activity, "");
+  EXPECT_EQ(rig.program.run.activity, Activity::kNone);
 }
 
 TEST(BatchRun, LinesThatDoNotPassTheChecksAreSkippedWithTheirNumber) {
@@ -269,8 +272,8 @@ TEST(BatchRun, CancellingTheSelectorChangesNothing) {
   ASSERT_EQ(RunKeys(rig, std::string(kRunBatch) + "{Esc}" + kQuit), 0);
   EXPECT_FALSE(rig.dir.Has("A.DAT"));
   EXPECT_FALSE(rig.dir.Has("B.DAT"));
-  EXPECT_EQ(rig.program.activity, "");
-  EXPECT_EQ(rig.program.chart.state.townFound, 0);
+  EXPECT_EQ(rig.program.run.activity, Activity::kNone);
+  EXPECT_EQ(rig.program.chart.state.townFound, TownFound::kNotFound);
 }
 
 TEST(BatchRun, EveryLineIsComputedAsABatchRecordWhateverChartCameBefore) {
@@ -285,22 +288,22 @@ TEST(BatchRun, EveryLineIsComputedAsABatchRecordWhateverChartCameBefore) {
   Program& p = after.program;
   StartUp(p, {});
   p.chart.record.nameNotes = "Radix";
-  p.chart.state.kind = "Transit";
-  p.chart.state.zodiac = "P";
-  p.chart.state.entryMode = 1;
-  p.chart.state.townFound = 555;
-  p.chart.state.computed = 1;
+  p.chart.state.kind = ChartKind::kTransit;
+  p.chart.state.zodiac = Zodiac::kProgressed;
+  p.chart.state.entryMode = EntryMode::kProgressions;
+  p.chart.state.townFound = TownFound::kSolarReturn;
+  p.chart.computed = true;
   p.settings.directory = "  ";
   RunBatchFile(p);
   EXPECT_EQ(after.dir.ReadFile("Anna.DAT"), plain.dir.ReadFile("Anna.DAT"));
   EXPECT_EQ(p.chart.record.nameNotes, "Radix");
-  EXPECT_EQ(p.chart.state.kind, "Transit");
-  EXPECT_EQ(p.chart.state.zodiac, "P");
-  EXPECT_EQ(p.chart.state.entryMode, 1);
-  EXPECT_EQ(p.chart.state.townFound, 555);
-  EXPECT_EQ(p.chart.state.computed, 1);
+  EXPECT_EQ(p.chart.state.kind, ChartKind::kTransit);
+  EXPECT_EQ(p.chart.state.zodiac, Zodiac::kProgressed);
+  EXPECT_EQ(p.chart.state.entryMode, EntryMode::kProgressions);
+  EXPECT_EQ(p.chart.state.townFound, TownFound::kSolarReturn);
+  EXPECT_EQ(p.chart.computed, true);
   EXPECT_EQ(p.settings.directory, "");  // leading blanks removed
-  EXPECT_EQ(p.activity, "");
+  EXPECT_EQ(p.run.activity, Activity::kNone);
   EXPECT_EQ(p.windows.OpenCount(), 0);
 }
 

@@ -1,5 +1,7 @@
 // Chart data files: the line's form, the tolerant reader, the values a load derives, and
 // Load, Put and Quit's save driven by keys.
+#include "files/chartfile.h"
+
 #include <gtest/gtest.h>
 
 #include <bit>
@@ -8,7 +10,6 @@
 
 #include "engine/sequence.h"
 #include "entry/moment_checks.h"
-#include "files/chartfile.h"
 #include "shell/mainscreen.h"
 #include "tests/rig.h"
 
@@ -50,15 +51,15 @@ void ComputeChart(Program& p, const std::string& name, std::string time, std::st
   rec.year = rec.yearCopy = d.year;
   rec.ut = static_cast<double>(t.hour) + static_cast<double>(t.minute) / 60;
   rec.houseUt = rec.ut;
-  p.chart.state.kind = "Birth  ";
-  p.chart.state.entryMode = 0;
-  p.chart.state.townFound = 1;
-  p.chart.state.zodiac = "T";
+  p.chart.state.kind = ChartKind::kBirth;
+  p.chart.state.entryMode = EntryMode::kPlain;
+  p.chart.state.townFound = TownFound::kFound;
+  p.chart.state.zodiac = Zodiac::kTropical;
   RecordQuestions questions;
   SequenceOptions options;
   options.harmonic = p.settings.harmonic;
   ASSERT_EQ(RunCalculationSequence(p.chart, questions, options), SequenceResult::kComputed);
-  ASSERT_EQ(p.chart.state.computed, 1);
+  p.chart.computed = true;  // confirmed, as the entry's details question does
 }
 
 TEST(ChartFile, NumberFieldsReadByTheFileForm) {
@@ -67,15 +68,13 @@ TEST(ChartFile, NumberFieldsReadByTheFileForm) {
     bool reads;
     double value;
   } cases[] = {
-      {"1", true, 1},          {" -2.5 ", true, -2.5},  {".5", true, 0.5},
-      {"-.5", true, -0.5},     {"+3", true, 3},         {"7.", true, 7},
-      {"1E3", true, 1000},     {"1e3", true, 1000},     {"1D3", true, 1000},
-      {"1.5D-2", true, 0.015}, {"2E+2", true, 200},     {"-4.25d+1", true, -42.5},
-      {"", false, 0},          {"abc", false, 0},       {"1.2.3", false, 0},
-      {"1E", false, 0},        {"E5", false, 0},        {".", false, 0},
-      {"-", false, 0},         {"1 2", false, 0},       {"inf", false, 0},
-      {"nan", false, 0},       {"0x10", false, 0},      {"1e999", false, 0},
-      {"12abc", false, 0},     {"\"5\"", false, 0},
+      {"1", true, 1},      {" -2.5 ", true, -2.5},  {".5", true, 0.5},   {"-.5", true, -0.5},
+      {"+3", true, 3},     {"7.", true, 7},         {"1E3", true, 1000}, {"1e3", true, 1000},
+      {"1D3", true, 1000}, {"1.5D-2", true, 0.015}, {"2E+2", true, 200}, {"-4.25d+1", true, -42.5},
+      {"", false, 0},      {"abc", false, 0},       {"1.2.3", false, 0}, {"1E", false, 0},
+      {"E5", false, 0},    {".", false, 0},         {"-", false, 0},     {"1 2", false, 0},
+      {"inf", false, 0},   {"nan", false, 0},       {"0x10", false, 0},  {"1e999", false, 0},
+      {"12abc", false, 0}, {"\"5\"", false, 0},
   };
   for (const auto& c : cases) {
     double v = -99;
@@ -86,8 +85,8 @@ TEST(ChartFile, NumberFieldsReadByTheFileForm) {
 
 TEST(ChartFile, LineHoldsTwentyThreeFieldsInTheirForms) {
   ChartFileData d;
-  const double positions[13] = {0, 1.5, 0.1, 359.99999999999994, 1e-7, -0.0, 123456789.125,
-                                2, 3, 4, 5, 6, 7};
+  const double positions[13] = {0, 1.5, 0.1, 359.99999999999994, 1e-7, -0.0, 123456789.125, 2, 3, 4,
+                                5, 6,   7};
   for (int i = 1; i <= 12; ++i) d.positions[i] = positions[i];
   d.SVP = 5.25;
   d.JD = 2447952.5;
@@ -108,8 +107,14 @@ TEST(ChartFile, LineHoldsTwentyThreeFieldsInTheirForms) {
 
 TEST(ChartFile, EveryDoubleReadsBackToTheSameBits) {
   std::mt19937_64 random(20240229);
-  std::vector<double> values = {0.1, 1.0 / 3, -0.0, 4.9e-324, 2.2250738585072014e-308,
-                                1.7976931348623157e308, 359.99999999999994, 2451545.0000000005};
+  std::vector<double> values = {0.1,
+                                1.0 / 3,
+                                -0.0,
+                                4.9e-324,
+                                2.2250738585072014e-308,
+                                1.7976931348623157e308,
+                                359.99999999999994,
+                                2451545.0000000005};
   while (values.size() < 2000) {
     double x = std::bit_cast<double>(random());
     if (std::isfinite(x)) values.push_back(x);
@@ -174,8 +179,9 @@ TEST(ChartFile, FieldsOnSeveralLinesReadAsOneLine) {
 }
 
 TEST(ChartFile, UnquotedTextsEndAtTheComma) {
-  std::string text = "1,2,3,4,5,6,7,8,9,10,11,12,13,14,15,16,17,Anna  ,12:30,01/03/1990,"
-                     "51N30,000W10,LONDON\r\n";
+  std::string text =
+      "1,2,3,4,5,6,7,8,9,10,11,12,13,14,15,16,17,Anna  ,12:30,01/03/1990,"
+      "51N30,000W10,LONDON\r\n";
   ChartFileData d;
   std::string error;
   ASSERT_TRUE(ParseChartFile(text, d, error)) << error;
@@ -211,16 +217,16 @@ TEST(ChartFile, LoadDerivesTheTablesAndTheNumbers) {
   Rig rig;
   Program& p = rig.program;
   p.settings.harmonic = 9;
-  p.chart.state.derivedKind = "R";
-  p.chart.state.zodiac = "S";
+  p.chart.derivedKind = DerivedKind::kTransits;
+  p.chart.state.zodiac = Zodiac::kSidereal;
   p.chart.tables.SecondPositions[3] = 77;
   ChartFileData d;
   std::string error;
   ASSERT_TRUE(ParseChartFile(kAnnaFile, d, error));
   ApplyLoadedChart(p, d);
-  const Chart& c = p.chart;
-  EXPECT_EQ(p.keptName, "Anna, Smith  ");
-  EXPECT_EQ(p.keptTime, "00:30");
+  const CurrentChart& c = p.chart;
+  EXPECT_EQ(p.entry.keptName, "Anna, Smith  ");
+  EXPECT_EQ(p.entry.keptTime, "00:30");
   EXPECT_EQ(c.record.nameNotes, "Anna, Smith");
   // Sun: 280.5 + 5.5 - 30 = 256; 9 x 256 = 2304 = 6 x 360 + 144.
   EXPECT_EQ(c.tables.SiderealPositions[1], 256.0f);
@@ -228,9 +234,9 @@ TEST(ChartFile, LoadDerivesTheTablesAndTheNumbers) {
   // Mars: 10 + 5.5 - 30 = -14.5 -> 345.5; 9 x -14.5 = -130.5 -> 229.5.
   EXPECT_EQ(c.tables.SiderealPositions[5], 345.5f);
   EXPECT_EQ(c.tables.HarmonicPositions[5], 229.5f);
-  EXPECT_EQ(c.state.computed, 1);
-  EXPECT_EQ(c.state.zodiac, "T");
-  EXPECT_EQ(c.state.derivedKind, "");
+  EXPECT_TRUE(c.computed);
+  EXPECT_EQ(c.state.zodiac, Zodiac::kTropical);
+  EXPECT_EQ(c.derivedKind, DerivedKind::kRadix);
   EXPECT_EQ(c.tables.SecondPositions[3], 0);
   EXPECT_EQ(c.record.day, 1);
   EXPECT_EQ(c.record.month, 3);
@@ -251,8 +257,9 @@ TEST(ChartFile, LoadDerivesTheTablesAndTheNumbers) {
 
 // A chart file whose Sun, latitude and longitude texts are given.
 std::string FileWith(const std::string& sun, const std::string& lat, const std::string& lon) {
-  return sun + ",100.25,270,300,10,20,30,40,50,60,15.5,290.75,5.5,2447952.52,1.5,2,"
-               "-100.5,\"Anna\",\"00:30\",\"01/03/1990\",\"" +
+  return sun +
+         ",100.25,270,300,10,20,30,40,50,60,15.5,290.75,5.5,2447952.52,1.5,2,"
+         "-100.5,\"Anna\",\"00:30\",\"01/03/1990\",\"" +
          lat + "\",\"" + lon + "\",\"LONDON         \"\r\n";
 }
 
@@ -268,8 +275,8 @@ TEST(ChartFile, LoadReducesLongitudesAndReadsThePlaceTexts) {
       {"-10", "51s30", "12E30", 350, 51.5, 'S', 12.5, 'E'},
       {"360", "33S52", "151e12", 0, 33 + 52.0 / 60, 'S', 151 + 12.0 / 60, 'E'},
       {"-725.5", "00n00", "122W25", 354.5, 0, 'N', 122 + 25.0 / 60, 'W'},
-      {"1E12", "51N30", "1234", 280, 51.5, 'N', 7.25, 'W'},   // 4 characters: kept
-      {"359.5", "51N30", "", 359.5, 51.5, 'N', 7.25, 'W'},    // empty: kept
+      {"1E12", "51N30", "1234", 280, 51.5, 'N', 7.25, 'W'},  // 4 characters: kept
+      {"359.5", "51N30", "", 359.5, 51.5, 'N', 7.25, 'W'},   // empty: kept
   };
   for (const auto& c : cases) {
     Rig rig;
@@ -303,11 +310,11 @@ TEST(ChartFile, BaseNames) {
   struct Derived {
     const char* text;
     const char* base;
-  } derived[] = {{"Anna", "Anna"},           {"Anna Maria Smith", "Anna_Mar"},
-                 {"  Bob", "Bob"},           {"Bob     x", "Bob"},
-                 {"..\\x", "___x"},          {"Zoe<R>", "Zoe_R_"},
-                 {"A/B:C", "A_B_C"},         {"        ", "_"},
-                 {"a.b*c?d", "a_b_c_d"},  {"M\x81ller", "M_ller"}};
+  } derived[] = {{"Anna", "Anna"},       {"Anna Maria Smith", "Anna_Mar"},
+                 {"  Bob", "Bob"},       {"Bob     x", "Bob"},
+                 {"..\\x", "___x"},      {"Zoe<R>", "Zoe_R_"},
+                 {"A/B:C", "A_B_C"},     {"        ", "_"},
+                 {"a.b*c?d", "a_b_c_d"}, {"M\x81ller", "M_ller"}};
   for (const auto& c : derived) EXPECT_EQ(DerivedBaseName(c.text), c.base) << c.text;
   EXPECT_EQ(JoinPath("", "A.DAT"), "A.DAT");
   EXPECT_EQ(JoinPath("C:\\", "A.DAT"), "C:\\A.DAT");
@@ -330,8 +337,8 @@ TEST(LoadAndPut, F2LoadsTheOnlyFileAndPutWritesItBack) {
   // F2 loads (one match: no window), Put is the item below Load.
   ASSERT_EQ(RunKeys(rig, "{F2}{Down}{Enter}copy{Enter}" + std::string(kQuit)), 0);
   EXPECT_EQ(rig.dir.ReadFile("copy.DAT"), AnnaSaved());
-  EXPECT_EQ(rig.program.currentFile, "copy.DAT");
-  EXPECT_EQ(rig.program.activity, "filo");
+  EXPECT_EQ(rig.program.files.currentFile, "copy.DAT");
+  EXPECT_EQ(rig.program.run.activity, Activity::kSave);
   // The status line names the loaded chart; Quit asked only "Are you sure (Y/N) ?".
   EXPECT_NE(SeenIndex(rig, "\xBA Anna, Smith"), -1);
   EXPECT_EQ(SeenIndex(rig, "Save data first"), -1);
@@ -349,8 +356,8 @@ TEST(LoadAndPut, PutCancelledLeavesNoFileAndQuitOffersTheSave) {
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(rig.dir.Path()),
                             std::filesystem::directory_iterator()),
               3);  // zd.ini, zd2.arr and ANNA.DAT
-    EXPECT_EQ(rig.program.currentFile, "");
-    EXPECT_EQ(rig.program.activity, "zilch");
+    EXPECT_EQ(rig.program.files.currentFile, "");
+    EXPECT_EQ(rig.program.run.activity, Activity::kPut);
     const int asked = SeenIndex(rig, "Save data first (Y/N) ?");
     ASSERT_NE(asked, -1) << cancel;
     // The prompt at row 10 in the Files title's column: its text on row 11 from column 6.
@@ -365,8 +372,8 @@ TEST(LoadAndPut, QuitSavesUnderTheNameAndEndsAtOnce) {
   ASSERT_EQ(RunKeys(rig, "{F2}{Down}{Enter}{Esc}{Home}{Up}{Enter}y"), 0);
   // "Anna, Sm": the comma and the blank become underscores.
   EXPECT_EQ(rig.dir.ReadFile("Anna__Sm.DAT"), AnnaSaved());
-  EXPECT_EQ(rig.program.currentFile, "Anna__Sm.DAT");
-  EXPECT_TRUE(rig.program.quitting);
+  EXPECT_EQ(rig.program.files.currentFile, "Anna__Sm.DAT");
+  EXPECT_TRUE(rig.program.run.quitting);
   EXPECT_EQ(SeenIndex(rig, "Are you sure"), -1);
   EXPECT_EQ(rig.keyboard.Remaining(), 0u);
 }
@@ -379,8 +386,8 @@ TEST(LoadAndPut, PutRefusesCharactersNoFileNameHolds) {
   } cases[] = {
       {"a/b c.d{Enter}", "abcd.DAT", 3},
       {"..\\x{Enter}", "x.DAT", 3},
-      {"{Right}{Right}ab{Enter}", "ab.DAT", 0},           // leading blanks are dropped
-      {"ab{Right}cd{Enter}xy{Enter}", "xy.DAT", 1},        // a gap inside is refused
+      {"{Right}{Right}ab{Enter}", "ab.DAT", 0},      // leading blanks are dropped
+      {"ab{Right}cd{Enter}xy{Enter}", "xy.DAT", 1},  // a gap inside is refused
       {"*?:ok{Enter}", "ok.DAT", 3},
   };
   for (const auto& c : cases) {
@@ -397,7 +404,7 @@ TEST(LoadAndPut, PutWithoutAChartOnlyBeeps) {
   ASSERT_EQ(RunKeys(rig, "{Down}{Enter}" + std::string(kQuit)), 0);
   EXPECT_EQ(rig.sound.WarningBeeps(), 1);
   EXPECT_EQ(SeenIndex(rig, "  Save  "), -1);
-  EXPECT_EQ(rig.program.activity, "zilch");
+  EXPECT_EQ(rig.program.run.activity, Activity::kPut);
 }
 
 TEST(LoadAndPut, SavingTwiceUnderOneNameKeepsTheSecond) {
@@ -407,8 +414,10 @@ TEST(LoadAndPut, SavingTwiceUnderOneNameKeepsTheSecond) {
   bob.replace(bob.find("Anna, Smith  "), 13, "Bob");
   rig.dir.WriteFile("BOB.DAT", bob);
   // Two files: the selector's window; Anna first, then Bob (sorted).
-  ASSERT_EQ(RunKeys(rig, "{F2}{Enter}{Down}{Enter}x{Enter}{Home}{F2}{Right}{Enter}{Down}{Enter}"
-                     "x{Enter}" + std::string(kQuit)),
+  ASSERT_EQ(RunKeys(rig,
+                    "{F2}{Enter}{Down}{Enter}x{Enter}{Home}{F2}{Right}{Enter}{Down}{Enter}"
+                    "x{Enter}" +
+                        std::string(kQuit)),
             0);
   EXPECT_EQ(rig.dir.ReadFile("x.DAT"), bob);
 }
@@ -420,7 +429,7 @@ TEST(LoadAndPut, ADefaultDirectoryHoldsTheFiles) {
   rig.dir.WriteFile("sub/ANNA.DAT", kAnnaFile);
   ASSERT_EQ(RunKeys(rig, "{F2}{Down}{Enter}two{Enter}" + std::string(kQuit)), 0);
   EXPECT_EQ(rig.dir.ReadFile("sub/two.DAT"), AnnaSaved());
-  EXPECT_EQ(rig.program.currentFile, "sub\\two.DAT");
+  EXPECT_EQ(rig.program.files.currentFile, "sub\\two.DAT");
 }
 
 TEST(LoadAndPut, AFileThatDoesNotReadChangesNothing) {
@@ -437,8 +446,8 @@ TEST(LoadAndPut, AFileThatDoesNotReadChangesNothing) {
   EXPECT_EQ(p.chart.record.nameNotes, "Anna, Smith");
   EXPECT_EQ(p.chart.tables.Positions[1], 280.5);
   EXPECT_EQ(p.chart.record.dateText, "01/03/1990");
-  EXPECT_EQ(p.currentFile.substr(p.currentFile.size() - 9), "\\ANNA.DAT");
-  EXPECT_EQ(p.chart.state.computed, 1);
+  EXPECT_EQ(p.files.currentFile.substr(p.files.currentFile.size() - 9), "\\ANNA.DAT");
+  EXPECT_EQ(p.chart.computed, true);
 }
 
 TEST(LoadAndPut, EscInTheSelectorEmptiesTheFileName) {
@@ -446,7 +455,7 @@ TEST(LoadAndPut, EscInTheSelectorEmptiesTheFileName) {
   rig.dir.WriteFile("ANNA.DAT", kAnnaFile);
   rig.dir.WriteFile("BOB.DAT", kAnnaFile);
   ASSERT_EQ(RunKeys(rig, "{F2}{Enter}{F2}{Esc}{Home}{Up}{Enter}ny"), 0);
-  EXPECT_EQ(rig.program.currentFile, "");
+  EXPECT_EQ(rig.program.files.currentFile, "");
   EXPECT_NE(SeenIndex(rig, "Save data first (Y/N) ?"), -1);
 }
 
@@ -461,9 +470,9 @@ TEST(LoadAndPut, AComputedChartComesBackToTheLastBit) {
   rig.keyboard.Add("john{Enter}");
   PutCommand(p);
   EXPECT_EQ(p.windows.OpenCount(), 0);
-  EXPECT_EQ(p.currentFile, "john.DAT");
+  EXPECT_EQ(p.files.currentFile, "john.DAT");
 
-  p.chart = Chart{};
+  p.chart = CurrentChart{};
   LoadChartFile(p);
   const Chart& after = p.chart;
   for (int k = 1; k <= 12; ++k)
@@ -497,19 +506,21 @@ TEST(LoadAndPut, AChartEnteredByKeyboardComesBackToTheLastBit) {
   // Typed into the Data Entry dialog (the town is not in the gazetteer, so the place is
   // typed too), confirmed, and saved with Put.
   Rig typed;
-  ASSERT_EQ(RunKeys(typed, "{Alt-D}{Enter}Smith, John{Enter}13:47{Enter}29/02/1992{Enter}"
-                           "Sydney{Enter}33s52{Enter}151E12{Enter}n{Enter}y"
-                           "{Home}{Down}{Enter}john{Enter}" + std::string(kQuit)),
+  ASSERT_EQ(RunKeys(typed,
+                    "{Alt-D}{Enter}Smith, John{Enter}13:47{Enter}29/02/1992{Enter}"
+                    "Sydney{Enter}33s52{Enter}151E12{Enter}n{Enter}y"
+                    "{Home}{Down}{Enter}john{Enter}" +
+                        std::string(kQuit)),
             0);
-  const Chart& before = typed.program.chart;
-  ASSERT_EQ(before.state.computed, 1);
+  const CurrentChart& before = typed.program.chart;
+  ASSERT_TRUE(before.computed);
 
   // Another session loads the file with F2.
   Rig loaded;
   loaded.dir.WriteFile("john.DAT", typed.dir.ReadFile("john.DAT"));
   ASSERT_EQ(RunKeys(loaded, "{F2}" + std::string(kQuit)), 0);
-  const Chart& after = loaded.program.chart;
-  EXPECT_EQ(after.state.computed, 1);
+  const CurrentChart& after = loaded.program.chart;
+  EXPECT_TRUE(after.computed);
   for (int k = 1; k <= 12; ++k)
     EXPECT_TRUE(SameBits(after.tables.Positions[k], before.tables.Positions[k])) << k;
   EXPECT_TRUE(SameBits(after.times.SVP, before.times.SVP));
@@ -537,7 +548,7 @@ TEST(LoadAndPut, AFailedSaveKeepsTheFileNameEmpty) {
   p.settings.directory = "missing";
   p.windows.Open(9, 9, 3, 12, 31, 2, 2, 0);
   EXPECT_THROW(SaveChartFile(p, "x"), RunError);
-  EXPECT_EQ(p.currentFile, "");
+  EXPECT_EQ(p.files.currentFile, "");
   EXPECT_FALSE(rig.dir.Has("missing"));
 }
 

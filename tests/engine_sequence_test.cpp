@@ -26,6 +26,7 @@ class Recorder : public SequenceQuestions {
   bool Longitude(Chart& c) override {
     log.push_back("lon");
     townFoundAtLongitude = c.state.townFound;
+    longitudeAsked = true;
     return texts.Longitude(c);
   }
   void AddTown(Chart&) override { log.push_back("town"); }
@@ -37,7 +38,8 @@ class Recorder : public SequenceQuestions {
   std::vector<std::string> log;
   bool detailsAnswer = true;
   bool latOk = true;
-  float townFoundAtLongitude = -1;
+  TownFound townFoundAtLongitude = TownFound::kNotFound;
+  bool longitudeAsked = false;
 };
 
 Chart MakeChart(std::string date, std::string time, std::string lat, std::string lon) {
@@ -60,14 +62,15 @@ Chart MakeChart(std::string date, std::string time, std::string lat, std::string
   return chart;
 }
 
-Chart Radix1990() { return MakeChart("01/03/1990", "12:00", "51N30", "000W10"); }
+Chart Radix1990() {
+  return MakeChart("01/03/1990", "12:00", "51N30", "000W10");
+}
 
 TEST(Sequence, BirthChartAsksInOrderAndFillsEveryTable) {
   Chart chart = Radix1990();
   Recorder q;
   ASSERT_EQ(RunCalculationSequence(chart, q, {}), SequenceResult::kComputed);
   EXPECT_EQ(q.log, (std::vector<std::string>{"lat", "lon", "town", "details"}));
-  EXPECT_EQ(chart.state.computed, 1);
   EXPECT_EQ(chart.times.JD, 2447952.0);
   EXPECT_EQ(chart.times.ReferenceJulianDay, 2447892.5);
   EXPECT_EQ(chart.times.DayCount, 59);
@@ -83,8 +86,8 @@ TEST(Sequence, BirthChartAsksInOrderAndFillsEveryTable) {
   EXPECT_EQ(chart.times.batchT, JulianCenturies(2447951.5));
   EXPECT_DOUBLE_EQ(chart.times.T, JulianCenturies(2447952.0));
   for (int k = kSun; k <= kMC; ++k) {
-    const float sidereal = static_cast<float>(
-        Reduce360(chart.tables.Positions[k] + chart.times.SVP - 30));
+    const float sidereal =
+        static_cast<float>(Reduce360(chart.tables.Positions[k] + chart.times.SVP - 30));
     EXPECT_EQ(chart.tables.SiderealPositions[k], sidereal) << k;
     EXPECT_EQ(chart.tables.HarmonicPositions[k],
               static_cast<float>(Reduce360(9 * static_cast<double>(sidereal))))
@@ -101,15 +104,17 @@ void ModernAngles(double jd, double eastLongitude, double latitude, double& asc,
   const double t = d / 36525;
   const double ramc = std::fmod(280.46061837 + 360.98564736629 * d + eastLongitude, 360.0);
   const double eps = 23.439291 - 0.0130042 * t;
-  asc = std::atan2(std::cos(ramc * r),
-                   -(std::sin(ramc * r) * std::cos(eps * r) + std::tan(latitude * r) *
-                                                                  std::sin(eps * r))) / r;
+  asc = std::atan2(std::cos(ramc * r), -(std::sin(ramc * r) * std::cos(eps * r) +
+                                         std::tan(latitude * r) * std::sin(eps * r))) /
+        r;
   mc = std::atan2(std::sin(ramc * r), std::cos(ramc * r) * std::cos(eps * r)) / r;
   asc = Reduce360(asc);
   mc = Reduce360(mc);
 }
 
-double AngleDiff(double a, double b) { return std::remainder(a - b, 360.0); }
+double AngleDiff(double a, double b) {
+  return std::remainder(a - b, 360.0);
+}
 
 TEST(Sequence, AnglesAreThoseOfTheChartMoment) {
   struct Case {
@@ -126,11 +131,11 @@ TEST(Sequence, AnglesAreThoseOfTheChartMoment) {
     RecordQuestions q;
     ASSERT_EQ(RunCalculationSequence(chart, q, {}), SequenceResult::kComputed);
     // The house table of the computed chart reproduces the stored angles.
-    const HouseSystems h = ComputeHouseSystems(
-        HouseInputOf(chart, chart.times.T, chart.record.houseUt),
-        chart.tables.Positions[kAscendant], chart.tables.Positions[kMC]);
-    EXPECT_NEAR(AngleDiff(h.cusp[kRegiomontanus][1], chart.tables.Positions[kAscendant]), 0,
-                1e-5) << c.date << " " << c.time;
+    const HouseSystems h =
+        ComputeHouseSystems(HouseInputOf(chart, chart.times.T, chart.record.houseUt),
+                            chart.tables.Positions[kAscendant], chart.tables.Positions[kMC]);
+    EXPECT_NEAR(AngleDiff(h.cusp[kRegiomontanus][1], chart.tables.Positions[kAscendant]), 0, 1e-5)
+        << c.date << " " << c.time;
     EXPECT_NEAR(AngleDiff(h.cusp[kRegiomontanus][10], chart.tables.Positions[kMC]), 0, 1e-5);
     double asc, mc;
     ModernAngles(chart.times.JD, c.eastLongitude, c.latitude, asc, mc);
@@ -146,7 +151,6 @@ TEST(Sequence, RestartEndsBeforeTheTables) {
   Recorder q;
   q.detailsAnswer = false;
   EXPECT_EQ(RunCalculationSequence(chart, q, {}), SequenceResult::kRestart);
-  EXPECT_EQ(chart.state.computed, 0);
   EXPECT_EQ(chart.tables.Positions[kSun], -1);
   EXPECT_EQ(chart.tables.Positions[kAscendant], -1);
   EXPECT_NEAR(chart.times.GST, 22.6, 0.01);  // the sidereal time was computed
@@ -154,39 +158,37 @@ TEST(Sequence, RestartEndsBeforeTheTables) {
 
 TEST(Sequence, QuestionsFollowTheTownMarkerAndTheEntryMode) {
   struct Case {
-    float townFound;
-    int entryMode;
+    TownFound townFound;
+    EntryMode entryMode;
     std::vector<std::string> log;
-    float computed;
   } cases[] = {
-      {0, 0, {"lat", "lon", "town", "details"}, 1},
-      {555, 0, {"lat", "lon", "town", "details"}, 1},
-      {1, 0, {"lat", "lon", "details"}, 1},
-      {999, 0, {"lat", "lon"}, 0},  // batch record: no questions, flag unchanged
-      {1, 1, {"lat", "lon"}, 0},
-      {555, 2, {"lat", "lon"}, 0},
+      {TownFound::kNotFound, EntryMode::kPlain, {"lat", "lon", "town", "details"}},
+      {TownFound::kSolarReturn, EntryMode::kPlain, {"lat", "lon", "town", "details"}},
+      {TownFound::kFound, EntryMode::kPlain, {"lat", "lon", "details"}},
+      {TownFound::kBatchRecord, EntryMode::kPlain, {"lat", "lon"}},  // batch record: no questions
+      {TownFound::kFound, EntryMode::kProgressions, {"lat", "lon"}},
+      {TownFound::kSolarReturn, EntryMode::kSolarReturn, {"lat", "lon"}},
   };
   for (const Case& c : cases) {
     Chart chart = Radix1990();
     chart.state.townFound = c.townFound;
     chart.state.entryMode = c.entryMode;
-    chart.state.derivedKind = "R";
     Recorder q;
     EXPECT_EQ(RunCalculationSequence(chart, q, {}), SequenceResult::kComputed);
-    EXPECT_EQ(q.log, c.log) << c.townFound << " " << c.entryMode;
-    EXPECT_EQ(chart.state.computed, c.computed);
-    EXPECT_EQ(chart.state.derivedKind, c.computed == 1 ? "" : "R");
+    EXPECT_EQ(q.log, c.log) << static_cast<int>(c.townFound) << " "
+                            << static_cast<int>(c.entryMode);
   }
 }
 
 TEST(Sequence, BatchRunMarksTheRecordBeforeTheLongitude) {
   Chart chart = Radix1990();
-  chart.state.townFound = 1;
+  chart.state.townFound = TownFound::kFound;
   Recorder q;
   SequenceOptions options;
   options.batchRun = true;
   EXPECT_EQ(RunCalculationSequence(chart, q, options), SequenceResult::kComputed);
-  EXPECT_EQ(q.townFoundAtLongitude, 999);
+  EXPECT_TRUE(q.longitudeAsked);
+  EXPECT_EQ(q.townFoundAtLongitude, TownFound::kBatchRecord);
   EXPECT_EQ(q.log, (std::vector<std::string>{"lat", "lon"}));
 }
 
@@ -201,9 +203,9 @@ TEST(Sequence, AbandonedLatitudeStopsTheSequence) {
 }
 
 TEST(Sequence, TransitKeepsTheRadixAnglesAndSiderealTable) {
-  for (const char* zodiac : {"T", "S"}) {
+  for (const Zodiac zodiac : {Zodiac::kTropical, Zodiac::kSidereal}) {
     Chart chart = Radix1990();
-    chart.state.kind = "Transit";
+    chart.state.kind = ChartKind::kTransit;
     chart.state.zodiac = zodiac;
     // The radix's place as left by its own computation.
     chart.record.latitude = 51.5;
@@ -217,21 +219,20 @@ TEST(Sequence, TransitKeepsTheRadixAnglesAndSiderealTable) {
     Recorder q;
     ASSERT_EQ(RunCalculationSequence(chart, q, {}), SequenceResult::kComputed);
     EXPECT_TRUE(q.log.empty());
-    EXPECT_EQ(chart.state.computed, 0);
     EXPECT_EQ(chart.tables.Positions[kAscendant], 111);
     EXPECT_EQ(chart.tables.Positions[kMC], 222);
     EXPECT_NEAR(chart.tables.Positions[kSun], 340.64, 0.01);
-    const bool s = std::string(zodiac) == "S";
+    const bool s = zodiac == Zodiac::kSidereal;
     for (int k = kSun; k <= kMC; ++k) {
       const bool recomputed = s && k >= kAscendant;
       const float expected =
           recomputed
               ? static_cast<float>(Reduce360(chart.tables.Positions[k] + chart.times.SVP - 30))
               : 10.5f * k;
-      EXPECT_EQ(chart.tables.SiderealPositions[k], expected) << zodiac << " " << k;
+      EXPECT_EQ(chart.tables.SiderealPositions[k], expected) << ZodiacLetter(zodiac) << " " << k;
       EXPECT_EQ(chart.tables.HarmonicPositions[k],
                 static_cast<float>(Reduce360(9 * static_cast<double>(expected))))
-          << zodiac << " " << k;
+          << ZodiacLetter(zodiac) << " " << k;
     }
   }
 }
@@ -242,7 +243,7 @@ TEST(Sequence, ProgressedZodiacExchangesTheTables) {
   ASSERT_EQ(RunCalculationSequence(reference, q, {}), SequenceResult::kComputed);
 
   Chart chart = Radix1990();
-  chart.state.zodiac = "P";
+  chart.state.zodiac = Zodiac::kProgressed;
   for (int k = kSun; k <= kMC; ++k) {
     chart.tables.SecondPositions[k] = 1000 + k;
     chart.tables.SiderealPositions[k] = 2000.0f + k;
@@ -265,8 +266,8 @@ TEST(Sequence, ProgressedZodiacExchangesTheTables) {
 
 TEST(Sequence, ProgressionsFromAJulianDayUseTheBirthTimeThenTheProgressedTime) {
   Chart chart = MakeChart("01/01/1960", "06:00", "51N30", "000W10");
-  chart.state.entryMode = 1;
-  chart.state.townFound = 1;
+  chart.state.entryMode = EntryMode::kProgressions;
+  chart.state.townFound = TownFound::kFound;
   float day = 1, month = 1, year = 1960;
   const double jd0 = JulianDay(month, year, day);
   chart.times.JD = jd0 + 30;  // age 30: 31 January 1960
@@ -284,8 +285,8 @@ TEST(Sequence, ProgressionsFromAJulianDayUseTheBirthTimeThenTheProgressedTime) {
 
 TEST(Sequence, KindBatchComputesNeitherAnglesNorSiderealTable) {
   Chart chart = Radix1990();
-  chart.state.kind = "Batch";
-  chart.state.townFound = 999;
+  chart.state.kind = ChartKind::kBatch;
+  chart.state.townFound = TownFound::kBatchRecord;
   chart.tables.Positions[kAscendant] = 111;
   chart.tables.SiderealPositions[kSun] = 5.0f;
   RecordQuestions q;

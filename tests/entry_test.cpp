@@ -28,7 +28,9 @@ std::string Lines(std::initializer_list<std::string> lines) {
 }
 
 // Number of keys in a script: the index of the key read after it.
-size_t KeysIn(const std::string& script) { return ParseKeyScript(script).size(); }
+size_t KeysIn(const std::string& script) {
+  return ParseKeyScript(script).size();
+}
 
 // Characters `len` from column `col` of row `row` of a screen dump.
 std::string At(const std::string& dump, int row, int col, size_t len) {
@@ -60,6 +62,7 @@ struct Desk {
   size_t first = 0;
   BirthRecord& record() { return rig.program.chart.record; }
   ChartState& state() { return rig.program.chart.state; }
+  CurrentChart& chart() { return rig.program.chart; }
 };
 
 // A whole birth entry at a town the gazetteer does not hold.
@@ -89,12 +92,12 @@ TEST(BirthEntry, AGazetteerTownShowsItsCoordinatesAndSkipsTheirQuestions) {
   EXPECT_EQ(r.townText, "LONDONDERRY    ");
   EXPECT_EQ(r.latText, "51N30");
   EXPECT_EQ(r.lonText, "000W10");
-  EXPECT_EQ(d.state().townFound, 1);
+  EXPECT_EQ(d.state().townFound, TownFound::kFound);
   EXPECT_DOUBLE_EQ(r.latitude, 51.5);
   EXPECT_EQ(r.nsLetter, 'N');
   EXPECT_DOUBLE_EQ(r.longitude, 10.0 / 60);
   EXPECT_EQ(r.ewLetter, 'W');
-  EXPECT_EQ(d.state().computed, 1);
+  EXPECT_EQ(d.chart().computed, true);
   EXPECT_EQ(d.rig.windows.OpenCount(), 1);  // only the Data menu
   EXPECT_EQ(d.rig.sound.WarningBeeps(), 0);
 }
@@ -120,11 +123,11 @@ TEST(BirthEntry, AnUnknownTownIsAskedAppendedOnYAndFoundNextTime) {
   EXPECT_EQ(At(d.SeenAfter(toAddTown), 17, 27, 23), "Add town to file (Y/N) ");
   EXPECT_EQ(At(d.SeenAfter(toAddTown + "y"), 17, 27, 24), "Add town to file (Y/N) y");
   EXPECT_EQ(d.rig.dir.ReadFile("towns2.nec"), towns + "NEWTOW          51N30 000W10\r\n");
-  EXPECT_EQ(d.state().computed, 1);
+  EXPECT_EQ(d.chart().computed, true);
 
   const std::string found = "Jones{Enter}13:00{Enter}02/03/1990{Enter}NEWTOWN{Enter}";
   d.Run(35, found + "y");
-  EXPECT_EQ(d.state().townFound, 1);
+  EXPECT_EQ(d.state().townFound, TownFound::kFound);
   EXPECT_EQ(At(d.SeenAfter(found), 15, 37, 15), "51N30    000W10");
   EXPECT_EQ(d.rig.dir.ReadFile("towns2.nec"), towns + "NEWTOW          51N30 000W10\r\n");
   EXPECT_EQ(d.record().nameNotes, "Jones");
@@ -134,12 +137,12 @@ TEST(BirthEntry, OnlyTheAnswerYAppendsTheTown) {
   struct Case {
     std::string answer;
     bool appended;
-  } cases[] = {{"y", true}, {"Y", true}, {"yes", false}, {"n", false}, {" y", false},
-               {"x{Bksp}y", true}, {"ab{Esc}y", true}, {"", false}};
+  } cases[] = {{"y", true},   {"Y", true},        {"yes", false},     {"n", false},
+               {" y", false}, {"x{Bksp}y", true}, {"ab{Esc}y", true}, {"", false}};
   for (const auto& c : cases) {
     Desk d;  // no gazetteer file: an empty one
     d.Run(35, TypedPlace("Smith", c.answer));
-    EXPECT_EQ(d.state().computed, 1) << c.answer;
+    EXPECT_EQ(d.chart().computed, true) << c.answer;
     EXPECT_EQ(d.rig.dir.Has("towns2.nec"), c.appended) << c.answer;
     if (c.appended) {
       EXPECT_EQ(d.rig.dir.ReadFile("towns2.nec"), "NOWHER          51N30 000W10\r\n");
@@ -165,31 +168,185 @@ TEST(BirthEntry, RefusedValuesBeepAndAskTheSameFieldAgain) {
     double longitude;
     char ew;
   } cases[] = {
-      {{"24:00", "12.30"}, {}, {}, {}, 1, "12:30", "01/03/1990", 12, 30, 1, 3, 1990, 51.5, 'N',
-       10.0 / 60, 'W'},
-      {{"23:59"}, {}, {}, {}, 0, "23:59", "01/03/1990", 23, 59, 1, 3, 1990, 51.5, 'N',
-       10.0 / 60, 'W'},
+      {{"24:00", "12.30"},
+       {},
+       {},
+       {},
+       1,
+       "12:30",
+       "01/03/1990",
+       12,
+       30,
+       1,
+       3,
+       1990,
+       51.5,
+       'N',
+       10.0 / 60,
+       'W'},
+      {{"23:59"},
+       {},
+       {},
+       {},
+       0,
+       "23:59",
+       "01/03/1990",
+       23,
+       59,
+       1,
+       3,
+       1990,
+       51.5,
+       'N',
+       10.0 / 60,
+       'W'},
       // A blank time is refused; four digits put the colon over the third one.
-      {{"", "1230"}, {}, {}, {}, 1, "12:0 ", "01/03/1990", 12, 0, 1, 3, 1990, 51.5, 'N',
-       10.0 / 60, 'W'},
-      {{"12:60", "12 30"}, {}, {}, {}, 1, "12:30", "01/03/1990", 12, 30, 1, 3, 1990, 51.5, 'N',
-       10.0 / 60, 'W'},
-      {{}, {"31/04/1990", "30/02/1990", "29/02/1991"}, {}, {}, 2, "12:00", "29/02/1991", 12, 0,
-       29, 2, 1991, 51.5, 'N', 10.0 / 60, 'W'},
-      {{}, {"00/01/1990"}, {}, {}, 0, "12:00", "00/01/1990", 12, 0, 0, 1, 1990, 51.5, 'N',
-       10.0 / 60, 'W'},
+      {{"", "1230"},
+       {},
+       {},
+       {},
+       1,
+       "12:0 ",
+       "01/03/1990",
+       12,
+       0,
+       1,
+       3,
+       1990,
+       51.5,
+       'N',
+       10.0 / 60,
+       'W'},
+      {{"12:60", "12 30"},
+       {},
+       {},
+       {},
+       1,
+       "12:30",
+       "01/03/1990",
+       12,
+       30,
+       1,
+       3,
+       1990,
+       51.5,
+       'N',
+       10.0 / 60,
+       'W'},
+      {{},
+       {"31/04/1990", "30/02/1990", "29/02/1991"},
+       {},
+       {},
+       2,
+       "12:00",
+       "29/02/1991",
+       12,
+       0,
+       29,
+       2,
+       1991,
+       51.5,
+       'N',
+       10.0 / 60,
+       'W'},
+      {{},
+       {"00/01/1990"},
+       {},
+       {},
+       0,
+       "12:00",
+       "00/01/1990",
+       12,
+       0,
+       0,
+       1,
+       1990,
+       51.5,
+       'N',
+       10.0 / 60,
+       'W'},
       // 1/2/1990 becomes 1///1/90 and its month reads as 0.
-      {{}, {"1/2/1990", "13/13/1990", "01-02-1990"}, {}, {}, 2, "12:00", "01/02/1990", 12, 0, 1,
-       2, 1990, 51.5, 'N', 10.0 / 60, 'W'},
-      {{}, {}, {"90N00", "51N60", "51X30", "51n30"}, {}, 3, "12:00", "01/03/1990", 12, 0, 1, 3,
-       1990, 51.5, 'N', 10.0 / 60, 'W'},
-      {{}, {}, {"", "33s55"}, {}, 1, "12:00", "01/03/1990", 12, 0, 1, 3, 1990, 33 + 55.0 / 60,
-       'S', 10.0 / 60, 'W'},
+      {{},
+       {"1/2/1990", "13/13/1990", "01-02-1990"},
+       {},
+       {},
+       2,
+       "12:00",
+       "01/02/1990",
+       12,
+       0,
+       1,
+       2,
+       1990,
+       51.5,
+       'N',
+       10.0 / 60,
+       'W'},
+      {{},
+       {},
+       {"90N00", "51N60", "51X30", "51n30"},
+       {},
+       3,
+       "12:00",
+       "01/03/1990",
+       12,
+       0,
+       1,
+       3,
+       1990,
+       51.5,
+       'N',
+       10.0 / 60,
+       'W'},
+      {{},
+       {},
+       {"", "33s55"},
+       {},
+       1,
+       "12:00",
+       "01/03/1990",
+       12,
+       0,
+       1,
+       3,
+       1990,
+       33 + 55.0 / 60,
+       'S',
+       10.0 / 60,
+       'W'},
       // 00W10 fills five of the six characters: the letter read is 1.
-      {{}, {}, {}, {"00W10", "000W10"}, 1, "12:00", "01/03/1990", 12, 0, 1, 3, 1990, 51.5, 'N',
-       10.0 / 60, 'W'},
-      {{}, {}, {}, {"122X25", "122e25"}, 1, "12:00", "01/03/1990", 12, 0, 1, 3, 1990, 51.5,
-       'N', 122 + 25.0 / 60, 'E'},
+      {{},
+       {},
+       {},
+       {"00W10", "000W10"},
+       1,
+       "12:00",
+       "01/03/1990",
+       12,
+       0,
+       1,
+       3,
+       1990,
+       51.5,
+       'N',
+       10.0 / 60,
+       'W'},
+      {{},
+       {},
+       {},
+       {"122X25", "122e25"},
+       1,
+       "12:00",
+       "01/03/1990",
+       12,
+       0,
+       1,
+       3,
+       1990,
+       51.5,
+       'N',
+       122 + 25.0 / 60,
+       'E'},
   };
   auto typed = [](const std::vector<std::string>& values, const char* otherwise) {
     std::string keys;
@@ -216,14 +373,15 @@ TEST(BirthEntry, RefusedValuesBeepAndAskTheSameFieldAgain) {
     EXPECT_EQ(r.nsLetter, c.ns) << keys;
     EXPECT_DOUBLE_EQ(r.longitude, c.longitude) << keys;
     EXPECT_EQ(r.ewLetter, c.ew) << keys;
-    EXPECT_EQ(d.state().computed, 1) << keys;
+    EXPECT_EQ(d.chart().computed, true) << keys;
   }
 }
 
 TEST(BirthEntry, TheQuoteIsRefusedInTextsAndTheCommaInTheTown) {
   Desk d;
-  d.Run(35, "Sm\"ith{Enter}12:00{Enter}01/03/1990{Enter}New,town{Enter}51N30{Enter}000W10{Enter}"
-            "y{Enter}y");
+  d.Run(35,
+        "Sm\"ith{Enter}12:00{Enter}01/03/1990{Enter}New,town{Enter}51N30{Enter}000W10{Enter}"
+        "y{Enter}y");
   EXPECT_EQ(d.rig.sound.WarningBeeps(), 2);
   EXPECT_EQ(d.record().nameNotes, "Smith");
   EXPECT_EQ(d.record().townText, "NEWTOWN        ");
@@ -242,7 +400,7 @@ TEST(BirthEntry, DetailsAnsweredNStartAgainAtTheName) {
   // The question is closed: the desktop, then the entry window's frame and inside.
   EXPECT_EQ(At(again, 13, 9, 23), std::string(11, ' ') + "\xBA" + std::string(11, ' '));
   EXPECT_EQ(d.record().nameNotes, "Second");
-  EXPECT_EQ(d.state().computed, 1);
+  EXPECT_EQ(d.chart().computed, true);
   EXPECT_EQ(d.rig.windows.OpenCount(), 1);
 }
 
@@ -254,7 +412,7 @@ TEST(BirthEntry, AbandoningAtTheNameLeavesThePreviousChart) {
     d.Run(35, abandon);
     EXPECT_EQ(d.record().nameNotes, "Smith") << abandon;
     EXPECT_EQ(d.record().timeText, "12:00") << abandon;
-    EXPECT_EQ(d.state().computed, 1) << abandon;
+    EXPECT_EQ(d.chart().computed, true) << abandon;
     for (int k = 1; k <= kBodies; ++k)
       EXPECT_EQ(d.rig.program.chart.tables.Positions[k], before.Positions[k]) << abandon;
     EXPECT_EQ(d.rig.windows.OpenCount(), 1) << abandon;
@@ -264,7 +422,7 @@ TEST(BirthEntry, AbandoningAtTheNameLeavesThePreviousChart) {
   Desk d;
   d.Run(35, "{Esc}");
   EXPECT_EQ(d.record().nameNotes, "No data");
-  EXPECT_EQ(d.state().computed, 0);
+  EXPECT_EQ(d.chart().computed, false);
 }
 
 TEST(BirthEntry, GazetteerCoordinatesThatDoNotReadAreTypedInstead) {
@@ -275,7 +433,7 @@ TEST(BirthEntry, GazetteerCoordinatesThatDoNotReadAreTypedInstead) {
   EXPECT_EQ(d.rig.sound.WarningBeeps(), 1);
   EXPECT_EQ(d.record().latText, "48N52");
   EXPECT_DOUBLE_EQ(d.record().latitude, 48 + 52.0 / 60);
-  EXPECT_EQ(d.state().computed, 1);
+  EXPECT_EQ(d.chart().computed, true);
 
   const std::string toLongitude = "B{Enter}12:00{Enter}01/03/1990{Enter}Badlon{Enter}";
   d.Run(35, toLongitude + "002E20{Enter}y");
@@ -304,7 +462,7 @@ TEST(BirthEntry, AWholeChartByKeyboardEnablesTheChartCommands) {
   rig.keyboard.Add(entry + "{F10}{Alt-C}{Enter}{Space}{Esc}" + kQuit);  // Tropical, viewed
   ASSERT_EQ(RunProgram(rig.program, {}), 0);
   EXPECT_EQ(rig.sound.WarningBeeps(), 1);  // only the first F10, before the chart
-  EXPECT_EQ(rig.program.chart.state.computed, 1);
+  EXPECT_EQ(rig.program.chart.computed, true);
   EXPECT_EQ(Rig::RowOf(rig.SeenAt(KeysIn(entry)), 25).substr(55, 25),
             "\xBA Smith" + std::string(18, ' '));
 }
@@ -333,11 +491,11 @@ TEST(Transits, TheTransitMomentIsEnteredAtTheRadixPlace) {
   EXPECT_EQ(At(d.SeenAfter(toDate), 12, 20, 44),
             "\xC8" + std::string(42, '\xCD') + "\xBC");  // a window of nine rows
 
-  const Chart& c = d.rig.program.chart;
-  EXPECT_EQ(c.state.kind, "Transit");
-  EXPECT_EQ(d.rig.program.activity, "tr");
-  EXPECT_EQ(c.state.derivedKind, "R");
-  EXPECT_EQ(c.state.derivedLabel, "Transits");
+  const CurrentChart& c = d.rig.program.chart;
+  EXPECT_EQ(c.state.kind, ChartKind::kTransit);
+  EXPECT_EQ(d.rig.program.run.activity, Activity::kTransits);
+  EXPECT_EQ(c.derivedKind, DerivedKind::kTransits);
+  EXPECT_EQ(c.derivedLabel, "Transits");
   EXPECT_EQ(c.record.timeText, "13:00");
   EXPECT_EQ(c.record.dateText, "02/03/1990");
   EXPECT_EQ(c.record.nameNotes, "Smith");
@@ -358,13 +516,13 @@ TEST(Transits, TheTransitMomentIsEnteredAtTheRadixPlace) {
 
 TEST(Transits, WithoutAChartOnlyTheBeep) {
   Desk d;
-  const std::string activity = d.rig.program.activity;
+  const Activity activity = d.rig.program.run.activity;
   EXPECT_EQ(d.Run(185, ""), After::kRestoreBar);
   EXPECT_EQ(d.rig.sound.WarningBeeps(), 1);
-  EXPECT_EQ(d.state().kind, "Birth  ");
-  EXPECT_EQ(d.state().derivedLabel, "");
-  EXPECT_EQ(d.state().derivedKind, "");
-  EXPECT_EQ(d.rig.program.activity, activity);
+  EXPECT_EQ(d.state().kind, ChartKind::kBirth);
+  EXPECT_EQ(d.chart().derivedLabel, "");
+  EXPECT_EQ(d.chart().derivedKind, DerivedKind::kRadix);
+  EXPECT_EQ(d.rig.program.run.activity, activity);
   EXPECT_EQ(d.rig.windows.OpenCount(), 1);
 }
 
@@ -372,11 +530,13 @@ TEST(BatchCheck, TextsAreCheckedWithoutQuestions) {
   struct Case {
     std::string time, date;
     bool accepted;
-  } cases[] = {{"12:30", "29/02/1991", true}, {"24:00", "01/01/1990", false},
-               {"12:00", "31/04/1990", false}, {"12.75", "01/01/1990", false}};
+  } cases[] = {{"12:30", "29/02/1991", true},
+               {"24:00", "01/01/1990", false},
+               {"12:00", "31/04/1990", false},
+               {"12.75", "01/01/1990", false}};
   for (const auto& c : cases) {
     Desk d;
-    d.rig.program.activity = "Batch";
+    d.rig.program.run.activity = Activity::kBatch;
     d.record().timeText = c.time;
     d.record().dateText = c.date;
     EXPECT_EQ(CheckTypedMoment(d.rig.program), c.accepted) << c.time << " " << c.date;
@@ -396,8 +556,8 @@ TEST(BatchCheck, ABatchRecordWhosePlaceDoesNotReadIsGivenUp) {
   for (const auto& c : cases) {
     Desk d;
     Program& p = d.rig.program;
-    p.activity = "Batch";
-    p.chart.state.townFound = 999;
+    p.run.activity = Activity::kBatch;
+    p.chart.state.townFound = TownFound::kBatchRecord;
     BirthRecord& r = d.record();
     r.timeText = "12:00";
     r.dateText = "01/03/1990";
@@ -407,7 +567,7 @@ TEST(BatchCheck, ABatchRecordWhosePlaceDoesNotReadIsGivenUp) {
     EXPECT_EQ(ComputeChart(p), c.result) << c.lat << " " << c.lon;
     EXPECT_EQ(d.rig.keyboard.seen.size(), 0u);  // nothing asked
     EXPECT_EQ(d.rig.sound.WarningBeeps(), 0);
-    EXPECT_EQ(d.state().computed, 0);  // a batch record does not confirm a chart
+    EXPECT_EQ(d.chart().computed, false);  // a batch record does not confirm a chart
     EXPECT_EQ(d.rig.windows.OpenCount(), 1);
   }
 }

@@ -25,7 +25,7 @@ struct Desk {
     rig.dir.WriteFile("zd.ini", settings);
     StartUp(rig.program, {});
     DrawFreshMainScreen(rig.program);
-    rig.program.glyphReload = false;
+    rig.program.wheel.glyphReload = false;
   }
   After Run(int command, const std::string& keys) {
     rig.keyboard.Add(keys);
@@ -61,7 +61,7 @@ TEST(OrbsDialog, AnswersAndTheirBlankDefaults) {
     EXPECT_EQ(s.minorOrb, c.minor) << c.keys;
     EXPECT_EQ(s.harmonic, c.harmonic) << c.keys;
     EXPECT_EQ(s.screenMode, c.mode) << c.keys;
-    EXPECT_EQ(d.rig.program.glyphReload, c.glyphsReloaded) << c.keys;
+    EXPECT_EQ(d.rig.program.wheel.glyphReload, c.glyphsReloaded) << c.keys;
     // The colours and the directory are untouched, in memory and in the file.
     EXPECT_EQ(s.desktopText, 15);
     EXPECT_EQ(s.reportColour, 15);
@@ -111,8 +111,7 @@ TEST(DirectoryDialog, AnExistingDirectoryIsWrittenAsTyped) {
   const std::string before = d.rig.fs.CurrentDirectory();
   EXPECT_EQ(d.Run(21, "CHARTS{Enter}"), After::kRestoreBar);
   EXPECT_EQ(d.rig.program.settings.directory, "CHARTS" + std::string(15, ' '));
-  EXPECT_EQ(d.rig.dir.ReadFile("zd.ini"),
-            "7,2,113,31,1,15,\"CHARTS               \",12,9,15\r\n");
+  EXPECT_EQ(d.rig.dir.ReadFile("zd.ini"), "7,2,113,31,1,15,\"CHARTS               \",12,9,15\r\n");
   EXPECT_EQ(d.rig.fs.CurrentDirectory(), before);
   EXPECT_EQ(d.rig.windows.OpenCount(), 1);
 }
@@ -136,12 +135,12 @@ TEST(ColoursDialog, ColourRulesAndAttributeArithmetic) {
     std::string keys;
     int windowAttr, highlightAttr, desktop, report;
   } cases[] = {
-      {"15{Enter}1{Enter}", 1 * 16 + 15, 7 * 16 + 1, 15, 1},    // white on blue: 31 and 113
-      {"4{Enter}4{Enter}", 7 * 16 + 9, 1 * 16 + 15, 9, 15},     // equal: 9 and 15
-      {"1{Enter}{Enter}", 0 * 16 + 1, 1 * 16 + 0, 1, 0},        // a blank background is 0
-      {"20{Enter}3{Enter}", 3 * 16 + 9, 1 * 16 + 3, 9, 3},      // foreground out of range: 9
-      {"2{Enter}-1{Enter}", 7 * 16 + 2, 2 * 16 + 15, 2, 15},    // background out of range: 15
-      {"0{Enter}7{Enter}", 7 * 16 + 0, 0 * 16 + 7, 0, 7},       // zero is taken
+      {"15{Enter}1{Enter}", 1 * 16 + 15, 7 * 16 + 1, 15, 1},  // white on blue: 31 and 113
+      {"4{Enter}4{Enter}", 7 * 16 + 9, 1 * 16 + 15, 9, 15},   // equal: 9 and 15
+      {"1{Enter}{Enter}", 0 * 16 + 1, 1 * 16 + 0, 1, 0},      // a blank background is 0
+      {"20{Enter}3{Enter}", 3 * 16 + 9, 1 * 16 + 3, 9, 3},    // foreground out of range: 9
+      {"2{Enter}-1{Enter}", 7 * 16 + 2, 2 * 16 + 15, 2, 15},  // background out of range: 15
+      {"0{Enter}7{Enter}", 7 * 16 + 0, 0 * 16 + 7, 0, 7},     // zero is taken
       // The range rules come after the equality rule, so they can make the two equal.
       {"15{Enter}16{Enter}", 7 * 16 + 15, 7 * 16 + 15, 15, 15},
   };
@@ -156,9 +155,8 @@ TEST(ColoursDialog, ColourRulesAndAttributeArithmetic) {
     EXPECT_EQ(s.reportColour, c.report) << c.keys;
     EXPECT_EQ(s.desktopText, 15) << c.keys;
     EXPECT_EQ(d.rig.dir.ReadFile("zd.ini"),
-              "7,2," + std::to_string(c.highlightAttr) + "," + std::to_string(c.windowAttr) +
-                  "," + std::to_string(c.desktop) + ",15,\"\",12,9," + std::to_string(c.report) +
-                  "\r\n")
+              "7,2," + std::to_string(c.highlightAttr) + "," + std::to_string(c.windowAttr) + "," +
+                  std::to_string(c.desktop) + ",15,\"\",12,9," + std::to_string(c.report) + "\r\n")
         << c.keys;
     // Before the redraw: the dialog and the menu are closed, the desktop cleared in the
     // report colour on the new background, the bar written in the new window attribute.

@@ -76,7 +76,7 @@ struct Session {
     StartUp(rig.program, {});
     DrawFreshMainScreen(rig.program);
     Run(EntryKeys(c));
-    EXPECT_EQ(rig.program.chart.state.computed, 1);
+    EXPECT_EQ(rig.program.chart.computed, true);
     EXPECT_EQ(rig.sound.WarningBeeps(), 0);
     rig.keyboard.seen.clear();
   }
@@ -370,7 +370,7 @@ TEST(PrintViewPrompt, QuestionNoticeAndAbort) {
   kb = ScriptedKeyboard("xyq {Space}");
   kb.Watch(&s.rig.screen);
   PrintViewPrompt(p, 28);
-  EXPECT_EQ(p.reportSink, kSinkScreen);
+  EXPECT_EQ(p.reports.sink, ReportTarget::kScreen);
   // The question at row 12, five columns left of the Charts title, 35 wide.
   EXPECT_EQ(Rig::RowOf(kb.seen[0], 13).substr(22, 35), "\xBA Y to print, spacebar to view    \xBA");
   EXPECT_EQ(Rig::RowOf(kb.seen[2], 9).substr(19, 40),
@@ -381,33 +381,33 @@ TEST(PrintViewPrompt, QuestionNoticeAndAbort) {
   kb = ScriptedKeyboard("Y{Enter}");
   kb.Watch(&s.rig.screen);
   PrintViewPrompt(p, 28);
-  EXPECT_EQ(p.reportSink, kSinkPrinter);
+  EXPECT_EQ(p.reports.sink, ReportTarget::kPrinter);
   EXPECT_EQ(p.windows.OpenCount(), 2);  // the notice stays for the report to close
 }
 
 TEST(ChartDetails, SecondColumnAfterProgressionsAndTransits) {
   struct Case {
-    const char* kind;
+    DerivedKind kind;
     float age;
     const char* note;
     const char* title;
   } cases[] = {
-      {"P", 30, " Prog  31  1  1960= 1  1  1990", "Prog: 30"},
-      {"R", 0, "", "Transits"},
+      {DerivedKind::kProgressions, 30, " Prog  31  1  1960= 1  1  1990", "Prog: 30"},
+      {DerivedKind::kTransits, 0, "", "Transits"},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.kind);
+    SCOPED_TRACE(c.title);
     Session s(kNorth);
     Program& p = s.rig.program;
-    p.chart.state.derivedKind = c.kind;
-    p.progressionAge = c.age;
-    p.progressionNote = c.note;
+    p.chart.derivedKind = c.kind;
+    p.reports.progressionAge = c.age;
+    p.reports.progressionNote = c.note;
     for (int i = 1; i <= kBodies; ++i) p.chart.tables.SecondPositions[i] = 30.0 * (i - 1) + 5.5;
     const std::string keys = "{Alt-C}{Enter}{Space}";
     s.Run(keys + "{Esc}");
     const size_t shown = KeyCount(keys);
     EXPECT_EQ(s.Row(shown, 4).substr(22, 12), PadCut(c.title, 12));
-    EXPECT_EQ(p.chart.state.derivedLabel, c.title);
+    EXPECT_EQ(p.chart.derivedLabel, c.title);
     // Sun (row 8) and Pluto (row 17): the radix position, two blanks, the second position.
     EXPECT_EQ(s.Row(shown, 8).substr(3, 27), "Sun     24 Ge 25    5 Ar 30");
     EXPECT_EQ(s.Row(shown, 17).substr(3, 27), "Pluto    2 Sc  3    5 Cp 30");
@@ -481,7 +481,7 @@ TEST(AsciiOutput, AWriteFailureShowsItsReasonAndLeavesNoDocument) {
     }
     EXPECT_NE(Rig::RowOf(s.rig.keyboard.seen.back(), 16).find(e.what()), std::string::npos);
   }
-  EXPECT_TRUE(p.documentText.empty());
+  EXPECT_TRUE(p.reports.documentText.empty());
   for (const auto& entry : std::filesystem::directory_iterator(s.rig.dir.Path())) {
     std::string name = entry.path().filename().string();
     EXPECT_TRUE(IsSetupFile(name)) << name;

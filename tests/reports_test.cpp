@@ -146,8 +146,8 @@ TEST(NumberForms, FixedPatternsAndTheShortForm) {
 TEST(ReportSink, DocumentColumnsAndLineEnds) {
   test::Rig rig;
   Program& p = rig.program;
-  p.documentText = "before\r\n";
-  ReportSink out(p, kSinkDocument);
+  p.reports.documentText = "before\r\n";
+  ReportSink out(p, ReportTarget::kDocument);
   out.At(2, "ab");
   EXPECT_EQ(out.Column(), 4);
   out.At(6, "c");
@@ -155,7 +155,7 @@ TEST(ReportSink, DocumentColumnsAndLineEnds) {
   out.EndLine();
   out.At(1, "e");
   out.Close();
-  EXPECT_EQ(p.documentText, "before\r\n ab  c\r\n  d\r\ne");
+  EXPECT_EQ(p.reports.documentText, "before\r\n ab  c\r\n  d\r\ne");
   EXPECT_EQ(out.Bar(), "\xBA");
 }
 
@@ -163,7 +163,7 @@ TEST(ReportSink, PrinterJobWithTheUnendedLastLine) {
   test::Rig rig;
   Program& p = rig.program;
   {
-    ReportSink out(p, kSinkPrinter);
+    ReportSink out(p, ReportTarget::kPrinter);
     EXPECT_EQ(out.Bar(), " ");
     out.At(2, "one");
     out.EndLine();
@@ -175,7 +175,7 @@ TEST(ReportSink, PrinterJobWithTheUnendedLastLine) {
   ASSERT_EQ(rig.printer.jobs.size(), 1u);
   EXPECT_EQ(rig.printer.jobs[0], (std::vector<std::string>{" one", "", "  two"}));
   {
-    ReportSink failed(p, kSinkPrinter);  // a report that never closes prints nothing
+    ReportSink failed(p, ReportTarget::kPrinter);  // a report that never closes prints nothing
     failed.Text("lost");
   }
   EXPECT_EQ(rig.printer.jobs.size(), 1u);
@@ -186,7 +186,7 @@ TEST(ReportSink, ScreenPrintsAtTheCursorInTheCurrentColours) {
   Program& p = rig.program;
   p.screen.SetColours(14, 1);
   p.screen.Locate(4, 1);
-  ReportSink out(p, kSinkScreen);
+  ReportSink out(p, ReportTarget::kScreen);
   out.At(2, "\xBA x");
   out.At(10, "y");
   out.EndLine();
@@ -194,7 +194,7 @@ TEST(ReportSink, ScreenPrintsAtTheCursorInTheCurrentColours) {
   EXPECT_EQ(p.screen.Row(4).substr(0, 11), " \xBA x     y ");
   EXPECT_EQ(p.screen.Row(5).substr(0, 3), " z ");
   EXPECT_EQ(p.screen.At(4, 10).attr, MakeAttr(14, 1));
-  ReportSink none(p, kSinkNone);
+  ReportSink none(p, ReportTarget::kNone);
   none.At(5, "nothing");
   none.EndLine();
   EXPECT_EQ(p.screen.Row(6), std::string(80, ' '));

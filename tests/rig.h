@@ -74,7 +74,6 @@ struct Rig {
       dir.WriteFile("zd2.arr", TestNameTables());
     }
     keyboard.Watch(&screen);
-    program.printer = &printer;  // never the real spooler in a test
   }
   TempDir dir;
   TextScreen screen;
@@ -85,7 +84,7 @@ struct Rig {
   GraphicsScreen graphics;
   RecordingInterpreter interpreter;
   RecordingPrinter printer;
-  Program program{Services{screen, windows, keyboard, sound, fs, graphics, interpreter}};
+  Program program{Services{screen, windows, keyboard, sound, fs, graphics, interpreter, printer}};
 
   // The screen's dump when the n-th key (from 0) was read.
   const std::string& SeenAt(size_t n) const { return keyboard.seen.at(n); }

@@ -138,7 +138,7 @@ TEST(Menus, FunctionKeysWithoutAChartOnlyBeep) {
   EXPECT_EQ(rig.screen.Dump(true), before);
   EXPECT_EQ(rig.sound.played.size(), 4u);
   // With a chart, F10 and F9 choose the wheels, F2 always Load.
-  rig.program.chart.state.computed = 1;
+  rig.program.chart.computed = true;
   EXPECT_EQ(MenuKey(rig.program, Key::Scan(keys::kF10)), 54);
   EXPECT_EQ(MenuKey(rig.program, Key::Scan(keys::kF9)), 71);
   EXPECT_EQ(MenuKey(rig.program, Key::Scan(keys::kF2)), 13);
@@ -155,13 +155,13 @@ TEST(Dispatch, ChartCommandsWithoutAChartBeep) {
     DrawFreshMainScreen(rig.program);
     RunCommand(rig.program, c.command);
     EXPECT_EQ(rig.sound.WarningBeeps(), c.beeps) << c.command;
-    EXPECT_EQ(rig.program.chart.state.computed, 0) << c.command;
+    EXPECT_EQ(rig.program.chart.computed, false) << c.command;
   }
   Rig solar;
   StartUp(solar.program, {});
   DrawFreshMainScreen(solar.program);
-  solar.program.chart.state.computed = 1;
-  solar.program.chart.state.derivedLabel = "SSR 1991";
+  solar.program.chart.computed = true;
+  solar.program.chart.derivedLabel = "SSR 1991";
   RunCommand(solar.program, 113);
   EXPECT_EQ(solar.sound.WarningBeeps(), 1);
 }
@@ -193,7 +193,7 @@ TEST(Quit, AreYouSureIgnoresOtherKeys) {
   EXPECT_EQ(Rig::RowOf(asked, 13).substr(3, 24), "\xBA Are you sure (Y/N) ? \xBA");
   EXPECT_EQ(Rig::RowOf(rig.SeenAt(4), 13).substr(3, 24), "\xBA Are you sure (Y/N) ? \xBA");
   EXPECT_NE(Rig::RowOf(rig.SeenAt(5), 13).substr(3, 24), "\xBA Are you sure (Y/N) ? \xBA");
-  EXPECT_TRUE(rig.program.quitting);
+  EXPECT_TRUE(rig.program.run.quitting);
 }
 
 TEST(Prompts, YesNoAnswers) {
@@ -291,7 +291,7 @@ TEST(ErrorTrap, RefusedScreenModeFallsBackToZero) {
   rig.dir.WriteFile("zd.ini", "7,2,113,31,1,15,\"\",7,9,15\r\n");
   RunScript(rig, kQuit);
   EXPECT_EQ(rig.program.settings.screenMode, 0);
-  EXPECT_EQ(rig.program.activity, "");
+  EXPECT_EQ(rig.program.run.activity, Activity::kNone);
   Settings s;
   ParseSettings(rig.dir.ReadFile("zd.ini"), s);
   EXPECT_EQ(s.screenMode, 0);
@@ -299,12 +299,12 @@ TEST(ErrorTrap, RefusedScreenModeFallsBackToZero) {
 }
 
 // Starts the program, then raises `error` under the tag as a command would, and quits.
-void TrapDuringCommand(Rig& rig, const std::string& tag, const RunError& error) {
+void TrapDuringCommand(Rig& rig, Activity tag, const RunError& error) {
   StartUp(rig.program, {});
   DrawFreshMainScreen(rig.program);
-  rig.program.chart.state.computed = 1;
+  rig.program.chart.computed = true;
   rig.program.chart.record.nameNotes = "Somebody";
-  rig.program.activity = tag;
+  rig.program.run.activity = tag;
   rig.windows.Open(5, 5, 5, 20, 31, 2, 2);  // the failed command's window
   ErrorTrap(rig.program, error);
 }
@@ -312,13 +312,14 @@ void TrapDuringCommand(Rig& rig, const std::string& tag, const RunError& error) 
 TEST(ErrorTrap, DriveNotReady) {
   Rig rig;
   rig.keyboard.Add("x{Esc}");
-  TrapDuringCommand(rig, "fili", RunError(ErrorKind::kDriveNotReady, "Drive D: is not ready"));
+  TrapDuringCommand(rig, Activity::kLoad,
+                    RunError(ErrorKind::kDriveNotReady, "Drive D: is not ready"));
   std::string row16 = Rig::RowOf(rig.SeenAt(0), 16);
   EXPECT_NE(row16.find("Drive Not Ready  Press <Esc>"), std::string::npos);
-  EXPECT_EQ(rig.program.chart.state.computed, 1);
+  EXPECT_EQ(rig.program.chart.computed, true);
   EXPECT_EQ(rig.program.chart.record.nameNotes, "No data");
   EXPECT_EQ(rig.program.settings.screenMode, 2);
-  EXPECT_TRUE(rig.program.glyphReload);
+  EXPECT_TRUE(rig.program.wheel.glyphReload);
   EXPECT_EQ(rig.program.menu.index, 1);
   EXPECT_EQ(rig.windows.OpenCount(), 1);  // only the Files menu
 }
@@ -326,15 +327,15 @@ TEST(ErrorTrap, DriveNotReady) {
 TEST(ErrorTrap, SameNameExists) {
   Rig rig;
   rig.keyboard.Add("{Esc}");
-  TrapDuringCommand(rig, "samename", RunError(ErrorKind::kSameName, "B.DAT exists"));
+  TrapDuringCommand(rig, Activity::kRename, RunError(ErrorKind::kSameName, "B.DAT exists"));
   EXPECT_NE(Rig::RowOf(rig.SeenAt(0), 16).find("Same name exists  Press <Esc>"), std::string::npos);
-  EXPECT_EQ(rig.program.activity, "");
+  EXPECT_EQ(rig.program.run.activity, Activity::kNone);
 }
 
 TEST(ErrorTrap, GeneralFileErrorShowsItsReason) {
   Rig rig;
   rig.keyboard.Add("{Esc}");
-  TrapDuringCommand(rig, "filo",
+  TrapDuringCommand(rig, Activity::kSave,
                     RunError(ErrorKind::kFileWrite, "Cannot write SMITH.DAT: Permission denied"));
   EXPECT_NE(Rig::RowOf(rig.SeenAt(0), 16).find("Cannot write SMITH.DAT: Permission denied"),
             std::string::npos);
@@ -405,7 +406,7 @@ TEST(ErrorTrap, AfterStartUpAnErrorIsNotAScreenModeError) {
   rig.keyboard.Add("{Esc}");
   StartUp(rig.program, {});
   DrawFreshMainScreen(rig.program);
-  EXPECT_EQ(rig.program.activity, "");
+  EXPECT_EQ(rig.program.run.activity, Activity::kNone);
   ErrorTrap(rig.program, RunError(ErrorKind::kFileWrite, "Cannot write towns2.nec: Disk full"));
   EXPECT_NE(test::Rig::RowOf(rig.SeenAt(0), 16).find("Cannot write towns2.nec"), std::string::npos);
   EXPECT_EQ(rig.dir.ReadFile("zd.ini"), test::kTestSettings);  // not rewritten

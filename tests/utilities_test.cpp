@@ -26,8 +26,9 @@ TEST(Utilities, MenuWindowAndNewNameDialog) {
   EXPECT_EQ(Rig::RowOf(dialog, 9).substr(28, 12), "\xC9\xCD\xCDNew Name\xBB");
   EXPECT_FALSE(rig.dir.Has("ANNA.DAT"));
   EXPECT_EQ(rig.dir.ReadFile("carl.DAT"), "anna");
-  EXPECT_EQ(rig.program.activity, "");
-  EXPECT_EQ(rig.program.currentFile.substr(rig.program.currentFile.size() - 9), "\\ANNA.DAT");
+  EXPECT_EQ(rig.program.run.activity, Activity::kNone);
+  EXPECT_EQ(rig.program.files.currentFile.substr(rig.program.files.currentFile.size() - 9),
+            "\\ANNA.DAT");
 }
 
 TEST(Utilities, RenamingOntoAnExistingNameChangesNeither) {
@@ -43,7 +44,7 @@ TEST(Utilities, RenamingOntoAnExistingNameChangesNeither) {
   EXPECT_EQ(Rig::RowOf(rig.SeenAt(shown), 9).find("New Name"), std::string::npos);
   EXPECT_EQ(rig.dir.ReadFile("ANNA.DAT"), "anna");
   EXPECT_EQ(rig.dir.ReadFile("BOB.DAT"), "bob");
-  EXPECT_EQ(rig.program.activity, "");
+  EXPECT_EQ(rig.program.run.activity, Activity::kNone);
 }
 
 TEST(Utilities, RenamesABatchFileInTheDefaultDirectory) {
@@ -75,22 +76,22 @@ TEST(Utilities, LeavingChangesNoFile) {
     const char* fileName;  // the current file name afterwards
     const char* message;   // a box shown on the way, or ""
   } cases[] = {
-      {"{Esc}", "keep", ""},                   // any key but 1 and 2 closes the menu
+      {"{Esc}", "keep", ""},  // any key but 1 and 2 closes the menu
       {"x", "keep", ""},
       {"{F1}", "keep", ""},
-      {"1{Esc}", "", ""},                      // Esc in the selector: no name
-      {"1{Enter}{Esc}", "\\ANNA.DAT", ""},     // Esc at "New Name"
-      {"1{Enter}{Enter}", "\\ANNA.DAT", ""},   // nothing typed
-      {"2{Esc}", "", "No match found"},        // no batch file
+      {"1{Esc}", "", ""},                     // Esc in the selector: no name
+      {"1{Enter}{Esc}", "\\ANNA.DAT", ""},    // Esc at "New Name"
+      {"1{Enter}{Enter}", "\\ANNA.DAT", ""},  // nothing typed
+      {"2{Esc}", "", "No match found"},       // no batch file
   };
   for (const auto& c : cases) {
     Rig rig;
     rig.dir.WriteFile("ANNA.DAT", "anna");
     rig.dir.WriteFile("BOB.DAT", "bob");
-    rig.program.currentFile = "keep";
+    rig.program.files.currentFile = "keep";
     // Start-up does not touch the current file name; Quit must not find a chart to save.
     ASSERT_EQ(RunKeys(rig, std::string(kUtilities) + c.keys + kQuit), 0) << c.keys;
-    const std::string& name = rig.program.currentFile;
+    const std::string& name = rig.program.files.currentFile;
     const std::string want = c.fileName;
     if (want.rfind("\\", 0) == 0) {
       EXPECT_EQ(name.substr(name.size() - std::min(name.size(), want.size())), want) << c.keys;
