@@ -1,12 +1,13 @@
 // The derived charts' own calculations: typed years and ages, the life date and the
 // progression note, and the solar return's moment checked against the chart computed for
 // it.
+#include "analysis/derived.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <string>
 
-#include "analysis/derived.h"
 #include "engine/calendar.h"
 #include "engine/sequence.h"
 #include "entry/moment_checks.h"
@@ -21,11 +22,11 @@ TEST(TypedNumber, LettersAndALoneSignAreNotANumber) {
     bool accepted;
     double value;
   } cases[] = {
-      {"1991", true, true, 1991},  {" 19 ", true, true, 19},   {"-500", true, true, -500},
-      {"+30", true, true, 30},     {"abcd", true, false, 0},   {"-   ", true, false, 0},
-      {"19a1", true, false, 0},    {"1-2 ", true, false, 0},   {"19.5", true, false, 0},
-      {"2.5", false, true, 2.5},   {" 30", false, true, 30},   {".5 ", false, true, .5},
-      {".  ", false, false, 0},    {"1.2.", false, false, 0},  {"x  ", false, false, 0},
+      {"1991", true, true, 1991}, {" 19 ", true, true, 19},  {"-500", true, true, -500},
+      {"+30", true, true, 30},    {"abcd", true, false, 0},  {"-   ", true, false, 0},
+      {"19a1", true, false, 0},   {"1-2 ", true, false, 0},  {"19.5", true, false, 0},
+      {"2.5", false, true, 2.5},  {" 30", false, true, 30},  {".5 ", false, true, .5},
+      {".  ", false, false, 0},   {"1.2.", false, false, 0}, {"x  ", false, false, 0},
       {"- 3", false, true, -3},  // blanks are ignored wherever they stand
   };
   for (const Case& c : cases) {
@@ -36,7 +37,7 @@ TEST(TypedNumber, LettersAndALoneSignAreNotANumber) {
 }
 
 TEST(HalfTurn, TheShorterWayRound) {
-  const double cases[][2] = {{0, 0},     {1, 1},      {-1, -1},   {359, -1}, {-359, 1},
+  const double cases[][2] = {{0, 0},     {1, 1},      {-1, -1},    {359, -1},  {-359, 1},
                              {180, 180}, {-180, 180}, {190, -170}, {720.5, .5}};
   for (const auto& c : cases) EXPECT_DOUBLE_EQ(HalfTurn(c[0]), c[1]) << c[0];
 }
@@ -49,7 +50,7 @@ TEST(Progressions, TheLifeDateCountsFromMidnightOrNoon) {
     float hour, minute;
     double days;
   } cases[] = {
-      {6, 0, 360 * k},   {18, 0, -360 * k}, {0, 0, 0},         {12, 0, 0},
+      {6, 0, 360 * k},   {18, 0, -360 * k},  {0, 0, 0},       {12, 0, 0},
       {11, 59, 719 * k}, {23, 59, -719 * k}, {12, 1, -1 * k},
   };
   for (const Case& c : cases)
@@ -65,10 +66,8 @@ TEST(Progressions, TheNotePairsTheProgressedDateWithTheLifeDate) {
     float hour, age;
     const char* note;
   } cases[] = {
-      {12, 30, " Prog  31  1  1960= 1  1  1990"},
-      {6, 30, " Prog  31  1  1960= 1  4  1990"},
-      {18, 30, " Prog  31  1  1960= 1  10  1989"},
-      {12, 2.5f, " Prog  3  1  1960= 1  1  1962.5"},
+      {12, 30, " Prog  31  1  1960= 1  1  1990"},  {6, 30, " Prog  31  1  1960= 1  4  1990"},
+      {18, 30, " Prog  31  1  1960= 1  10  1989"}, {12, 2.5f, " Prog  3  1  1960= 1  1  1962.5"},
       {12, 0, " Prog  1  1  1960= 1  1  1960"},
   };
   for (const Case& c : cases)
@@ -107,10 +106,10 @@ TEST(SolarReturn, TheReturnMomentHasTheRadixSiderealSun) {
     const char* lat;
     const char* lon;
   } radices[] = {
-      {"14/04/1960", 12, "51N30", "000W10"},   // sidereal Sun near 0 degrees
-      {"01/03/1990", 0.5, "41N54", "012E29"},  // the return often falls the day before
-      {"29/02/1988", 18, "33S52", "151E13"},   // day 30 of February outside leap years
-      {"31/12/1975", 23.5, "40N43", "074W00"}, // the day after is 32 December
+      {"14/04/1960", 12, "51N30", "000W10"},    // sidereal Sun near 0 degrees
+      {"01/03/1990", 0.5, "41N54", "012E29"},   // the return often falls the day before
+      {"29/02/1988", 18, "33S52", "151E13"},    // day 30 of February outside leap years
+      {"31/12/1975", 23.5, "40N43", "074W00"},  // the day after is 32 December
   };
   int crossings = 0, negatives = 0, beyond24 = 0;
   for (const Radix& rx : radices) {
