@@ -9,6 +9,7 @@
 #include "core/nametables.h"
 #include "core/settings.h"
 #include "engine/chart.h"
+#include "platform/clickkeys.h"
 #include "platform/filesystem.h"
 #include "platform/graphics.h"
 #include "platform/interpreter.h"
@@ -87,6 +88,7 @@ struct RunState {
   std::string modeLetter;  // "" or one upper-case character from the command line
   Activity activity = Activity::kNone;
   bool quitting = false;  // set by Quit: the main loop ends
+  ClickRoute clickRoute;  // what a click means on the screen now shown (none: nothing)
 };
 
 struct MenuState {

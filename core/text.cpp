@@ -1,6 +1,7 @@
 #include "core/text.h"
 
 #include <charconv>
+#include <climits>
 #include <cmath>
 #include <cstdio>
 
@@ -35,7 +36,17 @@ bool RefusedInBaseName(uint8_t c) {
 }
 
 long RoundHalfEven(double x) {
-  return std::lrint(std::nearbyint(x));
+  const double r = std::nearbyint(x);
+  if (!(r > static_cast<double>(LONG_MIN))) return std::isnan(r) ? 0 : LONG_MIN;
+  if (!(r < static_cast<double>(LONG_MAX))) return LONG_MAX;
+  return static_cast<long>(r);
+}
+
+int SaturatedInt(double x) {
+  if (std::isnan(x)) return 0;
+  if (x <= static_cast<double>(INT_MIN)) return INT_MIN;
+  if (x >= static_cast<double>(INT_MAX)) return INT_MAX;
+  return static_cast<int>(x);
 }
 
 namespace {

@@ -24,8 +24,13 @@ double ReadNumber(std::string_view text);
 // typed or derived name reaches another directory.
 bool RefusedInBaseName(uint8_t c);
 
-// Round half to even, as the program rounds typed numbers to integers.
+// Round half to even, as the program rounds typed numbers to integers. Beyond the range of
+// long the result is held at its ends (NaN gives 0).
 long RoundHalfEven(double x);
+
+// x truncated toward zero to an int, held at the ends of the int range beyond them (NaN
+// gives 0): a number read from a file may be anything, and the conversion stays defined.
+int SaturatedInt(double x);
 
 // The printed number form: a blank before a number that is not negative (a minus sign
 // otherwise), the shortest digits that read back to the same value, and one blank after.

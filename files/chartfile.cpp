@@ -21,12 +21,15 @@ bool IsBlank(char c) {
   return c == ' ' || c == '\t';
 }
 
-// Reduce360 steps by whole turns; a value far out of range (only a file written by another
-// program holds one) is first brought near by a remainder, so the load cannot stall on it.
-double ReduceLoaded(double x) {
-  if (std::fabs(x) >= 1e9) x = std::fmod(x, 360.0);
-  return Reduce360(x);
-}
+// The ranges of the five numbers after the longitudes: every chart the program computes
+// lies well inside them (a year of four characters keeps JD and SVP near), so a value
+// outside comes from a file edited by hand or damaged, and the load refuses it.
+struct NumberRange {
+  const char* name;
+  double low, high;
+};
+constexpr NumberRange kTimeRanges[5] = {
+    {"SVP", -360, 360}, {"JD", -1e7, 1e7}, {"GST", 0, 24}, {"LST", 0, 24}, {"Node", -360, 360}};
 
 // Characters pos..pos+len-1 (0-based) of a text, cut to what it holds.
 std::string_view Chars(std::string_view text, size_t pos, size_t len) {
@@ -185,6 +188,12 @@ bool ParseChartFile(std::string_view text, ChartFileData& out, std::string& erro
         error = "field " + std::to_string(n) + " is not a number";
         return false;
       }
+      const double x = *numbers[n - 1];
+      if (n > kBodies && !(x >= kTimeRanges[n - 13].low && x <= kTimeRanges[n - 13].high)) {
+        error =
+            "field " + std::to_string(n) + " (" + kTimeRanges[n - 13].name + ") is out of range";
+        return false;
+      }
     } else {
       *texts[n - 18] = field;
     }
@@ -196,7 +205,7 @@ bool ParseChartFile(std::string_view text, ChartFileData& out, std::string& erro
 void ApplyLoadedChart(Program& p, const ChartFileData& d) {
   CurrentChart& c = p.chart;
   BirthRecord& rec = c.record;
-  for (int i = 1; i <= kBodies; ++i) c.tables.Positions[i] = ReduceLoaded(d.positions[i]);
+  for (int i = 1; i <= kBodies; ++i) c.tables.Positions[i] = Reduce360(d.positions[i]);
   c.times.SVP = d.SVP;
   c.times.JD = d.JD;
   c.times.GST = d.GST;
@@ -219,8 +228,8 @@ void ApplyLoadedChart(Program& p, const ChartFileData& d) {
   for (int i = 1; i <= kBodies; ++i) {
     float sidereal = static_cast<float>(c.tables.Positions[i] + c.times.SVP - 30);
     c.tables.HarmonicPositions[i] =
-        static_cast<float>(ReduceLoaded(harmonic * static_cast<double>(sidereal)));
-    c.tables.SiderealPositions[i] = static_cast<float>(ReduceLoaded(sidereal));
+        static_cast<float>(Reduce360(harmonic * static_cast<double>(sidereal)));
+    c.tables.SiderealPositions[i] = static_cast<float>(Reduce360(sidereal));
   }
   c.computed = true;
   c.state.zodiac = Zodiac::kTropical;

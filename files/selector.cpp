@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "core/clicks.h"
 #include "core/prompts.h"
 #include "core/text.h"
 
@@ -161,7 +162,24 @@ std::string SelectFile(Program& p, std::string_view pattern, uint8_t windowAttr,
     int selected = 1;
     show(selected, highlightAttr);
 
-    // 11. Keys until the choice is made.
+    // 11. Keys until the choice is made. A click on a name stands for the keys that move
+    // the highlight there and Enter; a click outside the window for Esc.
+    const int lastRow = grid.firstRow + grid.rows + 1;
+    ClickScope clicks(p, [&](int row, int col) -> std::vector<Key> {
+      if (row < grid.firstRow || row > lastRow || col < 11 || col > 70)
+        return {Key::Char(keys::kEsc)};
+      for (int k = 1; k <= n; ++k) {
+        const int first = GridColumn(k);
+        if (row == GridRow(grid.firstRow, k) && col >= first &&
+            col < first + static_cast<int>(Shown(names[k - 1]).size())) {
+          std::vector<Key> typed{Key::Scan(keys::kHome)};
+          for (int i = 1; i < k; ++i) typed.push_back(Key::Scan(keys::kRight));
+          typed.push_back(Key::Char(keys::kEnter));
+          return typed;
+        }
+      }
+      return {};
+    });
     for (;;) {
       Key key = p.keyboard.Wait();
       if (!key.extended) {

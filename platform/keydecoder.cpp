@@ -19,36 +19,59 @@ constexpr uint8_t kLetterScan[26] = {30, 48, 46, 32, 18, 33, 34, 35, 23, 36, 37,
 
 // The cursor, editing and function keys, with the PC scan code each gives plain and with
 // Shift, Ctrl or Alt held.
-enum PcKey { kUp, kDown, kLeft, kRight, kHome, kEnd, kPgUp, kPgDn, kIns, kDel,
-             kF1, kF2, kF3, kF4, kF5, kF6, kF7, kF8, kF9, kF10, kF11, kF12, kPcKeyCount };
+enum PcKey {
+  kUp,
+  kDown,
+  kLeft,
+  kRight,
+  kHome,
+  kEnd,
+  kPgUp,
+  kPgDn,
+  kIns,
+  kDel,
+  kF1,
+  kF2,
+  kF3,
+  kF4,
+  kF5,
+  kF6,
+  kF7,
+  kF8,
+  kF9,
+  kF10,
+  kF11,
+  kF12,
+  kPcKeyCount
+};
 
 struct PcCodes {
   uint8_t plain, shift, ctrl, alt;
 };
 
 constexpr PcCodes kPcCodes[kPcKeyCount] = {
-    {72, 72, 141, 152},   // Up
-    {80, 80, 145, 160},   // Down
-    {75, 75, 115, 155},   // Left
-    {77, 77, 116, 157},   // Right
-    {71, 71, 119, 151},   // Home
-    {79, 79, 117, 159},   // End
-    {73, 73, 132, 153},   // PgUp
-    {81, 81, 118, 161},   // PgDn
-    {82, 82, 146, 162},   // Ins
-    {83, 83, 147, 163},   // Del
-    {59, 84, 94, 104},    // F1
-    {60, 85, 95, 105},    // F2
-    {61, 86, 96, 106},    // F3
-    {62, 87, 97, 107},    // F4
-    {63, 88, 98, 108},    // F5
-    {64, 89, 99, 109},    // F6
-    {65, 90, 100, 110},   // F7
-    {66, 91, 101, 111},   // F8
-    {67, 92, 102, 112},   // F9
-    {68, 93, 103, 113},   // F10
-    {133, 135, 137, 139}, // F11
-    {134, 136, 138, 140}, // F12
+    {72, 72, 141, 152},    // Up
+    {80, 80, 145, 160},    // Down
+    {75, 75, 115, 155},    // Left
+    {77, 77, 116, 157},    // Right
+    {71, 71, 119, 151},    // Home
+    {79, 79, 117, 159},    // End
+    {73, 73, 132, 153},    // PgUp
+    {81, 81, 118, 161},    // PgDn
+    {82, 82, 146, 162},    // Ins
+    {83, 83, 147, 163},    // Del
+    {59, 84, 94, 104},     // F1
+    {60, 85, 95, 105},     // F2
+    {61, 86, 96, 106},     // F3
+    {62, 87, 97, 107},     // F4
+    {63, 88, 98, 108},     // F5
+    {64, 89, 99, 109},     // F6
+    {65, 90, 100, 110},    // F7
+    {66, 91, 101, 111},    // F8
+    {67, 92, 102, 112},    // F9
+    {68, 93, 103, 113},    // F10
+    {133, 135, 137, 139},  // F11
+    {134, 136, 138, 140},  // F12
 };
 
 // Modifier bits of the xterm parameter (parameter value - 1); Meta counts as Alt.
@@ -84,47 +107,81 @@ bool ParseParams(const std::string& text, std::vector<int>& out) {
 }
 
 // Modifier bits from an xterm modifier parameter (1 or absent: none).
-int ModsFrom(int param) { return param > 1 ? param - 1 : 0; }
+int ModsFrom(int param) {
+  return param > 1 ? param - 1 : 0;
+}
 
 // The key of "CSI n ~" (and the rxvt forms ending in $ ^ @), or -1.
 int TildeKey(int n) {
   switch (n) {
-    case 1: case 7: return kHome;
-    case 2: return kIns;
-    case 3: return kDel;
-    case 4: case 8: return kEnd;
-    case 5: return kPgUp;
-    case 6: return kPgDn;
-    case 11: return kF1;
-    case 12: return kF2;
-    case 13: return kF3;
-    case 14: return kF4;
-    case 15: return kF5;
-    case 17: return kF6;
-    case 18: return kF7;
-    case 19: return kF8;
-    case 20: return kF9;
-    case 21: return kF10;
-    case 23: return kF11;
-    case 24: return kF12;
-    default: return -1;
+    case 1:
+    case 7:
+      return kHome;
+    case 2:
+      return kIns;
+    case 3:
+      return kDel;
+    case 4:
+    case 8:
+      return kEnd;
+    case 5:
+      return kPgUp;
+    case 6:
+      return kPgDn;
+    case 11:
+      return kF1;
+    case 12:
+      return kF2;
+    case 13:
+      return kF3;
+    case 14:
+      return kF4;
+    case 15:
+      return kF5;
+    case 17:
+      return kF6;
+    case 18:
+      return kF7;
+    case 19:
+      return kF8;
+    case 20:
+      return kF9;
+    case 21:
+      return kF10;
+    case 23:
+      return kF11;
+    case 24:
+      return kF12;
+    default:
+      return -1;
   }
 }
 
 // The key of a final letter shared by the CSI and SS3 forms (arrows, Home, End, F1..F4), or -1.
 int LetterKey(uint8_t final) {
   switch (final) {
-    case 'A': return kUp;
-    case 'B': return kDown;
-    case 'C': return kRight;
-    case 'D': return kLeft;
-    case 'H': return kHome;
-    case 'F': return kEnd;
-    case 'P': return kF1;
-    case 'Q': return kF2;
-    case 'R': return kF3;
-    case 'S': return kF4;
-    default: return -1;
+    case 'A':
+      return kUp;
+    case 'B':
+      return kDown;
+    case 'C':
+      return kRight;
+    case 'D':
+      return kLeft;
+    case 'H':
+      return kHome;
+    case 'F':
+      return kEnd;
+    case 'P':
+      return kF1;
+    case 'Q':
+      return kF2;
+    case 'R':
+      return kF3;
+    case 'S':
+      return kF4;
+    default:
+      return -1;
   }
 }
 
@@ -188,10 +245,18 @@ void KeyDecoder::Reset() {
 
 void KeyDecoder::Step(uint8_t b) {
   switch (state_) {
-    case State::kGround: Ground(b); break;
-    case State::kEsc: AfterEsc(b); break;
-    case State::kCsi: InCsi(b); break;
-    case State::kSs3: InSs3(b); break;
+    case State::kGround:
+      Ground(b);
+      break;
+    case State::kEsc:
+      AfterEsc(b);
+      break;
+    case State::kCsi:
+      InCsi(b);
+      break;
+    case State::kSs3:
+      InSs3(b);
+      break;
     case State::kLinuxFn:
       // Linux console F1..F5: Esc [ [ A..E.
       state_ = State::kGround;
@@ -200,7 +265,9 @@ void KeyDecoder::Step(uint8_t b) {
       else if (b < 0x20 || b >= 0x7F)
         Ground(b);
       break;
-    case State::kUtf8: InUtf8(b); break;
+    case State::kUtf8:
+      InUtf8(b);
+      break;
     case State::kSkip:
       if (--need_ <= 0) state_ = State::kGround;
       break;
@@ -209,14 +276,22 @@ void KeyDecoder::Step(uint8_t b) {
 
 void KeyDecoder::Ground(uint8_t b) {
   switch (b) {
-    case 0x00: return;  // NUL has no meaning of its own here
-    case 0x08: case 0x7F: Emit(Key::Char(keys::kBackspace)); return;
-    case 0x0A: case 0x0D: Emit(Key::Char(keys::kEnter)); return;
+    case 0x00:
+      return;  // NUL has no meaning of its own here
+    case 0x08:
+    case 0x7F:
+      Emit(Key::Char(keys::kBackspace));
+      return;
+    case 0x0A:
+    case 0x0D:
+      Emit(Key::Char(keys::kEnter));
+      return;
     case kEscByte:
       state_ = State::kEsc;
       escCount_ = 1;
       return;
-    default: break;
+    default:
+      break;
   }
   if (b < 0x80) {
     Emit(Key::Char(b));
@@ -259,8 +334,10 @@ void KeyDecoder::InCsi(uint8_t b) {
     return;
   }
   if (b >= 0x30 && b <= 0x3F) {
-    if (params_.size() < 32) params_ += static_cast<char>(b);
-    else unusable_ = true;
+    if (params_.size() < 32)
+      params_ += static_cast<char>(b);
+    else
+      unusable_ = true;
     return;
   }
   if (b == '$' || (b >= 0x40 && b <= 0x7E)) {  // rxvt ends Shift forms with '$'
@@ -281,8 +358,10 @@ void KeyDecoder::InCsi(uint8_t b) {
 
 void KeyDecoder::InSs3(uint8_t b) {
   if (b >= 0x30 && b <= 0x3F) {
-    if (params_.size() < 32) params_ += static_cast<char>(b);
-    else unusable_ = true;
+    if (params_.size() < 32)
+      params_ += static_cast<char>(b);
+    else
+      unusable_ = true;
     return;
   }
   state_ = State::kGround;
@@ -300,11 +379,23 @@ void KeyDecoder::InSs3(uint8_t b) {
 
 void KeyDecoder::FinishCsi(uint8_t final) {
   std::vector<int> p;
+  if (!unusable_ && !params_.empty() && params_[0] == '<') {
+    // An SGR mouse report: Esc [ < button ; column ; row, M when pressed, m when released.
+    // Only a press of the left button without modifiers is a click; the rest (other
+    // buttons, the wheel, motion, releases) is no key.
+    if (final == 'M' && ParseParams(params_.substr(1), p) && p.size() == 3 && p[0] == 0 &&
+        p[1] >= 1 && p[2] >= 1 && p[1] <= 255 && p[2] <= 255)
+      Emit(Key::Click(p[2], p[1]));
+    return;
+  }
   if (unusable_ || !ParseParams(params_, p)) return;
   int first = p.empty() ? -1 : p[0];
   int mods = ModsFrom(p.size() > 1 ? p[1] : -1) | (alt_ ? kAlt : 0);
   switch (final) {
-    case '~': case '$': case '^': case '@': {
+    case '~':
+    case '$':
+    case '^':
+    case '@': {
       int k = TildeKey(first);
       if (k < 0) return;
       if (final == '$') mods |= kShift;
@@ -313,7 +404,10 @@ void KeyDecoder::FinishCsi(uint8_t final) {
       Emit(PcKeyWith(static_cast<PcKey>(k), mods));
       return;
     }
-    case 'a': case 'b': case 'c': case 'd': {  // rxvt Shift+arrows
+    case 'a':
+    case 'b':
+    case 'c':
+    case 'd': {  // rxvt Shift+arrows
       constexpr PcKey arrows[] = {kUp, kDown, kRight, kLeft};
       if (p.empty()) Emit(PcKeyWith(arrows[final - 'a'], mods | kShift));
       return;
@@ -397,7 +491,11 @@ void KeyDecoder::InUtf8(uint8_t b) {
   if (--need_ > 0) return;
   state_ = State::kGround;
   if (dropUtf8_) return;
-  if (uint8_t c = UnicodeToCp437(cp_)) Emit(Key::Char(c));
+  if (uint8_t c = UnicodeToCp437(cp_)) {
+    Emit(Key::Char(c));
+  } else {
+    Emit(Key::Scan(keys::kNotInCodePage));  // typed, but the screen cannot show it
+  }
 }
 
 void KeyDecoder::Resolve() {

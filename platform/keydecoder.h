@@ -5,8 +5,10 @@
 //
 // Understood: xterm, tmux, rxvt and linux-console cursor, editing and function keys (CSI and
 // SS3 forms, with the xterm modifier parameter), Alt+letter, CR/LF as Enter, DEL/BS as
-// Backspace, and UTF-8 characters that code page 437 can show. Everything else that starts
-// with Esc is swallowed whole; no byte of an unknown sequence becomes a key.
+// Backspace, UTF-8 characters (one that code page 437 cannot show becomes the key
+// keys::kNotInCodePage, so that the input field can refuse it), and SGR mouse reports (a
+// press of the left button becomes Key::Click). Everything else that starts with Esc is
+// swallowed whole; no byte of an unknown sequence becomes a key.
 #pragma once
 
 #include <cstdint>
@@ -69,15 +71,15 @@ class KeyDecoder {
   void Emit(Key k) { keys_.push_back(k); }
 
   State state_ = State::kGround;
-  int64_t lastMs_ = 0;  // when the last byte of the pending sequence arrived
-  int escCount_ = 0;    // Esc bytes waiting for a follower (2: Esc Esc, an Alt prefix)
-  bool alt_ = false;    // the sequence was prefixed by an extra Esc
-  std::string params_;  // parameter bytes of a CSI or SS3 sequence
-  bool unusable_ = false;  // the sequence had bytes that no known key uses
-  char32_t cp_ = 0;     // UTF-8: code point so far
-  int need_ = 0;        // UTF-8: continuation bytes still needed; kSkip: bytes to skip
+  int64_t lastMs_ = 0;             // when the last byte of the pending sequence arrived
+  int escCount_ = 0;               // Esc bytes waiting for a follower (2: Esc Esc, an Alt prefix)
+  bool alt_ = false;               // the sequence was prefixed by an extra Esc
+  std::string params_;             // parameter bytes of a CSI or SS3 sequence
+  bool unusable_ = false;          // the sequence had bytes that no known key uses
+  char32_t cp_ = 0;                // UTF-8: code point so far
+  int need_ = 0;                   // UTF-8: continuation bytes still needed; kSkip: bytes to skip
   uint8_t lo_ = 0x80, hi_ = 0xBF;  // UTF-8: allowed range of the next continuation byte
-  bool dropUtf8_ = false;  // UTF-8: the character came with Alt and is not a key
+  bool dropUtf8_ = false;          // UTF-8: the character came with Alt and is not a key
   std::deque<Key> keys_;
 };
 

@@ -83,6 +83,17 @@ bool ScreenShadow::Update(const TextScreen& screen, std::vector<CellPos>& change
   return full;
 }
 
+std::string TerminalModesOn(bool mouse) {
+  std::string s = "\x1b[?1036h";
+  if (mouse) s += "\x1b[?1000h\x1b[?1006h";
+  return s;
+}
+
+std::string TerminalModesOff(bool mouse) {
+  std::string s = mouse ? "\x1b[?1006l\x1b[?1000l" : "";
+  return s + "\x1b[?1036l";
+}
+
 bool TerminalFits(int height, int width, int rows) {
   return width >= TextScreen::kCols && height >= rows;
 }
@@ -110,7 +121,7 @@ std::vector<std::string> SmallTerminalNotice(int height, int width, int rows) {
 
 namespace {
 
-constexpr int kHandledSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT,
+constexpr int kHandledSignals[] = {SIGINT,  SIGTERM, SIGHUP, SIGQUIT,
                                    SIGSEGV, SIGABRT, SIGFPE, SIGBUS};
 constexpr int kSignalCount = sizeof(kHandledSignals) / sizeof(kHandledSignals[0]);
 
@@ -126,6 +137,7 @@ CursesTerminal* gOpen = nullptr;
 struct sigaction gOldActions[kSignalCount];
 struct sigaction gOldWinch;
 bool gAtExitSet = false;
+bool gMouse = false;  // mouse reports are on while the terminal is the program's
 alignas(16) char gAltStack[64 * 1024];
 
 void WriteAll(int fd, const char* p, size_t n) {
@@ -199,10 +211,11 @@ std::string WithoutPadding(const std::string& s) {
   return out;
 }
 
-// Prepares what the signal handlers write: attributes and colours off, cursor to the last
-// line and visible, keypad mode and the alternate screen left.
+// Prepares what the signal handlers write: the program's terminal modes off, attributes and
+// colours off, cursor to the last line and visible, keypad mode and the alternate screen
+// left.
 void BuildRestoreString() {
-  std::string s = Cap("sgr0") + Cap("op");
+  std::string s = TerminalModesOff(gMouse) + Cap("sgr0") + Cap("op");
   std::string cup = Cap("cup");
   if (!cup.empty()) {
     char* moved = tiparm(cup.c_str(), LINES > 0 ? LINES - 1 : 0, 0);
@@ -255,15 +268,18 @@ struct CursesTerminal::Impl {
   void InitColours() {
     colours = 0;
     if (!has_colors() || start_color() == ERR) return;
-    if (COLORS >= 16 && COLOR_PAIRS >= 129) colours = 16;
-    else if (COLORS >= 8 && COLOR_PAIRS >= 64) colours = 8;
-    else return;
+    if (COLORS >= 16 && COLOR_PAIRS >= 129)
+      colours = 16;
+    else if (COLORS >= 8 && COLOR_PAIRS >= 64)
+      colours = 8;
+    else
+      return;
     const int fgCount = colours == 16 ? 16 : 8;
     for (int bg = 0; bg < 8; ++bg)
       for (int fg = 0; fg < fgCount; ++fg) {
         int pair = ColourPairFor(fg, bg, colours);
-        if (pair != 0) init_pair(static_cast<short>(pair), static_cast<short>(fg),
-                                 static_cast<short>(bg));
+        if (pair != 0)
+          init_pair(static_cast<short>(pair), static_cast<short>(fg), static_cast<short>(bg));
       }
   }
 
@@ -342,9 +358,13 @@ struct CursesTerminal::Impl {
 
 CursesTerminal::CursesTerminal(TextScreen& screen) : screen_(screen) {}
 
-CursesTerminal::~CursesTerminal() { Close(); }
+CursesTerminal::~CursesTerminal() {
+  Close();
+}
 
-bool CursesTerminal::IsOpen() const { return impl_ && impl_->scr; }
+bool CursesTerminal::IsOpen() const {
+  return impl_ && impl_->scr;
+}
 
 void CursesTerminal::Open() {
   if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO))
@@ -365,8 +385,14 @@ void CursesTerminal::OpenOn(int inFd, int outFd, const char* termType) {
   m->out = outDup >= 0 ? fdopen(outDup, "w") : nullptr;
   m->in = inDup >= 0 ? fdopen(inDup, "r") : nullptr;
   if (!m->out || !m->in) {
-    if (m->out) std::fclose(m->out); else if (outDup >= 0) close(outDup);
-    if (m->in) std::fclose(m->in); else if (inDup >= 0) close(inDup);
+    if (m->out)
+      std::fclose(m->out);
+    else if (outDup >= 0)
+      close(outDup);
+    if (m->in)
+      std::fclose(m->in);
+    else if (inDup >= 0)
+      close(inDup);
     throw RunError(ErrorKind::kDevice, "cannot open the terminal");
   }
   m->scr = newterm(termType, m->out, m->in);
@@ -390,6 +416,7 @@ void CursesTerminal::OpenOn(int inFd, int outFd, const char* termType) {
   scrollok(stdscr, FALSE);
   m->InitColours();
   m->SyncSize();
+  gMouse = mouse_;
   BuildRestoreString();
 
   if (pipe(gWake) == 0) {
@@ -426,6 +453,8 @@ void CursesTerminal::OpenOn(int inFd, int outFd, const char* termType) {
   impl_ = std::move(m);
   gOpen = this;
   gSuspended = 0;
+  const std::string modes = TerminalModesOn(gMouse);
+  WriteAll(outFd, modes.data(), modes.size());
   gActive = 1;
 }
 
@@ -433,7 +462,11 @@ void CursesTerminal::Close() {
   if (!IsOpen()) return;
   Impl& m = *impl_;
   gActive = 0;
-  if (!m.suspended) endwin();
+  if (!m.suspended) {
+    endwin();
+    const std::string modes = TerminalModesOff(gMouse);
+    WriteAll(m.outFd, modes.data(), modes.size());
+  }
   for (int i = 0; i < kSignalCount; ++i) sigaction(kHandledSignals[i], &gOldActions[i], nullptr);
   sigaction(SIGWINCH, &gOldWinch, nullptr);
   delscreen(m.scr);
@@ -454,8 +487,7 @@ void CursesTerminal::Present(const TextScreen& screen) {
 }
 
 std::optional<Key> CursesTerminal::Next(int timeoutMs) {
-  if (!IsOpen() || impl_->suspended)
-    throw RunError(ErrorKind::kDevice, "the terminal is not open");
+  if (!IsOpen() || impl_->suspended) throw RunError(ErrorKind::kDevice, "the terminal is not open");
   Impl& m = *impl_;
   m.Present(screen_);
   const int64_t start = NowMs();
@@ -503,6 +535,8 @@ void CursesTerminal::Suspend() {
   gActive = 0;
   gSuspended = 1;
   endwin();
+  const std::string modes = TerminalModesOff(gMouse);
+  WriteAll(impl_->outFd, modes.data(), modes.size());
   impl_->suspended = true;
 }
 
@@ -510,6 +544,8 @@ void CursesTerminal::Resume() {
   if (!IsOpen() || !impl_->suspended) return;
   Impl& m = *impl_;
   m.suspended = false;
+  const std::string modes = TerminalModesOn(gMouse);
+  WriteAll(m.outFd, modes.data(), modes.size());
   m.decoder.Reset();
   m.SyncSize();
   BuildRestoreString();

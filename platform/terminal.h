@@ -69,6 +69,14 @@ bool TerminalFits(int height, int width, int rows);
 // (at least one line, even in a terminal one column wide).
 std::vector<std::string> SmallTerminalNotice(int height, int width, int rows);
 
+// The terminal modes the program switches on while it holds the terminal: xterm's
+// meta-sends-Esc (private mode 1036), so that Alt+letter arrives as Esc and the letter
+// rather than as an accented character, and with `mouse` the reports of button presses
+// (mode 1000) in the SGR form (mode 1006). Terminals without these modes ignore them.
+std::string TerminalModesOn(bool mouse);
+// The same modes switched off again, mouse reports first.
+std::string TerminalModesOff(bool mouse);
+
 // ---- The curses terminal ----
 
 class CursesTerminal : public Keyboard {
@@ -78,6 +86,9 @@ class CursesTerminal : public Keyboard {
   ~CursesTerminal() override;
   CursesTerminal(const CursesTerminal&) = delete;
   CursesTerminal& operator=(const CursesTerminal&) = delete;
+
+  // Whether the terminal reports mouse clicks (on unless switched off before Open).
+  void UseMouse(bool on) { mouse_ = on; }
 
   // Takes over the controlling terminal on standard input and output. Throws RunError
   // (kDevice) when they are not a terminal, the terminal type is unknown, or another
@@ -113,6 +124,7 @@ class CursesTerminal : public Keyboard {
   struct Impl;
   std::unique_ptr<Impl> impl_;
   TextScreen& screen_;
+  bool mouse_ = true;
 };
 
 }  // namespace zd

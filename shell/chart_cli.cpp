@@ -218,7 +218,8 @@ void Usage(std::FILE* err) {
       "usage: zodiora --chart DD/MM/YYYY HH:MM LATITUDE LONGITUDE [--harmonic N] "
       "[--mode-letter R]\n"
       "       zodiora --chart - [--harmonic N] [--mode-letter R]   (one chart per line on "
-      "standard input)\n",
+      "standard input)\n"
+      "(see zodiora --help)\n",
       err);
 }
 
@@ -381,6 +382,10 @@ int RunChartCli(int argc, char** argv, std::FILE* in, std::FILE* out, std::FILE*
       const size_t p = v.find_first_not_of(' ');
       modeLetter = p == std::string_view::npos ? 0 : v[p];
       if (modeLetter >= 'a' && modeLetter <= 'z') modeLetter = static_cast<char>(modeLetter - 32);
+    } else if (a.size() > 1 && a[0] == '-' && !(a[1] >= '0' && a[1] <= '9')) {
+      std::fprintf(err, "zodiora --chart: unknown option \"%.*s\" (see zodiora --help)\n",
+                   static_cast<int>(a.size()), a.data());
+      return 2;
     } else if (npos < 5) {
       positional[npos++] = a;
     } else {

@@ -1,7 +1,10 @@
 #include "shell/interactive.h"
 
 #include <cstdio>
+#include <cstdlib>
+#include <string>
 
+#include "platform/clickkeys.h"
 #include "platform/terminal.h"
 #include "platform/terminal_sound.h"
 #include "shell/mainscreen.h"
@@ -12,6 +15,10 @@ int RunInteractive(const std::vector<std::string>& words) {
   TextScreen screen;
   WindowManager windows(screen);
   CursesTerminal terminal(screen);
+  // ZODIORA_MOUSE=0 leaves the terminal's mouse to the terminal (selecting text, pasting).
+  const char* mouse = std::getenv("ZODIORA_MOUSE");
+  terminal.UseMouse(!(mouse && std::string(mouse) == "0"));
+  ClickKeys keyboard(terminal);
   TerminalSound sound;
   FileSystem fs;
   GraphicsScreen graphics;
@@ -24,7 +31,8 @@ int RunInteractive(const std::vector<std::string>& words) {
     std::fprintf(stderr, "zodiora: %s\n", e.what());
     return 1;
   }
-  Program program(Services{screen, windows, terminal, sound, fs, graphics, interpreter, printer});
+  Program program(Services{screen, windows, keyboard, sound, fs, graphics, interpreter, printer});
+  keyboard.Follow(&program.run.clickRoute);
   try {
     int status = RunProgram(program, words);
     terminal.Close();

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <optional>
 
+#include "core/clicks.h"
 #include "core/prompts.h"
 #include "core/text.h"
 #include "files/chartfile.h"
@@ -151,8 +152,13 @@ void Quit(Program& p) {
 void MainLoop(Program& p) {
   bool first = true;
   while (!p.run.quitting) {
-    // The drawing's hint stays until the first key comes.
-    auto key = p.keyboard.Next(first ? -1 : kPollMilliseconds);
+    // The first pass does not wait, so the drawing's hint gives way to the description of
+    // the highlighted item and the chart name at once.
+    std::optional<Key> key;
+    {
+      ClickScope clicks(p, [&p](int row, int col) { return MenuClickKeys(p, row, col); });
+      key = p.keyboard.Next(first ? 0 : kPollMilliseconds);
+    }
     first = false;
     if (key) {
       int command = MenuKey(p, *key);

@@ -1,5 +1,7 @@
 #include "shell/menus.h"
 
+#include <string_view>
+
 #include "core/prompts.h"
 #include "shell/dispatch.h"
 
@@ -169,6 +171,33 @@ void RestoreBar(Program& p) {
   for (int i = 1; i <= 7; ++i) p.screen.Write(1, kMenus[i].column, kMenus[i].title, WindowAttr(p));
   p.screen.Write(1, 60, "PC Zodiora", WindowAttr(p));
   p.screen.Write(25, 1, StatusText(), WindowAttr(p));
+}
+
+std::vector<Key> MenuClickKeys(const Program& p, int row, int col) {
+  if (row == 1) {
+    for (int i = 1; i <= 7; ++i) {
+      const int first = kMenus[i].column;
+      const int last = first + static_cast<int>(std::string_view(kMenus[i].title).size()) - 1;
+      if (col >= first && col <= last) return {Key::Scan(static_cast<uint8_t>(kMenus[i].altScan))};
+    }
+    return {};
+  }
+  // The pull-down is on the screen only while a window is open (a command may have closed
+  // it; the next key opens it again).
+  const MenuDef& m = kMenus[p.menu.index];
+  const int left = m.left < 2 ? 2 : m.left;  // column 1 counts as 2
+  const bool inside = row >= m.top && row < m.top + m.height && col >= left && col < left + m.width;
+  if (p.windows.OpenCount() > 0 && inside) {
+    const int target = row;
+    if (target < 3 || target > m.itemCount + 2 || col == left || col == left + m.width - 1)
+      return {};  // the frame
+    std::vector<Key> typed;
+    for (int r = p.menu.itemRow; r < target; ++r) typed.push_back(Key::Scan(keys::kDown));
+    for (int r = p.menu.itemRow; r > target; --r) typed.push_back(Key::Scan(keys::kUp));
+    typed.push_back(Key::Char(keys::kEnter));
+    return typed;
+  }
+  return {Key::Char(keys::kEsc)};
 }
 
 int MenuKey(Program& p, const Key& key) {

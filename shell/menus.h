@@ -2,6 +2,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "core/program.h"
 
@@ -37,6 +38,12 @@ void ListItems(Program& p);
 void RefreshStatusLine(Program& p);
 // The seven titles, "PC Zodiora" and the status-line text, all in the window attribute.
 void RestoreBar(Program& p);
+
+// The keys a click at (row, col) stands for in the menu loop: on a title of the bar,
+// Alt with its first letter; on an item of the open pull-down, the arrows from the
+// highlighted item to it and Enter; anywhere else Esc, which leaves the pull-down open
+// (one is always open in the menu loop).
+std::vector<Key> MenuClickKeys(const Program& p, int row, int col);
 
 // Handles one key of the menu loop; returns the command number to run, or 0.
 int MenuKey(Program& p, const Key& key);

@@ -1,18 +1,46 @@
 #include "shell/zodiora.h"
 
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <string>
 #include <vector>
 
 #include "shell/chart_cli.h"
+#include "shell/command_line.h"
 #include "shell/interactive.h"
+#include "shell/start_dir.h"
 
 namespace zd {
 
 int Main(int argc, char** argv) {
-  if (argc > 1 && std::strcmp(argv[1], "--chart") == 0) return RunChartCli(argc, argv);
-  std::vector<std::string> words(argv + 1, argv + argc);
-  return RunInteractive(words);
+  const CommandLine c = ParseCommandLine(argc, argv);
+  switch (c.mode) {
+    case CommandMode::kHelp:
+      std::fputs(HelpText(), stdout);
+      return 0;
+    case CommandMode::kVersion:
+      std::fputs(VersionText().c_str(), stdout);
+      return 0;
+    case CommandMode::kRefused:
+      std::fprintf(stderr, "%s\n", c.message.c_str());
+      return 2;
+    case CommandMode::kChart:
+      // The chart mode reads its arguments from argv[1] on, "--chart" first.
+      return RunChartCli(argc - c.chartIndex + 1, argv + c.chartIndex - 1);
+    case CommandMode::kWorkstation:
+      break;
+  }
+  const StartDirectory dir = PrepareStartDirectory(StartDirectoryInputsOfProcess(c.dir));
+  if (!dir.message.empty()) std::fprintf(stderr, "%s\n", dir.message.c_str());
+  if (!dir.ok) return dir.refusedChoice ? 2 : 1;
+  if (chdir(dir.path.c_str()) != 0) {
+    std::fprintf(stderr, "zodiora: %s: %s\n", dir.path.c_str(), std::strerror(errno));
+    return 1;
+  }
+  return RunInteractive(c.words);
 }
 
 }  // namespace zd

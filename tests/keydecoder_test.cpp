@@ -1,20 +1,19 @@
 // The key decoder: terminal bytes in, the program's keys (character or NUL + PC scan code) out.
 #include "platform/keydecoder.h"
 
-#include "platform/screen.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
+
+#include "platform/screen.h"
 
 namespace zd {
 namespace {
 
 std::string Show(const std::vector<Key>& keys) {
   std::string out;
-  for (const Key& k : keys)
-    out += (k.extended ? "S" : "C") + std::to_string(k.code) + " ";
+  for (const Key& k : keys) out += (k.extended ? "S" : "C") + std::to_string(k.code) + " ";
   return out;
 }
 
@@ -33,8 +32,12 @@ std::vector<Key> DecodeAll(const std::string& bytes) {
   return Drain(d);
 }
 
-Key C(int c) { return Key::Char(static_cast<uint8_t>(c)); }
-Key S(int s) { return Key::Scan(static_cast<uint8_t>(s)); }
+Key C(int c) {
+  return Key::Char(static_cast<uint8_t>(c));
+}
+Key S(int s) {
+  return Key::Scan(static_cast<uint8_t>(s));
+}
 
 struct Case {
   const char* name;
@@ -107,20 +110,13 @@ TEST(KeyDecoder, ModifiedKeysTakeThePcCodesForShiftCtrlAndAlt) {
   // Ctrl+Home 119, Ctrl+Up 141, Alt+Up 152, Alt+Left 155; Shift+F1 84, Ctrl+F5 98,
   // Alt+F10 113; Shift+Tab 15.
   const std::vector<Case> cases = {
-      {"Shift+Up", "\x1b[1;2A", {S(72)}},
-      {"Ctrl+Left", "\x1b[1;5D", {S(115)}},
-      {"Ctrl+Right", "\x1b[1;5C", {S(116)}},
-      {"Ctrl+Home", "\x1b[1;5H", {S(119)}},
-      {"Ctrl+Up", "\x1b[1;5A", {S(141)}},
-      {"Alt+Up", "\x1b[1;3A", {S(152)}},
-      {"Meta+Left", "\x1b[1;9D", {S(155)}},
-      {"Alt+Up as Esc prefix", "\x1b\x1b[A", {S(152)}},
-      {"Shift+F1", "\x1b[1;2P", {S(84)}},
-      {"Ctrl+F5", "\x1b[15;5~", {S(98)}},
-      {"Alt+F10", "\x1b[21;3~", {S(113)}},
-      {"rxvt Shift+Del", "\x1b[3$", {S(83)}},
-      {"rxvt Ctrl+Left", "\x1bOd", {S(115)}},
-      {"rxvt Shift+Up", "\x1b[a", {S(72)}},
+      {"Shift+Up", "\x1b[1;2A", {S(72)}},     {"Ctrl+Left", "\x1b[1;5D", {S(115)}},
+      {"Ctrl+Right", "\x1b[1;5C", {S(116)}},  {"Ctrl+Home", "\x1b[1;5H", {S(119)}},
+      {"Ctrl+Up", "\x1b[1;5A", {S(141)}},     {"Alt+Up", "\x1b[1;3A", {S(152)}},
+      {"Meta+Left", "\x1b[1;9D", {S(155)}},   {"Alt+Up as Esc prefix", "\x1b\x1b[A", {S(152)}},
+      {"Shift+F1", "\x1b[1;2P", {S(84)}},     {"Ctrl+F5", "\x1b[15;5~", {S(98)}},
+      {"Alt+F10", "\x1b[21;3~", {S(113)}},    {"rxvt Shift+Del", "\x1b[3$", {S(83)}},
+      {"rxvt Ctrl+Left", "\x1bOd", {S(115)}}, {"rxvt Shift+Up", "\x1b[a", {S(72)}},
       {"Shift+Tab", "\x1b[Z", {S(15)}},
   };
   for (const Case& c : cases) EXPECT_EQ(Show(DecodeAll(c.bytes)), Show(c.keys)) << c.name;
@@ -169,7 +165,12 @@ struct TimingCase {
 
 TEST(KeyDecoder, EscFollowedWithin50msIsAltOtherwiseALoneEsc) {
   const std::vector<TimingCase> cases = {
-      {"same read", {{0, "\x1b" "f"}}, 0, {S(33)}},
+      {"same read",
+       {{0,
+         "\x1b"
+         "f"}},
+       0,
+       {S(33)}},
       {"1 ms later", {{0, "\x1b"}, {1, "f"}}, 1, {S(33)}},
       {"49 ms later", {{0, "\x1b"}, {49, "f"}}, 49, {S(33)}},
       {"50 ms later", {{0, "\x1b"}, {50, "f"}}, 50, {C(27), C('f')}},
@@ -182,7 +183,12 @@ TEST(KeyDecoder, EscFollowedWithin50msIsAltOtherwiseALoneEsc) {
       {"sequence in pieces", {{0, "\x1b"}, {10, "["}, {20, "A"}}, 20, {S(72)}},
       {"two Escs apart", {{0, "\x1b"}, {60, "\x1b"}}, 110, {C(27), C(27)}},
       {"two Escs together", {{0, "\x1b\x1b"}}, 50, {C(27), C(27)}},
-      {"Esc then Alt+F", {{0, "\x1b\x1b" "f"}}, 50, {C(27), S(33)}},
+      {"Esc then Alt+F",
+       {{0,
+         "\x1b\x1b"
+         "f"}},
+       50,
+       {C(27), S(33)}},
       {"Esc late after Up", {{0, "\x1b[A"}, {100, "\x1b"}}, 149, {S(72)}},
   };
   for (const TimingCase& c : cases) {
@@ -216,7 +222,7 @@ TEST(KeyDecoder, UnknownSequencesAreSwallowedWhole) {
       {"bracketed paste markers", "\x1b[200~ab\x1b[201~", {C('a'), C('b')}},
       {"unknown tilde number", "\x1b[99~x", {C('x')}},
       {"device attributes reply", "\x1b[?1;2cx", {C('x')}},
-      {"SGR mouse report", "\x1b[<0;10;5Mx", {C('x')}},
+      {"SGR mouse release", "\x1b[<0;10;5mx", {C('x')}},
       {"X10 mouse report", std::string("\x1b[M") + " !!" + "x", {C('x')}},
       {"unknown final", "\x1b[1;5Xx", {C('x')}},
       {"intermediate byte", "\x1b[1 qx", {C('x')}},
@@ -225,7 +231,10 @@ TEST(KeyDecoder, UnknownSequencesAreSwallowedWhole) {
       {"focus in", "\x1b[Ix", {C('x')}},
       {"linux console unknown", "\x1b[[Zx", {C('x')}},
       {"overlong parameters", "\x1b[" + std::string(100, '1') + "~x", {C('x')}},
-      {"Alt+digit", "\x1b" "1x", {C('x')}},
+      {"Alt+digit",
+       "\x1b"
+       "1x",
+       {C('x')}},
       {"Alt+Enter", "\x1b\rx", {C('x')}},
       {"Alt+[ alone", "\x1b[", {}},
       {"sequence cut by Esc", "\x1b[1;\x1b[B", {S(80)}},
@@ -259,12 +268,31 @@ TEST(KeyDecoder, Utf8CharactersBecomeCodePage437Bytes) {
       {"full block", "\xe2\x96\x88", {C(0xDB)}},
       {"house", "\xe2\x8c\x82", {C(0x7F)}},
       {"no-break space", "\xc2\xa0", {C(0xFF)}},
-      {"between letters", "a\xc3\xa9" "b", {C('a'), C(0x82), C('b')}},
-      {"euro sign: none", "\xe2\x82\xac" "x", {C('x')}},
-      {"emoji: none", "\xf0\x9f\x98\x80" "x", {C('x')}},
-      // The symbols shown at 1..31 would be control keys (13 is Enter): not keys.
-      {"eighth note", "\xe2\x99\xaa" "x", {C('x')}},
-      {"smiley", "\xe2\x98\xba" "x", {C('x')}},
+      {"between letters",
+       "a\xc3\xa9"
+       "b",
+       {C('a'), C(0x82), C('b')}},
+      // A whole character that code page 437 lacks is a key the input field refuses with
+      // the warning beep (0xFD), so the user hears that it was not taken.
+      {"euro sign: none",
+       "\xe2\x82\xac"
+       "x",
+       {S(0xFD), C('x')}},
+      {"emoji: none",
+       "\xf0\x9f\x98\x80"
+       "x",
+       {S(0xFD), C('x')}},
+      {"L with stroke", "\xc5\x81", {S(0xFD)}},
+      {"xterm's Alt+C without meta-sends-Esc (a tilde)", "\xc3\xa3", {S(0xFD)}},
+      // The symbols shown at 1..31 would be control keys (13 is Enter): refused too.
+      {"eighth note",
+       "\xe2\x99\xaa"
+       "x",
+       {S(0xFD), C('x')}},
+      {"smiley",
+       "\xe2\x98\xba"
+       "x",
+       {S(0xFD), C('x')}},
       {"stray continuation", "\xa9x", {C('x')}},
       {"overlong NUL", "\xc0\x80x", {C('x')}},
       {"overlong three-byte", "\xe0\x80\xafx", {C('x')}},
@@ -277,6 +305,80 @@ TEST(KeyDecoder, Utf8CharactersBecomeCodePage437Bytes) {
   for (const Case& c : cases) EXPECT_EQ(Show(DecodeAll(c.bytes)), Show(c.keys)) << c.name;
 }
 
+TEST(KeyDecoder, XtermAltLettersWithMetaSendsEscape) {
+  // With mode 1036 on, xterm sends Alt+letter as Esc and the letter, both cases: Alt+F 33,
+  // D 32, H 35, C 46, P 25, T 20, O 24 (the PC scan codes of the letter keys).
+  const std::vector<Case> cases = {
+      {"Alt+f",
+       "\x1b"
+       "f",
+       {S(33)}},
+      {"Alt+d",
+       "\x1b"
+       "d",
+       {S(32)}},
+      {"Alt+h",
+       "\x1b"
+       "h",
+       {S(35)}},
+      {"Alt+c",
+       "\x1b"
+       "c",
+       {S(46)}},
+      {"Alt+p",
+       "\x1b"
+       "p",
+       {S(25)}},
+      {"Alt+t",
+       "\x1b"
+       "t",
+       {S(20)}},
+      {"Alt+o",
+       "\x1b"
+       "o",
+       {S(24)}},
+      {"Alt+Shift+C",
+       "\x1b"
+       "C",
+       {S(46)}},
+  };
+  for (const Case& c : cases) EXPECT_EQ(Show(DecodeAll(c.bytes)), Show(c.keys)) << c.name;
+}
+
+std::string ShowClicks(const std::vector<Key>& keys) {
+  std::string out;
+  for (const Key& k : keys) {
+    if (k.IsClick())
+      out += "click " + std::to_string(k.row) + "," + std::to_string(k.col) + " ";
+    else
+      out += (k.extended ? "S" : "C") + std::to_string(k.code) + " ";
+  }
+  return out;
+}
+
+TEST(KeyDecoder, SgrMouseReportsBecomeClicksOfTheLeftButton) {
+  // Esc [ < button ; column ; row M (pressed) or m (released); columns and rows from 1.
+  struct MouseCase {
+    const char* name;
+    std::string bytes;
+    std::string shown;
+  };
+  const MouseCase cases[] = {
+      {"left press", "\x1b[<0;12;1M", "click 1,12 "},
+      {"left press then release", "\x1b[<0;5;7M\x1b[<0;5;7m", "click 7,5 "},
+      {"last cell", "\x1b[<0;80;25M", "click 25,80 "},
+      {"right button", "\x1b[<2;5;7M", ""},
+      {"middle button", "\x1b[<1;5;7M", ""},
+      {"wheel up", "\x1b[<64;5;7M", ""},
+      {"drag", "\x1b[<32;5;7M", ""},
+      {"with Ctrl", "\x1b[<16;5;7M", ""},
+      {"row missing", "\x1b[<0;5M", ""},
+      {"column 0", "\x1b[<0;0;3M", ""},
+      {"between keys", "a\x1b[<0;3;4Mb", "C97 click 4,3 C98 "},
+  };
+  for (const auto& c : cases) EXPECT_EQ(ShowClicks(DecodeAll(c.bytes)), c.shown) << c.name;
+}
+
 TEST(KeyDecoder, UnicodeToCp437InvertsTheScreenTable) {
   for (int b = 128; b <= 255; ++b)
     EXPECT_EQ(UnicodeToCp437(Cp437ToUnicode(static_cast<uint8_t>(b))), b) << b;
@@ -286,7 +388,8 @@ TEST(KeyDecoder, UnicodeToCp437InvertsTheScreenTable) {
 }
 
 TEST(KeyDecoder, KeysComeOutInOrderAcrossMixedInput) {
-  EXPECT_EQ(Show(DecodeAll("a\x1b[Ab\x1b" "f\x1bOP\r")),
+  EXPECT_EQ(Show(DecodeAll("a\x1b[Ab\x1b"
+                           "f\x1bOP\r")),
             Show({C('a'), S(72), C('b'), S(33), S(59), C(13)}));
   EXPECT_EQ(Show(DecodeAll(std::string("x\0y", 3))), Show({C('x'), C('y')}));
   EXPECT_EQ(Show(DecodeAll("\x1bOM\x1bOp\x1bOy")), Show({C(13), C('0'), C('9')}));

@@ -2,8 +2,10 @@
 // too-small notice.
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <cstdlib>
 #include <set>
 #include <string>
@@ -15,7 +17,9 @@
 
 namespace zd {
 
-void PrintTo(const CellPos& p, std::ostream* os) { *os << "(" << p.row << "," << p.col << ")"; }
+void PrintTo(const CellPos& p, std::ostream* os) {
+  *os << "(" << p.row << "," << p.col << ")";
+}
 
 namespace {
 
@@ -54,16 +58,19 @@ TEST(ScreenShadow, ReportsOnlyTheCellsThatChanged) {
       {"same value rewritten", [](TextScreen& s) { s.Put(5, 5, ' ', 7); }, {}},
       {"last cell", [](TextScreen& s) { s.Put(25, 80, 217, 0x1F); }, {{25, 80}}},
       {"a word", [](TextScreen& s) { s.Write(3, 10, "Ab", 7); }, {{3, 10}, {3, 11}}},
-      {"blanks written over blanks", [](TextScreen& s) { s.Write(3, 10, " b ", 7); },
-       {{3, 11}}},
-      {"cursor moved and shown", [](TextScreen& s) {
+      {"blanks written over blanks", [](TextScreen& s) { s.Write(3, 10, " b ", 7); }, {{3, 11}}},
+      {"cursor moved and shown",
+       [](TextScreen& s) {
          s.Locate(10, 10);
          s.ShowCursor(true);
-       }, {}},
-      {"two rows apart", [](TextScreen& s) {
+       },
+       {}},
+      {"two rows apart",
+       [](TextScreen& s) {
          s.Put(20, 2, 186, 7);
          s.Put(2, 79, 17, 7);
-       }, {{2, 79}, {20, 2}}},
+       },
+       {{2, 79}, {20, 2}}},
   };
   for (const Edit& e : edits) {
     TextScreen screen;
@@ -138,9 +145,9 @@ TEST(MapAttribute, WholeAttributes) {
       {0x70, 16, {0, 7, false, false, false}},   // black on light grey
       {0x08, 16, {8, 0, false, false, false}},   // dark grey
       {0x08, 8, {0, 0, true, false, false}},
-      {0x8C, 16, {9, 0, false, true, false}},    // blinking light red
-      {0xF1, 8, {4, 7, false, true, false}},     // blinking blue on light grey
-      {0x70, 0, {0, 7, false, false, true}},     // no colour: background by reverse video
+      {0x8C, 16, {9, 0, false, true, false}},  // blinking light red
+      {0xF1, 8, {4, 7, false, true, false}},   // blinking blue on light grey
+      {0x70, 0, {0, 7, false, false, true}},   // no colour: background by reverse video
       {0x0F, 0, {7, 0, true, false, false}},
   };
   for (const Row& r : rows)
@@ -208,11 +215,12 @@ TEST(SmallTerminal, NoticeNamesBothSizesAndFitsTheTerminal) {
   EXPECT_NE(t.find("80 x 30"), std::string::npos) << t;
 }
 
-
 // Curses driving a terminal type from the terminfo database, its output caught in a pipe.
 class CaughtTerminal {
  public:
-  CaughtTerminal(TextScreen& screen, int lines, const char* type) : term_(screen) {
+  CaughtTerminal(TextScreen& screen, int lines, const char* type, bool mouse = true)
+      : term_(screen) {
+    term_.UseMouse(mouse);
     setenv("LINES", std::to_string(lines).c_str(), 1);
     setenv("COLUMNS", "80", 1);
     EXPECT_EQ(pipe(fds_), 0);
@@ -293,6 +301,78 @@ TEST(CursesTerminal, RefusesAnUnknownTerminalTypeAndASecondTerminal) {
   EXPECT_THROW(second.OpenOn(null, null, "xterm-256color"), RunError);
   EXPECT_THROW(second.Next(0), RunError);
   close(null);
+}
+
+// The modes, written out: meta-sends-Esc is private mode 1036, button reports 1000, their
+// SGR form 1006; "h" sets a private mode, "l" resets it.
+constexpr const char* kMetaOn = "\x1b[?1036h";
+constexpr const char* kMetaOff = "\x1b[?1036l";
+constexpr const char* kMouseOn = "\x1b[?1000h\x1b[?1006h";
+constexpr const char* kMouseOff = "\x1b[?1006l\x1b[?1000l";
+
+bool Has(const std::string& out, const char* what) {
+  return out.find(what) != std::string::npos;
+}
+
+TEST(CursesTerminal, MetaSendsEscAndMouseReportsOnWhileHeldOffOnEveryWayOut) {
+  TextScreen screen;
+  {
+    CaughtTerminal term(screen, 25, "xterm-256color");
+    std::string out = term.Output();
+    EXPECT_TRUE(Has(out, kMetaOn) && Has(out, kMouseOn)) << out;
+    term.Get().Suspend();  // the shell escape
+    out = term.Output();
+    EXPECT_TRUE(Has(out, kMetaOff) && Has(out, kMouseOff)) << out;
+    term.Get().Resume();
+    out = term.Output();
+    EXPECT_TRUE(Has(out, kMetaOn) && Has(out, kMouseOn)) << out;
+    term.Get().Close();
+    out = term.Output();
+    EXPECT_TRUE(Has(out, kMetaOff) && Has(out, kMouseOff)) << out;
+    EXPECT_FALSE(Has(out, kMetaOn)) << out;
+  }
+  {
+    // ZODIORA_MOUSE=0: the mouse is left alone, meta-sends-Esc still comes and goes.
+    CaughtTerminal term(screen, 25, "xterm-256color", false);
+    std::string out = term.Output();
+    EXPECT_TRUE(Has(out, kMetaOn)) << out;
+    EXPECT_FALSE(Has(out, "\x1b[?1000h") || Has(out, "\x1b[?1006h")) << out;
+    term.Get().Close();
+    out = term.Output();
+    EXPECT_TRUE(Has(out, kMetaOff)) << out;
+    EXPECT_FALSE(Has(out, "\x1b[?1000l")) << out;
+  }
+}
+
+TEST(CursesTerminal, AFatalSignalSwitchesTheModesOff) {
+  int fds[2];
+  ASSERT_EQ(pipe(fds), 0);
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    close(fds[0]);
+    setenv("LINES", "25", 1);
+    setenv("COLUMNS", "80", 1);
+    TextScreen screen;
+    CursesTerminal term(screen);
+    const int null = open("/dev/null", O_RDONLY);
+    term.OpenOn(null, fds[1], "xterm-256color");
+    raise(SIGTERM);
+    _exit(0);  // not reached: the signal ends the process
+  }
+  close(fds[1]);
+  std::string out;
+  char buf[4096];
+  for (ssize_t n; (n = read(fds[0], buf, sizeof buf)) > 0;) out.append(buf, n);
+  close(fds[0]);
+  int status = 0;
+  waitpid(child, &status, 0);
+  EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGTERM);
+  const size_t on = out.find(kMetaOn), off = out.rfind(kMetaOff);
+  ASSERT_NE(on, std::string::npos) << out;
+  ASSERT_NE(off, std::string::npos) << out;
+  EXPECT_LT(on, off);
+  EXPECT_TRUE(Has(out.substr(on), kMouseOff));
 }
 
 }  // namespace

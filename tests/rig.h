@@ -11,6 +11,7 @@
 #include <string>
 
 #include "core/program.h"
+#include "platform/clickkeys.h"
 #include "platform/filesystem.h"
 #include "platform/graphics.h"
 #include "platform/interpreter.h"
@@ -74,17 +75,19 @@ struct Rig {
       dir.WriteFile("zd2.arr", TestNameTables());
     }
     keyboard.Watch(&screen);
+    keys.Follow(&program.run.clickRoute);
   }
   TempDir dir;
   TextScreen screen;
   WindowManager windows{screen};
   ScriptedKeyboard keyboard;
+  ClickKeys keys{keyboard};  // clicks in the script become keys as in the real program
   RecordingSound sound;
   FileSystem fs;
   GraphicsScreen graphics;
   RecordingInterpreter interpreter;
   RecordingPrinter printer;
-  Program program{Services{screen, windows, keyboard, sound, fs, graphics, interpreter, printer}};
+  Program program{Services{screen, windows, keys, sound, fs, graphics, interpreter, printer}};
 
   // The screen's dump when the n-th key (from 0) was read.
   const std::string& SeenAt(size_t n) const { return keyboard.seen.at(n); }

@@ -1,9 +1,10 @@
 // The file selector: its path tests, the grid geometry, the keys and the messages.
+#include "files/selector.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdio>
 
-#include "files/selector.h"
 #include "tests/rig.h"
 
 namespace zd {
@@ -57,15 +58,15 @@ TEST(LegalName, EightDotThreeAndTheIllegalCharacters) {
     const char* name;
     bool legal;
   } cases[] = {
-      {"ABCDEFGH.DAT", true},  {"ABCDEFGH", true},    {"ABCDEFGHI", false},
+      {"ABCDEFGH.DAT", true},   {"ABCDEFGH", true},       {"ABCDEFGHI", false},
       {"ABCDEFGH.DATA", false}, {"ABCDEFGHI.DAT", false}, {"A.B", true},
-      {"*.dat", true},         {"F??.*", true},        {"*.*", true},
-      {".DAT", true},          {"A B", false},         {"A,B", false},
-      {"A+B", false},          {"A=B", false},         {"A;B", false},
-      {"A\"B", false},         {"A|B", false},         {"A<B", false},
-      {"A>B", false},          {"A[B", false},         {"A]B", false},
-      {"A:B", false},          {"A/B", false},         {"A\\B", false},
-      {"A\tB", false},         {"\x01", false},        {"A-B_C~1.X", true},
+      {"*.dat", true},          {"F??.*", true},          {"*.*", true},
+      {".DAT", true},           {"A B", false},           {"A,B", false},
+      {"A+B", false},           {"A=B", false},           {"A;B", false},
+      {"A\"B", false},          {"A|B", false},           {"A<B", false},
+      {"A>B", false},           {"A[B", false},           {"A]B", false},
+      {"A:B", false},           {"A/B", false},           {"A\\B", false},
+      {"A\tB", false},          {"\x01", false},          {"A-B_C~1.X", true},
   };
   for (const auto& c : cases) EXPECT_EQ(LegalName(c.name), c.legal) << c.name;
 }
@@ -158,14 +159,14 @@ TEST(Selector, KeysMoveWithinTheList) {
     const char* script;
     const char* chosen;
   } cases[] = {
-      {"{Right}{Right}{Up}{Enter}", "F03"},              // Up on entry 3: nothing
-      {"{End}{Left}{Left}{Down}{Enter}", "F58"},         // Down on entry 58 of 60: nothing
+      {"{Right}{Right}{Up}{Enter}", "F03"},       // Up on entry 3: nothing
+      {"{End}{Left}{Left}{Down}{Enter}", "F58"},  // Down on entry 58 of 60: nothing
       {"{End}{Enter}", "F60"},
-      {"{End}{Right}{Enter}", "F60"},                    // Right on the last: nothing
-      {"{Left}{Enter}", "F01"},                          // Left on the first: nothing
-      {"{Down}{Down}{Right}{Up}{Enter}", "F06"},         // 1 -> 5 -> 9 -> 10 -> 6
+      {"{End}{Right}{Enter}", "F60"},             // Right on the last: nothing
+      {"{Left}{Enter}", "F01"},                   // Left on the first: nothing
+      {"{Down}{Down}{Right}{Up}{Enter}", "F06"},  // 1 -> 5 -> 9 -> 10 -> 6
       {"{End}{Home}{Enter}", "F01"},
-      {"x{F1}{Ins}{Down}{Enter}", "F05"},                // other keys do nothing
+      {"x{F1}{Ins}{Down}{Enter}", "F05"},  // other keys do nothing
       {"{Right}{Right}{Right}{Right}{Down}{Enter}", "F09"},
   };
   for (const auto& c : cases) {
@@ -180,6 +181,28 @@ TEST(Selector, EscLeavesWithoutAChoice) {
   Rig rig;
   MakeFiles(rig, "DATA", Numbered(3));
   EXPECT_EQ(Select(rig, "DATA\\*.DAT", "{Right}{Esc}"), "");
+}
+
+TEST(Selector, AClickOnANamePicksItAndAClickOutsideLeaves) {
+  // Five names: the window's top frame is row 16, names on rows 17 and 18 at columns 14,
+  // 28, 42 and 56, each up to twelve characters; the window spans columns 11 to 70.
+  struct Case {
+    const char* script;
+    const char* chosen;
+  } cases[] = {
+      {"{Click:17,28}", "DATA\\B.DAT"},                // the first letter of the second name
+      {"{Click:18,18}", "DATA\\E.DAT"},                // the last letter of the fifth
+      {"{Right}{Right}{Click:17,14}", "DATA\\A.DAT"},  // from elsewhere in the list
+      {"{Click:17,26}{Click:17,42}", "DATA\\C.DAT"},   // between names: nothing, then C
+      {"{Click:16,40}{Click:17,56}", "DATA\\D.DAT"},   // the frame: nothing
+      {"{Click:10,40}", ""},                           // above the window: Esc
+      {"{Click:17,75}", ""},                           // beside it: Esc
+  };
+  for (const auto& c : cases) {
+    Rig rig;
+    MakeFiles(rig, "DATA", {"A.DAT", "B.DAT", "C.DAT", "D.DAT", "E.DAT"});
+    EXPECT_EQ(Select(rig, "DATA\\*.DAT", c.script), c.chosen) << c.script;
+  }
 }
 
 TEST(Selector, OneMatchIsChosenWithoutAWindow) {

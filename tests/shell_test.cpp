@@ -110,6 +110,80 @@ TEST(Menus, ArrowsWrapRoundAndEnterFormsTheCommandNumber) {
   }
 }
 
+TEST(MainScreen, TheFirstPassReplacesTheHintBeforeAnyKey) {
+  // The loop's first pass does not wait for a key: a moment with no key already shows the
+  // description of Load and, at column 56, the double bar and "No data". (A first pass
+  // that waited would read {Down} first and show Put's description here.)
+  Rig rig;
+  ASSERT_EQ(RunScript(rig, "{Idle}{Down}" + std::string(kQuit)), 0);
+  EXPECT_EQ(Utf8(Rig::RowOf(rig.SeenAt(1), 25)),
+            "F1:  Help ║ Load an astrological file from disk        ║ No data                ");
+  // After the error trap's redraw, the same.
+  Rig trapped;
+  trapped.keyboard.Add("{Esc}{Idle}{Down}" + std::string(kQuit));
+  StartUp(trapped.program, {});
+  ErrorTrap(trapped.program, RunError(ErrorKind::kDevice, "Printer: out of paper"));
+  const int box = test::SeenIndex(trapped, "Printer: out of paper");
+  ASSERT_GE(box, 0);
+  try {
+    MainLoop(trapped.program);
+  } catch (const ScriptEnded&) {
+  }
+  EXPECT_EQ(Utf8(Rig::RowOf(trapped.SeenAt(box + 2), 25)).substr(0, 49),
+            "F1:  Help ║ Load an astrological file from disk");
+}
+
+TEST(Menus, ClicksBecomeTheKeysOfTheSameChoice) {
+  // Titles on row 1 from columns 4, 11, 17, 28, 36, 45, 51; the Other pull-down lists
+  // Utilities, Colours and About ZD... on rows 3 to 5 at column 51.
+  Rig rig;
+  ASSERT_EQ(RunScript(rig, "{Click:1,55}{Click:5,60}{Esc}{Click:1,4}{Click:9,10}y"), 0);
+  // The click on "Other" opened it; the click on its third item ran About.
+  EXPECT_EQ(Rig::RowOf(rig.SeenAt(1), 3).substr(48, 19), "\xB3 Utilities       \xB3");
+  const int about = test::SeenIndex(rig, "Version 1.0");
+  ASSERT_GE(about, 0);
+  EXPECT_EQ(Rig::RowOf(rig.SeenAt(about), 7).substr(52, 7), "Zodiora");
+  // Then "Files" and its Quit item, answered y.
+  EXPECT_GE(test::SeenIndex(rig, "Are you sure (Y/N) ?"), 0);
+
+  // What each click stands for, with Files open (its window from row 2, column 2, 9 rows
+  // by 20 columns; items on rows 3 to 9) and its first item highlighted.
+  auto show = [](const std::vector<Key>& keys) {
+    std::string out;
+    for (const Key& k : keys) out += (k.extended ? "S" : "C") + std::to_string(k.code) + " ";
+    return out;
+  };
+  struct Case {
+    int row, col;
+    const char* keys;
+  } cases[] = {
+      {1, 4, "S33 "},
+      {1, 8, "S33 "},  // "Files": Alt+F
+      {1, 11, "S32 "},
+      {1, 52, "S24 "},  // "Data": Alt+D; "Other": Alt+O
+      {1, 9, ""},
+      {1, 70, ""},             // between titles, "PC Zodiora": nothing
+      {3, 10, "C13 "},         // the highlighted item: Enter
+      {5, 3, "S80 S80 C13 "},  // two items down
+      {9, 20, "S80 S80 S80 S80 S80 S80 C13 "},
+      {2, 10, ""},
+      {3, 2, ""},
+      {10, 10, ""},  // the frame
+      {15, 60, "C27 "},
+      {25, 5, "C27 "},  // outside the pull-down: Esc
+  };
+  Rig one;
+  StartUp(one.program, {});
+  DrawFreshMainScreen(one.program);
+  for (const auto& c : cases)
+    EXPECT_EQ(show(MenuClickKeys(one.program, c.row, c.col)), c.keys) << c.row << "," << c.col;
+  one.program.menu.itemRow = 9;
+  EXPECT_EQ(show(MenuClickKeys(one.program, 4, 10)), "S72 S72 S72 S72 S72 C13 ");
+  // A command closed the pull-down: its place is desktop, not items.
+  one.windows.CloseAll();
+  EXPECT_EQ(show(MenuClickKeys(one.program, 5, 10)), "C27 ");
+}
+
 TEST(Menus, EveryMenuShowsItsItemsAndDescriptions) {
   Rig rig;
   RunScript(rig, "{Alt-O}{Down}{Down}{Alt-P}{Down}{Down}{Down}{Down}{Down}" + std::string(kQuit));

@@ -5,6 +5,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <thread>
 #include <vector>
@@ -27,13 +28,14 @@ std::string Shell(const std::string& command) {
 
 class Tmux {
  public:
-  explicit Tmux(const std::string& dir) : socket_("zdtest" + std::to_string(getpid())) {
+  // program: the command that starts the program (the built one unless given).
+  explicit Tmux(const std::string& dir, const std::string& program = ZODIORA_BINARY)
+      : socket_("zdtest" + std::to_string(getpid())) {
     // The program runs under a shell that reports its exit and waits, so the pane can be
     // read after the program has restored the terminal.
-    std::string inner = std::string("cd ") + dir + " && " + ZODIORA_BINARY +
-                        "; echo EXITED $?; sleep 30";
-    Shell("tmux -L " + socket_ + " -f /dev/null new-session -d -s zd -x 80 -y 25 " +
-        "'" + inner + "' 2>&1");
+    std::string inner = std::string("cd ") + dir + " && " + program + "; echo EXITED $?; sleep 30";
+    Shell("tmux -L " + socket_ + " -f /dev/null new-session -d -s zd -x 80 -y 25 " + "'" + inner +
+          "' 2>&1");
   }
   ~Tmux() { Shell("tmux -L " + socket_ + " kill-server 2>/dev/null"); }
   std::vector<std::string> Pane() {
@@ -82,14 +84,18 @@ TEST(RealTerminal, MainScreenMenusAndQuit) {
   auto pane = tmux.Pane();
   EXPECT_EQ(Trim(pane[0]), "   Files  Data  Horoscope  Charts  Predict  Time  Other    PC Zodiora");
   EXPECT_EQ(Trim(pane[2]), " │ Load          F2 │");
-  EXPECT_EQ(Trim(pane[24]), "F1:  Help ║ Use ← ↑ ↓   keys to move, ◄┘ to select");
+  // The first pass of the main loop, before any key, puts the highlighted item's
+  // description and the chart name in place of the drawing's hint.
+  ASSERT_TRUE(tmux.WaitFor("Load an astrological file from disk"));
+  pane = tmux.Pane();
+  EXPECT_EQ(Trim(pane[24]), "F1:  Help ║ Load an astrological file from disk        ║ No data");
 
   tmux.Keys("Down");
   ASSERT_TRUE(tmux.WaitFor("Save current data to disk"));
   std::string description = "Save current data to disk";
-  EXPECT_EQ(Trim(tmux.Pane()[24]), "F1:  Help ║ " + description +
-                                       std::string(55 - 12 - description.size(), ' ') +
-                                       "║ No data");
+  EXPECT_EQ(
+      Trim(tmux.Pane()[24]),
+      "F1:  Help ║ " + description + std::string(55 - 12 - description.size(), ' ') + "║ No data");
 
   tmux.Keys("M-o");  // Alt+O
   ASSERT_TRUE(tmux.WaitFor("Modify screen colours") || tmux.WaitFor("File utilities"));
@@ -109,6 +115,42 @@ TEST(RealTerminal, MainScreenMenusAndQuit) {
   ASSERT_TRUE(tmux.WaitFor("EXITED 0")) << "the program did not end normally";
   // The terminal is usable again: the menu bar is gone from the restored screen.
   for (const auto& row : tmux.Pane()) EXPECT_EQ(row.find("PC Zodiora"), std::string::npos);
+}
+
+// The installed program, started in an empty directory, works in the user's data folder
+// seeded from the installation data.
+TEST(RealTerminal, TheInstalledProgramStartsFromItsSeededDataFolder) {
+  if (Shell("command -v tmux").empty()) GTEST_SKIP() << "tmux is not installed";
+  test::TempDir root;
+  const std::string stage = root.Path() + "/stage", prefix = "/opt/zodiora-test";
+  const std::string install = std::string("DESTDIR=") + stage + " cmake --install " +
+                              ZODIORA_BUILD_DIR + " --prefix " + prefix + " >/dev/null 2>&1";
+  ASSERT_EQ(std::system(install.c_str()), 0) << install;
+  const std::string top = stage + prefix;
+  for (const char* file :
+       {"/bin/zodiora", "/share/zodiora/zd.ini", "/share/zodiora/zd2.arr",
+        "/share/zodiora/towns2.nec", "/share/man/man1/zodiora.1", "/share/doc/zodiora/README.md"})
+    EXPECT_TRUE(std::filesystem::exists(top + file)) << file;
+  EXPECT_FALSE(std::filesystem::exists(top + "/share/zodiora/README"));
+
+  std::filesystem::create_directories(root.Path() + "/empty");
+  std::filesystem::create_directories(root.Path() + "/home");
+  Tmux tmux(root.Path() + "/empty",
+            "env -u XDG_DATA_HOME HOME=" + root.Path() + "/home " + top + "/bin/zodiora");
+  ASSERT_TRUE(tmux.WaitFor("PC Zodiora")) << "the main screen did not appear";
+  EXPECT_EQ(Trim(tmux.Pane()[0]),
+            "   Files  Data  Horoscope  Charts  Predict  Time  Other    PC Zodiora");
+  const std::string folder = root.Path() + "/home/.local/share/zodiora";
+  EXPECT_TRUE(std::filesystem::exists(folder + "/zd2.arr"));
+  EXPECT_TRUE(std::filesystem::is_empty(root.Path() + "/empty"));
+  tmux.Keys("Up");
+  tmux.Keys("Enter");
+  ASSERT_TRUE(tmux.WaitFor("Are you sure (Y/N) ?"));
+  tmux.Keys("y");
+  ASSERT_TRUE(tmux.WaitFor("EXITED 0"));
+  std::string shown;
+  for (const auto& row : tmux.Pane()) shown += row;
+  EXPECT_NE(shown.find("zodiora: working in " + folder.substr(0, 40)), std::string::npos) << shown;
 }
 
 }  // namespace

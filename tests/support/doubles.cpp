@@ -37,6 +37,13 @@ Key NamedKey(std::string_view name) {
   };
   for (const auto& n : table)
     if (n.name == name) return n.key;
+  if (name == "Idle") return kIdleMark;
+  if (name.substr(0, 6) == "Click:") {
+    const std::string where(name.substr(6));
+    const size_t comma = where.find(',');
+    if (comma == std::string::npos) throw std::invalid_argument("{Click:R,C} needs R and C");
+    return Key::Click(std::stoi(where.substr(0, comma)), std::stoi(where.substr(comma + 1)));
+  }
   if (name.size() >= 2 && name[0] == 'F') {
     int f = std::stoi(std::string(name.substr(1)));
     if (f >= 1 && f <= 10) return Key::Scan(static_cast<uint8_t>(58 + f));
@@ -74,14 +81,18 @@ void ScriptedKeyboard::Add(std::string_view script) {
   for (Key k : ParseKeyScript(script)) keys_.push_back(k);
 }
 
-std::optional<Key> ScriptedKeyboard::Next(int) {
+std::optional<Key> ScriptedKeyboard::Next(int timeoutMs) {
   if (watched_) {
     std::string rows;
     for (int r = 1; r <= watched_->Rows(); ++r) rows += watched_->Row(r) + "\n";
     seen.push_back(std::move(rows));
   }
-  if (pos_ >= keys_.size()) throw ScriptEnded{};
-  return keys_[pos_++];
+  for (;;) {
+    if (pos_ >= keys_.size()) throw ScriptEnded{};
+    const Key k = keys_[pos_++];
+    if (!(k == kIdleMark)) return k;
+    if (timeoutMs >= 0) return std::nullopt;
+  }
 }
 
 int RecordingSound::WarningBeeps() const {

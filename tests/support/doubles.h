@@ -20,6 +20,9 @@ struct ScriptEnded {};
 // A keyboard for tests, fed a script: plain characters stand for themselves; names in
 // braces are special keys: {Enter} {Esc} {Bksp} {Up} {Down} {Left} {Right} {Home} {End}
 // {Ins} {Del} {CtrlEnd} {F1}..{F10} {Alt-F} (any letter) {Space}; {{ is a literal brace.
+// {Click:R,C} is a click of the left mouse button on row R, column C. {Idle} is a moment
+// with no key: a read with a timeout returns nothing, a read that waits for a key goes on
+// to the next one, as a real keyboard does.
 class ScriptedKeyboard : public Keyboard {
  public:
   explicit ScriptedKeyboard(std::string_view script = {}) { Add(script); }
@@ -38,6 +41,9 @@ class ScriptedKeyboard : public Keyboard {
   std::vector<Key> keys_;
   size_t pos_ = 0;
 };
+
+// The {Idle} mark of a script.
+inline constexpr Key kIdleMark{true, 0xFF, 0xFF, 0xFF};
 
 // Parses one script into keys (see ScriptedKeyboard).
 std::vector<Key> ParseKeyScript(std::string_view script);

@@ -1,0 +1,86 @@
+#include "shell/command_line.h"
+
+#include <string_view>
+
+namespace zd {
+
+namespace {
+
+CommandLine Refused(std::string message) {
+  CommandLine c;
+  c.mode = CommandMode::kRefused;
+  c.message = "zodiora: " + message + " (see zodiora --help)";
+  return c;
+}
+
+}  // namespace
+
+CommandLine ParseCommandLine(int argc, const char* const* argv) {
+  CommandLine c;
+  bool optionsEnded = false;
+  for (int i = 1; i < argc; ++i) {
+    const std::string_view a = argv[i];
+    if (optionsEnded || a.empty() || a[0] != '-' || a == "-") {
+      c.words.emplace_back(a);
+      continue;
+    }
+    if (a == "--") {
+      optionsEnded = true;
+    } else if (a == "--help" || a == "-h") {
+      c.mode = CommandMode::kHelp;
+      return c;
+    } else if (a == "--version") {
+      c.mode = CommandMode::kVersion;
+      return c;
+    } else if (a == "-C" || a == "--dir") {
+      if (i + 1 >= argc || argv[i + 1][0] == '\0')
+        return Refused(std::string(a) + " needs a directory");
+      c.dir = argv[++i];
+    } else if (a.substr(0, 6) == "--dir=") {
+      if (a.size() == 6) return Refused("--dir needs a directory");
+      c.dir = a.substr(6);
+    } else if (a == "--chart") {
+      if (!c.words.empty())
+        return Refused("\"" + c.words.front() + "\" before --chart is not an option");
+      c.mode = CommandMode::kChart;
+      c.chartIndex = i;
+      return c;
+    } else {
+      return Refused("unknown option \"" + std::string(a) + "\"");
+    }
+  }
+  return c;
+}
+
+const char* HelpText() {
+  return "Usage: zodiora [-C DIR] [MODE-LETTER]\n"
+         "       zodiora --chart DD/MM/YYYY HH:MM LATITUDE LONGITUDE [CHART-OPTIONS]\n"
+         "       zodiora --chart - [CHART-OPTIONS] < FILE\n"
+         "       zodiora --help | --version\n"
+         "\n"
+         "Without a mode, starts the astrology workstation on the terminal (80 by 25).\n"
+         "  MODE-LETTER        only its first character counts; R computes every chart\n"
+         "                     with the year-based synetic vernal point\n"
+         "  -C DIR, --dir DIR  work in DIR and copy into it the installation files it\n"
+         "                     lacks; by default the current directory when it holds\n"
+         "                     zd2.arr, else ${XDG_DATA_HOME:-~/.local/share}/zodiora\n"
+         "\n"
+         "--chart computes charts without the workstation and prints one JSON object\n"
+         "per chart. The date is DD/MM/YYYY, the time HH:MM in UT, LATITUDE ddXmm with\n"
+         "X N or S (51N30), LONGITUDE ddXmm or dddXmm with X E or W (000W10). With \"-\"\n"
+         "each line of standard input holds one chart: date time latitude longitude.\n"
+         "  --harmonic N       the harmonic number, -99 to 999 (default 9)\n"
+         "  --mode-letter L    as MODE-LETTER above\n"
+         "\n"
+         "  --help             show this text\n"
+         "  --version          show the version\n"
+         "\n"
+         "Exit status: 0 done, 1 the program could not start or run, 2 a refused\n"
+         "command line or chart input. The manual: man zodiora.\n";
+}
+
+std::string VersionText() {
+  return std::string("zodiora ") + ZODIORA_VERSION + "\n";
+}
+
+}  // namespace zd

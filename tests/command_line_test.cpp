@@ -1,0 +1,310 @@
+// The command line of the program: modes, options, refusals, --help and --version, the
+// manual page, and the working directory of the workstation.
+#include "shell/command_line.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <regex>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "shell/start_dir.h"
+#include "tests/rig.h"
+
+namespace zd {
+namespace {
+
+CommandLine Parse(std::vector<const char*> args) {
+  args.insert(args.begin(), "zodiora");
+  return ParseCommandLine(static_cast<int>(args.size()), args.data());
+}
+
+TEST(CommandLine, ModesOptionsAndWords) {
+  struct Case {
+    std::vector<const char*> args;
+    CommandMode mode;
+    std::string dir;
+    std::vector<std::string> words;
+  };
+  const std::vector<Case> cases = {
+      {{}, CommandMode::kWorkstation, "", {}},
+      {{"r"}, CommandMode::kWorkstation, "", {"r"}},
+      {{"xyz", "R"}, CommandMode::kWorkstation, "", {"xyz", "R"}},
+      {{"-C", "/tmp", "R"}, CommandMode::kWorkstation, "/tmp", {"R"}},
+      {{"--dir", "a b", "R"}, CommandMode::kWorkstation, "a b", {"R"}},
+      {{"--dir=/x"}, CommandMode::kWorkstation, "/x", {}},
+      {{"--", "-r"}, CommandMode::kWorkstation, "", {"-r"}},
+      {{"-"}, CommandMode::kWorkstation, "", {"-"}},
+      {{"--help"}, CommandMode::kHelp, "", {}},
+      {{"-h", "--nonsense"}, CommandMode::kHelp, "", {}},
+      {{"-C", "/tmp", "--version"}, CommandMode::kVersion, "/tmp", {}},
+      {{"--chart", "-", "--bogus"}, CommandMode::kChart, "", {}},
+  };
+  for (const Case& c : cases) {
+    const CommandLine r = Parse(c.args);
+    const std::string label = c.args.empty() ? "(none)" : c.args[0];
+    EXPECT_EQ(r.mode, c.mode) << label;
+    EXPECT_EQ(r.dir, c.dir) << label;
+    EXPECT_EQ(r.words, c.words) << label;
+  }
+  EXPECT_EQ(Parse({"-C", "/tmp", "--chart", "-"}).chartIndex, 3);
+}
+
+TEST(CommandLine, RefusalsNameTheOptionAndPointToHelp) {
+  struct Case {
+    std::vector<const char*> args;
+    std::string message;
+  };
+  const std::vector<Case> cases = {
+      {{"--frob"}, "zodiora: unknown option \"--frob\" (see zodiora --help)"},
+      {{"R", "-x"}, "zodiora: unknown option \"-x\" (see zodiora --help)"},
+      {{"-C"}, "zodiora: -C needs a directory (see zodiora --help)"},
+      {{"--dir"}, "zodiora: --dir needs a directory (see zodiora --help)"},
+      {{"--dir", ""}, "zodiora: --dir needs a directory (see zodiora --help)"},
+      {{"--dir="}, "zodiora: --dir needs a directory (see zodiora --help)"},
+      {{"R", "--chart", "-"},
+       "zodiora: \"R\" before --chart is not an option (see zodiora --help)"},
+  };
+  for (const Case& c : cases) {
+    const CommandLine r = Parse(c.args);
+    EXPECT_EQ(r.mode, CommandMode::kRefused) << c.message;
+    EXPECT_EQ(r.message, c.message);
+  }
+}
+
+struct BuiltRun {
+  int status = -1;
+  std::string out, err;
+};
+
+// Runs the built program with the arguments (a shell word list), standard input empty.
+BuiltRun RunBuilt(const std::string& args, const std::string& env = "") {
+  test::TempDir scratch;
+  const std::string outFile = scratch.Path() + "/out", errFile = scratch.Path() + "/err";
+  const std::string command =
+      env + " " + ZODIORA_BINARY + " " + args + " </dev/null >" + outFile + " 2>" + errFile;
+  BuiltRun r;
+  const int status = std::system(command.c_str());
+  r.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  r.out = scratch.ReadFile("out");
+  r.err = scratch.ReadFile("err");
+  return r;
+}
+
+// The options named in a text: every "--word" and the short "-C" and "-h".
+std::set<std::string> OptionsIn(const std::string& text) {
+  std::set<std::string> found;
+  static const std::regex option(R"((^|[^\w-])(--[a-z][a-z-]*|-[Ch])\b)");
+  for (std::sregex_iterator i(text.begin(), text.end(), option), end; i != end; ++i)
+    found.insert((*i)[2]);
+  return found;
+}
+
+std::string ReadSource(const std::string& relative) {
+  std::ifstream in(std::string(ZODIORA_SOURCE_DIR) + "/" + relative, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+TEST(CommandLine, TheBuiltProgramAnswersHelpVersionAndRefusals) {
+  BuiltRun help = RunBuilt("--help");
+  EXPECT_EQ(help.status, 0);
+  EXPECT_EQ(help.err, "");
+  EXPECT_EQ(help.out, HelpText());
+  for (const char* usage :
+       {"Usage: zodiora [-C DIR] [MODE-LETTER]\n",
+        "zodiora --chart DD/MM/YYYY HH:MM LATITUDE LONGITUDE [CHART-OPTIONS]\n",
+        "zodiora --chart - [CHART-OPTIONS] < FILE\n", "zodiora --help | --version\n"})
+    EXPECT_NE(help.out.find(usage), std::string::npos) << usage;
+  for (size_t at = 0, end; at < help.out.size(); at = end + 1) {
+    end = help.out.find('\n', at);
+    EXPECT_LE(end - at, 79u) << help.out.substr(at, end - at);
+  }
+
+  BuiltRun version = RunBuilt("--version");
+  EXPECT_EQ(version.status, 0);
+  EXPECT_TRUE(std::regex_match(version.out, std::regex("zodiora [0-9]+\\.[0-9]+\\.[0-9]+\n")))
+      << version.out;
+
+  struct Refusal {
+    std::string args, message;
+  };
+  const std::vector<Refusal> refusals = {
+      {"--frob", "zodiora: unknown option \"--frob\" (see zodiora --help)\n"},
+      {"-C", "zodiora: -C needs a directory (see zodiora --help)\n"},
+      {"--dir /no/such/folder",
+       "zodiora: --dir \"/no/such/folder\" is not a directory (see zodiora --help)\n"},
+      {"--chart 01/03/1990 12:00 51N30 000W10 --frob",
+       "zodiora --chart: unknown option \"--frob\" (see zodiora --help)\n"},
+  };
+  for (const Refusal& r : refusals) {
+    const BuiltRun run = RunBuilt(r.args);
+    EXPECT_EQ(run.status, 2) << r.args;
+    EXPECT_EQ(run.out, "") << r.args;
+    EXPECT_EQ(run.err, r.message) << r.args;
+  }
+}
+
+TEST(CommandLine, HelpAndManualPageNameTheSameOptions) {
+  const std::set<std::string> help = OptionsIn(HelpText());
+  // The page's text with its font changes removed and its minus signs as hyphens.
+  const std::string page = std::regex_replace(
+      std::regex_replace(ReadSource("man/zodiora.1"), std::regex(R"(\\f[BIRP])"), ""),
+      std::regex(R"(\\-)"), "-");
+  const std::set<std::string> manual = OptionsIn(page);
+  for (const char* must :
+       {"--chart", "--harmonic", "--mode-letter", "--dir", "-C", "--help", "--version"})
+    EXPECT_TRUE(help.count(must)) << must << " is missing from --help";
+  for (const std::string& o : help) EXPECT_TRUE(manual.count(o)) << o << " is not in the manual";
+  for (const std::string& o : manual) EXPECT_TRUE(help.count(o)) << o << " is not in --help";
+}
+
+TEST(ManualPage, FormatsWithoutWarnings) {
+  if (std::system("command -v groff >/dev/null 2>&1") != 0)
+    GTEST_SKIP() << "groff is not installed";
+  test::TempDir scratch;
+  const std::string command = std::string("groff -man -ww -z -Tutf8 ") + ZODIORA_SOURCE_DIR +
+                              "/man/zodiora.1 2>" + scratch.Path() + "/warnings";
+  EXPECT_EQ(std::system(command.c_str()), 0);
+  EXPECT_EQ(scratch.ReadFile("warnings"), "");
+  const std::string page = ReadSource("man/zodiora.1");
+  for (const char* section :
+       {".SH NAME", ".SH SYNOPSIS", ".SH DESCRIPTION", ".SH OPTIONS", ".SH KEYS", ".SH FILES",
+        ".SH ENVIRONMENT", ".SH \"EXIT STATUS\"", ".SH EXAMPLES"})
+    EXPECT_NE(page.find(section), std::string::npos) << section;
+}
+
+// A scratch installation folder with the three files the workstation needs.
+std::string MakeInstallData(const test::TempDir& root) {
+  const std::string data = root.Path() + "/share/zodiora";
+  std::filesystem::create_directories(data);
+  std::ofstream(data + "/zd.ini") << "installed settings";
+  std::ofstream(data + "/zd2.arr") << "installed names";
+  std::ofstream(data + "/towns2.nec") << "installed towns";
+  return data;
+}
+
+std::string Content(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+TEST(StartDirectory, TheCurrentDirectoryWhenItHoldsTheNameTables) {
+  test::TempDir root;
+  StartDirectoryInputs in;
+  in.current = root.Path() + "/here";
+  std::filesystem::create_directories(in.current);
+  std::ofstream(in.current + "/ZD2.ARR") << "mine";  // found whatever its letter case
+  in.home = root.Path() + "/home";
+  in.dataDirs = {MakeInstallData(root)};
+  const StartDirectory r = PrepareStartDirectory(in);
+  ASSERT_TRUE(r.ok) << r.message;
+  EXPECT_EQ(r.path, in.current);
+  EXPECT_EQ(r.message, "");
+  // The current directory is the user's: nothing is copied into it.
+  EXPECT_FALSE(std::filesystem::exists(in.current + "/zd.ini"));
+  EXPECT_FALSE(std::filesystem::exists(in.home));
+}
+
+TEST(StartDirectory, TheDataFolderIsCreatedAndSeededOnceAndKeepsTheUsersFiles) {
+  test::TempDir root;
+  StartDirectoryInputs in;
+  in.current = root.Path() + "/empty";
+  std::filesystem::create_directories(in.current);
+  in.home = root.Path() + "/home";
+  const std::string missing = root.Path() + "/nowhere";
+  in.dataDirs = {missing, MakeInstallData(root)};
+  const std::string folder = in.home + "/.local/share/zodiora";
+
+  StartDirectory first = PrepareStartDirectory(in);
+  ASSERT_TRUE(first.ok) << first.message;
+  EXPECT_EQ(first.path, folder);
+  EXPECT_EQ(first.installData, in.dataDirs[1]);
+  EXPECT_EQ(first.copied, (std::vector<std::string>{"towns2.nec", "zd.ini", "zd2.arr"}));
+  EXPECT_EQ(first.message, "zodiora: working in " + folder + " (3 installation files copied in)");
+  EXPECT_EQ(Content(folder + "/zd2.arr"), "installed names");
+  struct stat st;
+  ASSERT_EQ(stat(folder.c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0700u);
+  ASSERT_EQ(stat((folder + "/zd.ini").c_str(), &st), 0);
+  EXPECT_TRUE(st.st_mode & S_IWUSR);
+
+  // The user changes the settings and the data gains a file: the next start copies only
+  // the new file and says which folder it uses.
+  std::ofstream(folder + "/zd.ini", std::ios::trunc) << "my settings";
+  std::filesystem::remove(folder + "/towns2.nec");
+  std::ofstream(folder + "/ZD2.ARR.bak") << "unrelated";
+  std::ofstream(in.dataDirs[1] + "/US.NEC") << "zones";
+  StartDirectory second = PrepareStartDirectory(in);
+  ASSERT_TRUE(second.ok) << second.message;
+  EXPECT_EQ(second.copied, (std::vector<std::string>{"US.NEC", "towns2.nec"}));
+  EXPECT_EQ(Content(folder + "/zd.ini"), "my settings");
+
+  StartDirectory third = PrepareStartDirectory(in);
+  EXPECT_TRUE(third.copied.empty());
+  EXPECT_EQ(third.message, "zodiora: working in " + folder);
+  // No temporary copies are left behind.
+  for (const auto& e : std::filesystem::directory_iterator(folder))
+    EXPECT_NE(e.path().filename().string()[0], '.') << e.path();
+}
+
+TEST(StartDirectory, XdgDataHomeWhenAbsoluteAndTheChosenDirectory) {
+  test::TempDir root;
+  const std::string data = MakeInstallData(root);
+  StartDirectoryInputs in;
+  in.current = root.Path();
+  in.home = root.Path() + "/home";
+  in.dataDirs = {data};
+
+  in.xdgDataHome = root.Path() + "/xdg";
+  EXPECT_EQ(PrepareStartDirectory(in).path, root.Path() + "/xdg/zodiora");
+  in.xdgDataHome = "relative/xdg";  // not absolute: ignored, as the XDG rules say
+  EXPECT_EQ(PrepareStartDirectory(in).path, in.home + "/.local/share/zodiora");
+  EXPECT_FALSE(std::filesystem::exists(root.Path() + "/relative"));
+
+  // -C DIR: used as it is, its missing installation files copied in, a user file kept.
+  in.chosen = root.Path() + "/mine";
+  std::filesystem::create_directories(in.chosen);
+  std::ofstream(in.chosen + "/Zd.Ini") << "my settings";
+  StartDirectory chosen = PrepareStartDirectory(in);
+  ASSERT_TRUE(chosen.ok) << chosen.message;
+  EXPECT_EQ(chosen.path, in.chosen);
+  EXPECT_EQ(chosen.copied, (std::vector<std::string>{"towns2.nec", "zd2.arr"}));
+  EXPECT_FALSE(std::filesystem::exists(in.chosen + "/zd.ini"));
+  EXPECT_EQ(Content(in.chosen + "/Zd.Ini"), "my settings");
+  // A second start copies nothing and says nothing: the user chose the directory.
+  EXPECT_EQ(PrepareStartDirectory(in).message, "");
+
+  in.chosen = root.Path() + "/missing";
+  StartDirectory refused = PrepareStartDirectory(in);
+  EXPECT_FALSE(refused.ok);
+  EXPECT_TRUE(refused.refusedChoice);
+  EXPECT_FALSE(std::filesystem::exists(in.chosen));
+}
+
+TEST(StartDirectory, FailuresSayWhatIsMissing) {
+  test::TempDir root;
+  StartDirectoryInputs in;
+  in.current = root.Path();
+  in.home = "";
+  StartDirectory noHome = PrepareStartDirectory(in);
+  EXPECT_FALSE(noHome.ok);
+  EXPECT_FALSE(noHome.refusedChoice);
+  EXPECT_NE(noHome.message.find("use --dir DIR"), std::string::npos) << noHome.message;
+
+  in.home = root.Path() + "/home";
+  in.dataDirs = {root.Path() + "/no-data"};
+  StartDirectory noData = PrepareStartDirectory(in);
+  EXPECT_FALSE(noData.ok);
+  EXPECT_EQ(noData.message, "zodiora: " + in.home + "/.local/share/zodiora holds no zd2.arr " +
+                                "and no installation data was found (looked in " + root.Path() +
+                                "/no-data)");
+}
+
+}  // namespace
+}  // namespace zd
