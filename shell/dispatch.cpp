@@ -8,6 +8,7 @@
 #include "core/prompts.h"
 #include "entry/entry.h"
 #include "entry/gazetteer.h"
+#include "entry/timetables.h"
 #include "files/batch.h"
 #include "files/chartfile.h"
 #include "files/utilities.h"
@@ -52,6 +53,22 @@ class EntryDerivedSteps : public DerivedChartSteps {
  private:
   Program& p_;
 };
+
+// The summer-time table of a Time command: Britain 31 to Holland 35.
+int SummerTimeTableOf(int number) {
+  switch (number) {
+    case command::kBritain:
+      return timetable::kBritain;
+    case command::kFrance:
+      return timetable::kFrance;
+    case command::kGermany:
+      return timetable::kGermany;
+    case command::kSpain:
+      return timetable::kSpain;
+    default:
+      return timetable::kHolland;
+  }
+}
 
 }  // namespace
 
@@ -144,12 +161,17 @@ After RunCommand(Program& p, int number) {
     case command::kPredict:         // Predict: Predict
       MessageBox(p, "This function is not available");
       return After::kRestoreBar;
-    case command::kBritain:
+    case command::kBritain:  // Time: the summer-time tables
     case command::kFrance:
     case command::kGermany:
     case command::kSpain:
-    case command::kHolland:       // Time: summer-time tables
+    case command::kHolland:
+      p.entry.timeTableCode = SummerTimeTableOf(number);
+      SummerTimeCommand(p);
+      return After::kRestoreBar;
     case command::kUnitedStates:  // Time: United States
+      p.entry.timeTableCode = timetable::kUnitedStates;
+      ShowTimeZoneTable(p, HighlightAttr(p));
       return After::kRestoreBar;
     case command::kUtilities:  // Other: Utilities
       FileUtilities(p);

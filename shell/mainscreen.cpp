@@ -104,6 +104,7 @@ void StartUp(Program& p, const std::vector<std::string>& words) {
 void RedrawMainScreen(Program& p) {
   p.windows.CloseAll();
   p.graphics.TextMode();
+  p.wheel.chartScreen = false;
   p.screen.SetRows(25);
   p.screen.SetViewport(2, 24);
   p.screen.SetColours(p.settings.desktopText, p.settings.desktopBackground);

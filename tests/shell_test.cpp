@@ -207,8 +207,9 @@ TEST(Menus, FunctionKeysWithoutAChartOnlyBeep) {
   EXPECT_EQ(MenuKey(rig.program, Key::Scan(keys::kF9)), 0);
   EXPECT_EQ(rig.sound.WarningBeeps(), 2);
   EXPECT_EQ(rig.screen.Dump(true), before);
-  // Letters without Alt, Esc and unknown scan codes do nothing, silently.
-  for (Key k : ParseKeyScript("x{Esc}{Ins}{F1}")) EXPECT_EQ(MenuKey(rig.program, k), 0);
+  // Letters without Alt, Esc and unknown scan codes do nothing, silently (F1 opens the
+  // help: see help_test.cpp).
+  for (Key k : ParseKeyScript("x{Esc}{Ins}")) EXPECT_EQ(MenuKey(rig.program, k), 0);
   EXPECT_EQ(rig.screen.Dump(true), before);
   EXPECT_EQ(rig.sound.played.size(), 4u);
   // With a chart, F10 and F9 choose the wheels, F2 always Load.
