@@ -24,6 +24,41 @@ std::string Upper(std::string_view text) {
   return out;
 }
 
+std::string UpperTown(std::string_view text) {
+  std::string out = Upper(text);
+  for (char& c : out) {
+    switch (static_cast<unsigned char>(c)) {
+      case 0x84:
+        c = '\x8E';
+        break;  // ä
+      case 0x94:
+        c = '\x99';
+        break;  // ö
+      case 0x81:
+        c = '\x9A';
+        break;  // ü
+      case 0x82:
+        c = '\x90';
+        break;  // é
+      case 0x86:
+        c = '\x8F';
+        break;  // å
+      case 0x91:
+        c = '\x92';
+        break;  // æ
+      case 0x87:
+        c = '\x80';
+        break;  // ç
+      case 0xA4:
+        c = '\xA5';
+        break;  // ñ
+      default:
+        break;
+    }
+  }
+  return out;
+}
+
 bool AllBlank(std::string_view text) {
   return text.find_first_not_of(' ') == std::string_view::npos;
 }

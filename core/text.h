@@ -11,6 +11,10 @@ namespace zd {
 std::string PadCut(std::string_view text, size_t n);
 std::string TrimRight(std::string_view text);
 std::string Upper(std::string_view text);
+// The upper case of a town as the gazetteer holds it: the letters a to z, and the code page
+// 437 letters whose capital code page 437 also has (ä ö ü é å æ ç ñ become Ä Ö Ü É Å Æ Ç Ñ);
+// other characters (è, à, ß...) stay as they are. tools/make_towns.py writes the same.
+std::string UpperTown(std::string_view text);
 bool AllBlank(std::string_view text);
 
 // The one rule for reading a number typed as text: blanks are ignored wherever they stand,

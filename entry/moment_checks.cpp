@@ -17,7 +17,9 @@ std::string_view LastChars(std::string_view text, size_t len) {
   return text.size() <= len ? text : text.substr(text.size() - len);
 }
 
-char Upper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
+char Upper(char c) {
+  return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
+}
 
 }  // namespace
 
@@ -55,8 +57,8 @@ double ReadNumber(std::string_view text) {
   if (digitCount <= 15) {
     // Up to 15 digits are exact as a double and so is 10^k up to 10^15: one division
     // rounds the quotient correctly, which is what the general conversion gives.
-    constexpr double kPowersOfTen[16] = {1,    1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
-                                         1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+    constexpr double kPowersOfTen[16] = {1,   1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                         1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
     double value = static_cast<double>(digits);
     if (fractionDigits > 0) value /= kPowersOfTen[fractionDigits];
     return negative ? -value : value;
@@ -72,6 +74,16 @@ TimeReading CheckTimeText(std::string& text) {
   r.hour = static_cast<float>(ReadNumber(Chars(text, 0, 2)));
   r.minute = static_cast<float>(ReadNumber(LastChars(text, 2)));
   r.accepted = r.hour >= 0 && r.hour < 24 && r.minute >= 0 && r.minute <= 59;
+  return r;
+}
+
+TimeReading CheckTypedTimeText(std::string& text) {
+  TimeReading r = CheckTimeText(text);
+  auto digit = [](char c) { return c >= '0' && c <= '9'; };
+  const std::string_view hour = Chars(text, 0, 2), minute = LastChars(text, 2);
+  const bool digits =
+      text.size() >= 4 && digit(hour[0]) && digit(hour[1]) && digit(minute[0]) && digit(minute[1]);
+  if (!digits) r.accepted = false;
   return r;
 }
 

@@ -22,6 +22,11 @@ struct TimeReading {
 // then hour = characters 1-2, minute = the last two characters. Accepted for hour 0..23 and
 // minute 0..59. "1230 " becomes "12:0 " (12 h 0 min); "12.30" becomes "12:30".
 TimeReading CheckTimeText(std::string& text);
+// The check of a time the user has just typed: CheckTimeText, and refused unless the hour
+// (characters 1-2) and the minute (the last two characters) are digits, so that "0645"
+// (read as 06:5) and "ab:cd" (read as 00:00) are asked again. "06:45", "06.45" and
+// "06 45" read as 06:45. Texts read back from files keep the plain check.
+TimeReading CheckTypedTimeText(std::string& text);
 
 struct DateReading {
   bool accepted = false;
@@ -35,7 +40,7 @@ DateReading CheckDateText(std::string& text);
 
 struct LatitudeReading {
   bool accepted = false;
-  double latitude = 0;   // degrees + minutes / 60, never negative
+  double latitude = 0;  // degrees + minutes / 60, never negative
   char nsLetter = 'N';
 };
 // "ddXmm": exactly 5 characters, X (in upper case) N or S, degrees 0..89, minutes 0..59.
