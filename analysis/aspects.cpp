@@ -24,15 +24,17 @@ constexpr AspectRow kAspects[] = {
 };
 static_assert(sizeof kAspects / sizeof kAspects[0] == 10);
 
+// In long long, so that no orb an edited settings file holds can overflow the sums.
 bool Matches(const AspectRow& row, int d, int orb) {
-  if (row.angle == 0) return d < orb || d > 360 - orb;
-  return row.angle - orb < d && d < row.angle + orb;
+  const long long o = orb;
+  if (row.angle == 0) return d < o || d > 360 - o;
+  return row.angle - o < d && d < row.angle + o;
 }
 
 }  // namespace
 
 int Separation(double a, double b) {
-  return static_cast<int>(RoundHalfEven(std::fabs(a - b)));
+  return SaturatedInt(static_cast<double>(RoundHalfEven(std::fabs(a - b))));
 }
 
 std::string AspectCell(int d, int majorOrb, int minorOrb) {

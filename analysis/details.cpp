@@ -26,17 +26,17 @@ Sexagesimal SplitSexagesimal(double x) {
   double whole = std::floor(x);
   double minutes = (x - whole) * 60;
   double wholeMinutes = std::floor(minutes);
-  s.whole = static_cast<int>(whole);
-  s.minutes = static_cast<int>(wholeMinutes);
-  s.seconds = static_cast<int>(std::floor((minutes - wholeMinutes) * 60));
+  s.whole = SaturatedInt(whole);
+  s.minutes = SaturatedInt(wholeMinutes);
+  s.seconds = SaturatedInt(std::floor((minutes - wholeMinutes) * 60));
   return s;
 }
 
 SignSplit SplitSign(double x) {
   x = Reduce360(x);
   SignSplit out;
-  out.sign = static_cast<int>(std::floor(x / 30));
-  if (out.sign > 11) out.sign = 11;  // x / 30 rounded up to 12 for x just below 360
+  out.sign = SaturatedInt(std::floor(x / 30));  // 0 for NaN
+  if (out.sign > 11) out.sign = 11;             // x / 30 rounded up to 12 for x just below 360
   Sexagesimal s = SplitSexagesimal(x - 30 * out.sign);
   out.degrees = s.whole;
   out.minutes = s.minutes;
@@ -73,9 +73,22 @@ void TimeAt41(ReportSink& out, double x) {
   out.At(49, NumberForm(s.seconds));
 }
 
+// A count three characters wide: the number form, whose leading blank a count of 10 (all
+// ten bodies in one cell) gives up, so the column stays inside the frame.
+std::string CountForm(int n) {
+  std::string s = NumberForm(n);
+  if (s.size() > 3 && s.front() == ' ') s.erase(0, 1);
+  return s;
+}
+
 std::string CountsText(const char* letter, const ElementCounts& c, int element) {
-  return std::string(letter) + NumberForm(c.count[element][0]) + " " +
-         NumberForm(c.count[element][1]) + " " + NumberForm(c.count[element][2]);
+  return std::string(letter) + CountForm(c.count[element][0]) + " " +
+         CountForm(c.count[element][1]) + " " + CountForm(c.count[element][2]);
+}
+
+// A text of the birth details, cut to the columns before the next one.
+std::string Cut(std::string_view text, size_t width) {
+  return std::string(text.substr(0, width));
 }
 
 }  // namespace
@@ -89,7 +102,7 @@ ElementCounts ElementCount(const PointTable& points) {
   ElementCounts c;
   for (int i = kSun; i <= kPluto; ++i) {
     double sign = std::floor(points[i] / 30);
-    if (sign < 0 || sign > 11) continue;
+    if (!(sign >= 0 && sign <= 11)) continue;  // NaN too
     int s = static_cast<int>(sign);
     ++c.count[s % 4][s % 3];
   }
@@ -100,12 +113,12 @@ int DayOfWeek(double jd) {
   double days = std::floor(jd + 1.5);
   double w = std::fmod(days, 7.0);
   if (w < 0) w += 7;
-  return static_cast<int>(w);
+  return SaturatedInt(w) % 7;  // 0 for NaN
 }
 
 std::string AsterismOf(const NameTables& names, double x) {
   double k = std::floor(x / 13.333);
-  if (k < 0 || k > 26) return "";
+  if (!(k >= 0 && k <= 26)) return "";
   return names.mansion[static_cast<int>(k)];
 }
 
@@ -126,7 +139,8 @@ DetailsContent BuildDetailsLines(const Program& p, Zodiac zodiac) {
 std::string DetailsColumnTitle(const Program& p, bool sidereal) {
   if (sidereal) return NumberForm(p.settings.harmonic) + " Amsha";
   const DerivedKind kind = p.chart.derivedKind;
-  if (kind == DerivedKind::kProgressions) return "Prog:" + NumberForm(p.reports.progressionAge);
+  if (kind == DerivedKind::kProgressions)
+    return "Prog:" + ShortNumberForm(p.reports.progressionAge);
   if (kind == DerivedKind::kTransits) return "Transits";
   return "";
 }
@@ -180,23 +194,23 @@ void ChartDetailsReport(Program& p, const DetailsContent& content) {
         break;
       }
       case kMC:
-        out.At(32, "   Time:  " + rec.timeText + " UT ");
+        out.At(32, "   Time:  " + Cut(rec.timeText, 19) + " UT ");
         out.At(65, CountsText("F ", counts, 0));
         break;
       case kSun:
-        out.At(32, "   Date:  " + rec.dateText + " " + names.weekday[DayOfWeek(times.JD)]);
+        out.At(32, "   Date:  " + Cut(rec.dateText + " " + names.weekday[DayOfWeek(times.JD)], 22));
         out.At(65, CountsText("E ", counts, 1));
         break;
       case kMoon:
-        out.At(32, "   Lat:   " + rec.latText);
+        out.At(32, "   Lat:   " + Cut(rec.latText, 22));
         out.At(65, CountsText("A ", counts, 2));
         break;
       case kMercury:
-        out.At(32, "   Long:  " + rec.lonText);
+        out.At(32, "   Long:  " + Cut(rec.lonText, 22));
         out.At(65, CountsText("W ", counts, 3));
         break;
       case kVenus:
-        out.At(32, "   Town:  " + rec.townText);
+        out.At(32, "   Town:  " + Cut(rec.townText, 35));
         break;
       case kMars:
         out.At(32, "   GST:  ");
@@ -228,7 +242,10 @@ void ChartDetailsReport(Program& p, const DetailsContent& content) {
 
   const ChartTables& t = chart.tables;
   if (!content.sidereal) {
-    out.At(2, margin + p.reports.progressionNote);
+    // The note belongs to the progressions: a chart loaded, entered or set beside transits
+    // since then does not show it.
+    const bool progressed = chart.derivedKind == DerivedKind::kProgressions;
+    out.At(2, margin + (progressed ? p.reports.progressionNote : std::string()));
     out.EndLine();
     double fortune =
         Reduce360(Reduce360(t.Positions[kAscendant] + t.Positions[kMoon]) - t.Positions[kSun]);

@@ -14,8 +14,12 @@ struct NameTables {
   int numbers[38] = {};     // 1..37, unused by the program
 };
 
-// Reads the 95 items of zd2.arr. Returns false (tables partly filled) when the text holds
-// fewer than 95 items; `count` receives the number read.
+// The widest name each table's report columns hold; longer names are cut to it as they
+// are read.
+inline constexpr size_t kBodyNameWidth = 6, kWeekdayWidth = 9, kSignWidth = 2, kMansionWidth = 20;
+
+// Reads the 95 items of zd2.arr (names cut to their widths above). Returns false (tables partly
+// filled) when the text holds fewer than 95 items; `count` receives the number read.
 bool ParseNameTables(std::string_view text, NameTables& into, int* count = nullptr);
 
 }  // namespace zd

@@ -21,6 +21,15 @@ Settings ShippedSettings() {
   return s;
 }
 
+namespace {
+
+// A number field rounded half to even, held within the int range.
+int FieldNumber(std::string_view item) {
+  return SaturatedInt(static_cast<double>(RoundHalfEven(ReadNumber(item))));
+}
+
+}  // namespace
+
 int ParseSettings(std::string_view text, Settings& into) {
   ItemReader reader(text);
   int* numbers[] = {&into.majorOrb,   &into.minorOrb,          &into.highlightAttr,
@@ -29,7 +38,8 @@ int ParseSettings(std::string_view text, Settings& into) {
   for (int* field : numbers) {
     auto item = reader.Next();
     if (!item) return count;
-    *field = static_cast<int>(RoundHalfEven(ReadNumber(*item)));
+    *field = FieldNumber(*item);
+    if (count < 2) *field = ClampOrb(*field);
     ++count;
   }
   auto dir = reader.Next();
@@ -40,7 +50,7 @@ int ParseSettings(std::string_view text, Settings& into) {
   for (int* field : rest) {
     auto item = reader.Next();
     if (!item) return count;
-    *field = static_cast<int>(RoundHalfEven(ReadNumber(*item)));
+    *field = FieldNumber(*item);
     ++count;
   }
   return count;

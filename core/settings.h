@@ -28,6 +28,14 @@ Settings ShippedSettings();
 // the text ends are kept; returns the number of fields read (10 when complete).
 int ParseSettings(std::string_view text, Settings& into);
 
+// An orb beyond kOrbLimit degrees matches every separation that kOrbLimit matches (and
+// none beyond -kOrbLimit): orbs read or typed are held within it, so that the aspect
+// tests cannot overflow.
+inline constexpr int kOrbLimit = 1000;
+inline int ClampOrb(int orb) {
+  return orb < -kOrbLimit ? -kOrbLimit : orb > kOrbLimit ? kOrbLimit : orb;
+}
+
 // One line, the fields separated by commas, numbers without blanks, the directory quoted.
 std::string SettingsOneLine(const Settings& s);
 // One field per line, numbers in the printed number form, the directory as plain text.

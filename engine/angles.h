@@ -17,7 +17,10 @@ double RadFromDeg(double x);
 // 180 * x / Pi, degrees.
 double DegFromRad(double x);
 // x brought into [0, 360) by whole turns, with coarse steps of 36000 and 3600 first.
-// steps receives the number of subtractions/additions per loop (6 loops).
+// steps receives the number of subtractions/additions per loop (6 loops). A value of
+// kLoopLimit or more in size is first replaced by its remainder by 360 (the steps count
+// from there); NaN and the infinities give NaN.
+inline constexpr double kLoopLimit = 1e9;
 double Reduce360(double x, int* steps);
 // The same value (see ReduceByTurns below).
 inline double Reduce360(double x);
@@ -27,7 +30,7 @@ double Remainder360(double x);
 double ArcSin(double x);
 // atan(sqrt(1 - x^2) / x), radians: acos for x > 0, acos - pi for x < 0; x != 0.
 double ArcCosSigned(double x);
-// h brought into [0, 24) by whole days.
+// h brought into [0, 24) by whole days (beyond kLoopLimit, from its remainder by 24).
 inline double ReduceHours(double h);
 // Quadrant correction of a = atan(y / x) in degrees, updated in place; no change when x or y is 0.
 void FixQuadrant(double x, double y, double& a);
@@ -44,8 +47,7 @@ namespace detail {
 // (-0 included).
 inline constexpr double kExactLimit = 0x1p48;
 
-inline double ReduceByTurns(double x, double turn, double inverseTurn,
-                            double (*loops)(double)) {
+inline double ReduceByTurns(double x, double turn, double inverseTurn, double (*loops)(double)) {
   if (x >= 0 && x < turn) return x;
   if (!(x > -kExactLimit && x < kExactLimit)) return loops(x);  // also NaN
   // floor(x / turn): the quotient truncated, one less below zero, then checked by exact

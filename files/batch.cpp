@@ -14,10 +14,6 @@ namespace zd {
 
 namespace {
 
-char UpperChar(char c) {
-  return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
-}
-
 // One chart of the create dialog; false when the name was left blank or Esc was pressed in
 // a later field (the entry is dropped: no line is written for it).
 bool AskBatchEntry(Program& p, std::string& line) {

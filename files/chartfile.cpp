@@ -8,6 +8,7 @@
 #include "core/text.h"
 #include "engine/angles.h"
 #include "engine/calendar.h"
+#include "entry/moment_checks.h"
 #include "files/selector.h"
 
 namespace zd {
@@ -21,26 +22,15 @@ bool IsBlank(char c) {
   return c == ' ' || c == '\t';
 }
 
-// Reduce360 steps by whole turns; a value far out of range (only a file written by another
-// program holds one) is first brought near by a remainder, so the load cannot stall on it.
-double ReduceLoaded(double x) {
-  if (std::fabs(x) >= 1e9) x = std::fmod(x, 360.0);
-  return Reduce360(x);
-}
-
-// Characters pos..pos+len-1 (0-based) of a text, cut to what it holds.
-std::string_view Chars(std::string_view text, size_t pos, size_t len) {
-  if (pos >= text.size()) return {};
-  return text.substr(pos, len);
-}
-
-std::string_view LastChars(std::string_view text, size_t len) {
-  return text.size() <= len ? text : text.substr(text.size() - len);
-}
-
-char UpperChar(char c) {
-  return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
-}
+// The ranges of the five numbers after the longitudes: every chart the program computes
+// lies well inside them (a year of four characters keeps JD and SVP near), so a value
+// outside comes from a file edited by hand or damaged, and the load refuses it.
+struct NumberRange {
+  const char* name;
+  double low, high;
+};
+constexpr NumberRange kTimeRanges[5] = {
+    {"SVP", -360, 360}, {"JD", -1e7, 1e7}, {"GST", 0, 24}, {"LST", 0, 24}, {"Node", -360, 360}};
 
 std::string NumberText(double x) {
   std::string s = ShortestForm(x);
@@ -185,6 +175,12 @@ bool ParseChartFile(std::string_view text, ChartFileData& out, std::string& erro
         error = "field " + std::to_string(n) + " is not a number";
         return false;
       }
+      const double x = *numbers[n - 1];
+      if (n > kBodies && !(x >= kTimeRanges[n - 13].low && x <= kTimeRanges[n - 13].high)) {
+        error =
+            "field " + std::to_string(n) + " (" + kTimeRanges[n - 13].name + ") is out of range";
+        return false;
+      }
     } else {
       *texts[n - 18] = field;
     }
@@ -196,7 +192,7 @@ bool ParseChartFile(std::string_view text, ChartFileData& out, std::string& erro
 void ApplyLoadedChart(Program& p, const ChartFileData& d) {
   CurrentChart& c = p.chart;
   BirthRecord& rec = c.record;
-  for (int i = 1; i <= kBodies; ++i) c.tables.Positions[i] = ReduceLoaded(d.positions[i]);
+  for (int i = 1; i <= kBodies; ++i) c.tables.Positions[i] = Reduce360(d.positions[i]);
   c.times.SVP = d.SVP;
   c.times.JD = d.JD;
   c.times.GST = d.GST;
@@ -219,34 +215,15 @@ void ApplyLoadedChart(Program& p, const ChartFileData& d) {
   for (int i = 1; i <= kBodies; ++i) {
     float sidereal = static_cast<float>(c.tables.Positions[i] + c.times.SVP - 30);
     c.tables.HarmonicPositions[i] =
-        static_cast<float>(ReduceLoaded(harmonic * static_cast<double>(sidereal)));
-    c.tables.SiderealPositions[i] = static_cast<float>(ReduceLoaded(sidereal));
+        static_cast<float>(Reduce360(harmonic * static_cast<double>(sidereal)));
+    c.tables.SiderealPositions[i] = static_cast<float>(Reduce360(sidereal));
   }
   c.computed = true;
   c.state.zodiac = Zodiac::kTropical;
 
   // The date, time and place numbers from the texts.
-  rec.day = static_cast<float>(ReadNumber(Chars(rec.dateText, 0, 2)));
-  rec.month = static_cast<float>(ReadNumber(Chars(rec.dateText, 3, 2)));
-  rec.year = static_cast<float>(ReadNumber(LastChars(rec.dateText, 4)));
-  rec.monthCopy = rec.month;
-  rec.yearCopy = rec.year;
-  rec.hour = static_cast<float>(ReadNumber(Chars(rec.timeText, 0, 2)));
-  rec.minute = static_cast<float>(ReadNumber(LastChars(rec.timeText, 2)));
-  rec.ut = static_cast<double>(rec.hour) + static_cast<double>(rec.minute) / 60;
-  rec.houseUt = rec.ut;
+  RecordNumbersFromTexts(rec);
   c.times.T = JulianCenturies(c.times.JD);
-
-  rec.latitude = ReadNumber(Chars(rec.latText, 0, 2)) + ReadNumber(LastChars(rec.latText, 2)) / 60;
-  if (rec.latText.size() >= 3) rec.nsLetter = UpperChar(rec.latText[2]);
-  const size_t lonLength = rec.lonText.size();
-  if (lonLength == 5 || lonLength == 6) {
-    const size_t degreeChars = lonLength - 3;
-    rec.longitude =
-        ReadNumber(Chars(rec.lonText, 0, degreeChars)) + ReadNumber(LastChars(rec.lonText, 2)) / 60;
-    rec.longitudeSingle = static_cast<float>(rec.longitude);
-    rec.ewLetter = UpperChar(rec.lonText[degreeChars]);
-  }
   // The weekday is not kept: the reports derive it from JD when they print it.
 
   c.derivedKind = DerivedKind::kRadix;
@@ -286,7 +263,7 @@ void LoadChartFile(Program& p) {
   ChartFileData data;
   std::string error;
   if (!ParseChartFile(text, data, error)) {
-    std::string name = chosen.substr(chosen.find_last_of("\\/") + 1);
+    std::string name = chosen.substr(chosen.find_last_of(kPathSeparators) + 1);
     MessageBox(p, name.substr(0, 12) + " " + error, WindowAttr(p));
     return;
   }

@@ -27,7 +27,7 @@ std::optional<std::string> OrbsRow(Program& p, int row, const char* label,
 }
 
 int RoundedNumber(const std::string& text) {
-  return static_cast<int>(RoundHalfEven(ReadNumber(text)));
+  return SaturatedInt(static_cast<double>(RoundHalfEven(ReadNumber(text))));
 }
 
 // The directory test of the file selector: the directory can be made current (and the

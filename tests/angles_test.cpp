@@ -44,11 +44,28 @@ TEST(Angles, OneStepReductionsGiveTheLoopsResult) {
   const auto same = [](double a, double b) {
     return std::bit_cast<std::uint64_t>(a) == std::bit_cast<std::uint64_t>(b);
   };
-  std::vector<double> values = {
-      0.0,    -0.0,    360,         -360,         720,       -720,      36000,
-      -36000, 3600,    -3600,       359.99999999999994,     -1e-20,    -1e-300,
-      1e-300, 24,      -24,         48,           -48,       481267.8831,
-      -481267.8831,    1e9 + 0.5,   -1e9 - 0.5};
+  std::vector<double> values = {0.0,
+                                -0.0,
+                                360,
+                                -360,
+                                720,
+                                -720,
+                                36000,
+                                -36000,
+                                3600,
+                                -3600,
+                                359.99999999999994,
+                                -1e-20,
+                                -1e-300,
+                                1e-300,
+                                24,
+                                -24,
+                                48,
+                                -48,
+                                481267.8831,
+                                -481267.8831,
+                                1e9 + 0.5,
+                                -1e9 - 0.5};
   std::mt19937_64 rng(360);
   std::uniform_real_distribution<double> unit(-1, 1);
   for (int i = 0; i < 20000; ++i) {
@@ -71,10 +88,33 @@ TEST(Angles, OneStepReductionsGiveTheLoopsResult) {
   EXPECT_TRUE(std::signbit(Reduce360(-0.0)));
 }
 
+// A value no step can change (1e300 - 36000 is 1e300) once kept the loops running for
+// ever. Far values reduce by their remainder: 1e300 = 360 * k + r exactly, with r from
+// the exact fmod; the infinities and NaN give NaN.
+TEST(Angles, ReductionsEndOnEveryValue) {
+  for (double x : {1e300, -1e300, 1.7976931348623157e308, -1e20, 4e15 + 1}) {
+    // The remainder keeps the sign of x; a negative one is lifted by a turn (-0 stays).
+    const double r360 = std::fmod(x, 360.0), r24 = std::fmod(x, 24.0);
+    const double expected360 = r360 < 0 ? r360 + 360 : r360;
+    const double expected24 = r24 < 0 ? r24 + 24 : r24;
+    int steps[6];
+    EXPECT_EQ(Reduce360(x), expected360) << x;
+    EXPECT_EQ(Reduce360(x, steps), expected360) << x;
+    EXPECT_EQ(ReduceHours(x), expected24) << x;
+    EXPECT_GE(Reduce360(x), 0);
+    EXPECT_LT(Reduce360(x), 360);
+  }
+  for (double x : {INFINITY, -INFINITY, NAN}) {
+    EXPECT_TRUE(std::isnan(Reduce360(x))) << x;
+    EXPECT_TRUE(std::isnan(ReduceHours(x))) << x;
+  }
+}
+
 TEST(Angles, QuadrantCorrectionFollowsItsCases) {
   struct Case {
     double x, y, a, expected;
-  } cases[] = {{-1, 0, 0, 0}, {-1, 1, -45, -225}, {1, -1, -45, 315}, {1, 1, 45, 45}, {-1, -1, 45, 225}};
+  } cases[] = {
+      {-1, 0, 0, 0}, {-1, 1, -45, -225}, {1, -1, -45, 315}, {1, 1, 45, 45}, {-1, -1, 45, 225}};
   for (const auto& c : cases) {
     double a = c.a;
     FixQuadrant(c.x, c.y, a);

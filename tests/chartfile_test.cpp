@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <bit>
+#include <cmath>
 #include <cstring>
 #include <random>
 
@@ -123,11 +124,12 @@ TEST(ChartFile, EveryDoubleReadsBackToTheSameBits) {
   for (size_t i = 0; i + 17 <= values.size(); i += 17) {
     ChartFileData d;
     for (int k = 1; k <= 12; ++k) d.positions[k] = values[i + k - 1];
-    d.SVP = values[i + 12];
-    d.JD = values[i + 13];
-    d.GST = values[i + 14];
-    d.LST = values[i + 15];
-    d.Node = values[i + 16];
+    // The five times within the ranges a file may hold, by their remainders.
+    d.SVP = std::fmod(values[i + 12], 360);
+    d.JD = std::fmod(values[i + 13], 1e7);
+    d.GST = std::fabs(std::fmod(values[i + 14], 24));
+    d.LST = std::fabs(std::fmod(values[i + 15], 24));
+    d.Node = std::fmod(values[i + 16], 360);
     ChartFileData back;
     std::string error;
     ASSERT_TRUE(ParseChartFile(ChartFileLine(d), back, error)) << error;

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <string>
 
+#include "core/text.h"
 #include "entry/moment_checks.h"
 
 namespace zd {
