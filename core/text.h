@@ -10,13 +10,20 @@ namespace zd {
 // Pads with blanks or cuts to exactly n characters.
 std::string PadCut(std::string_view text, size_t n);
 std::string TrimRight(std::string_view text);
+// ASCII letters in upper case; every other byte unchanged.
+constexpr char UpperChar(char c) {
+  return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
+}
 std::string Upper(std::string_view text);
 bool AllBlank(std::string_view text);
+// Characters pos..pos+len-1 (from 0) of a text, cut to what it holds.
+std::string_view Chars(std::string_view text, size_t pos, size_t len);
+// The last len characters, or the whole text when it is shorter.
+std::string_view LastChars(std::string_view text, size_t len);
 
 // The one rule for reading a number typed as text: blanks are ignored wherever they stand,
 // an optional sign and the digits (with an optional decimal point) that follow are taken,
-// reading stops at the first other character; no digits reads as 0. Defined once, with the
-// checks of the typed moment (entry/moment_checks.cpp).
+// reading stops at the first other character; no digits reads as 0.
 double ReadNumber(std::string_view text);
 
 // Characters a typed file base name refuses (blanks, controls, codes above 127, the path

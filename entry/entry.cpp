@@ -140,12 +140,7 @@ bool CheckTypedMoment(Program& p) {
     WarningBeep(p);
   }
 
-  r.day = date.day;
-  r.month = r.monthCopy = date.month;
-  r.year = r.yearCopy = date.year;
-  r.hour = time.hour;
-  r.minute = time.minute;
-  r.ut = static_cast<double>(time.hour) + static_cast<double>(time.minute) / 60;
+  SetMomentNumbers(r, time, date);
   if (p.chart.state.kind != ChartKind::kTransit && !batch) LookUpTown(p);
   return true;
 }

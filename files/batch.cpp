@@ -14,10 +14,6 @@ namespace zd {
 
 namespace {
 
-char UpperChar(char c) {
-  return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
-}
-
 // One chart of the create dialog; false when the name was left blank.
 bool AskBatchEntry(Program& p, std::string& line) {
   const uint8_t win = WindowAttr(p);

@@ -7,6 +7,7 @@
 #include <thread>
 #include <vector>
 
+#include "core/text.h"
 #include "engine/chart.h"
 #include "engine/houses.h"
 #include "engine/sequence.h"
@@ -145,13 +146,7 @@ bool ChartJson(std::string_view date, std::string_view time, std::string_view la
 
   rec.latText.assign(latitude);
   rec.lonText.assign(longitude);
-  rec.hour = t.hour;
-  rec.minute = t.minute;
-  rec.ut = static_cast<double>(t.hour) + static_cast<double>(t.minute) / 60;
-  rec.houseUt = rec.ut;
-  rec.day = d.day;
-  rec.month = rec.monthCopy = d.month;
-  rec.year = rec.yearCopy = d.year;
+  SetMomentNumbers(rec, t, d);
   chart.state.kind = ChartKind::kBirth;
   chart.state.entryMode = EntryMode::kPlain;
   chart.state.zodiac = Zodiac::kTropical;

@@ -75,14 +75,14 @@ void LoadNameTables(Program& p) {
   try {
     text = p.fs.ReadText(kNamesFile);
   } catch (const RunError& e) {
-    throw FatalError(std::string("Cannot read the name tables file ") + kNamesFile + ": " +
-                     e.what());
+    throw RunError(ErrorKind::kFatal,
+                   std::string("Cannot read the name tables file ") + kNamesFile + ": " + e.what());
   }
   NameTables names;
   int count = 0;
   if (!ParseNameTables(text, names, &count))
-    throw FatalError(std::string("The name tables file ") + kNamesFile + " holds " +
-                     std::to_string(count) + " of its 95 items");
+    throw RunError(ErrorKind::kFatal, std::string("The name tables file ") + kNamesFile +
+                                          " holds " + std::to_string(count) + " of its 95 items");
   p.names = names;
 }
 
@@ -218,6 +218,7 @@ int RunProgram(Program& p, const std::vector<std::string>& words) {
     StartUp(p, words);
     DrawFreshMainScreen(p);
   } catch (const RunError& e) {
+    if (e.Fatal()) throw;
     pending = e;
   }
   for (;;) {
@@ -227,6 +228,7 @@ int RunProgram(Program& p, const std::vector<std::string>& words) {
       try {
         ErrorTrap(p, e);
       } catch (const RunError& again) {
+        if (again.Fatal()) throw;
         // The trap's own work failed (for example zd.ini cannot be written): the general
         // branch shows why and draws the main screen.
         p.run.activity = Activity::kNone;
@@ -238,6 +240,7 @@ int RunProgram(Program& p, const std::vector<std::string>& words) {
       MainLoop(p);
       return 0;
     } catch (const RunError& e) {
+      if (e.Fatal()) throw;
       pending = e;
     }
   }
