@@ -137,6 +137,18 @@ std::string ShortNumberForm(double x) {
   return s;
 }
 
+std::string ShortNumberForm(float x) {
+  std::string s = NumberForm(x);
+  s.pop_back();
+  return s;
+}
+
+std::string ShortNumberForm(int x) {
+  std::string s = NumberForm(x);
+  s.pop_back();
+  return s;
+}
+
 std::string ShortestForm(double x) {
   return Shortest(x);
 }

@@ -56,6 +56,8 @@ std::string FixedForm(double x, std::string_view pattern);
 // The number form without its trailing blank (a blank before a number that is not
 // negative): the short form the position texts use.
 std::string ShortNumberForm(double x);
+std::string ShortNumberForm(float x);
+std::string ShortNumberForm(int x);
 
 // The shortest decimal text that reads back to the same double (no blanks).
 std::string ShortestForm(double x);

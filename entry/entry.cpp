@@ -188,11 +188,16 @@ bool EnterBirthData(Program& p) {
   }
 }
 
-void EnterTransitMoment(Program& p) {
+bool EnterTransitMoment(Program& p) {
   BeforeDialog(p);
-  AskTime(p);
+  // The time is the transit dialog's first field: left blank (or Esc) it gives up the
+  // transit, as a blank name gives up a birth entry.
+  const std::string answer = EditAt(p, kTimeRow, kFieldCol, 5, {}, RefusedInRecordText);
+  if (AllBlank(answer)) return false;
+  p.chart.record.timeText = answer;
   CheckTypedMoment(p);
   ComputeChart(p);
+  return true;
 }
 
 bool EntryQuestions::Latitude(Chart& chart) {
@@ -270,26 +275,6 @@ bool EntryQuestions::DetailsCorrect(Chart&) {
   p.chart.computed = true;
   p.chart.derivedKind = DerivedKind::kRadix;
   return true;
-}
-
-void SaveRadixForTransit(Program& p) {
-  p.chart.derivedLabel = "Transits";
-  for (int k = kSun; k <= kPluto; ++k)
-    p.chart.tables.SecondPositions[k] = p.chart.tables.Positions[k];
-}
-
-void CombineTransitWithRadix(Program&) {}
-
-void RunTransits(Program& p) {
-  if (!ChartGuard(p)) return;
-  p.chart.state.kind = ChartKind::kTransit;
-  p.run.activity = Activity::kTransits;
-  p.chart.derivedKind = DerivedKind::kTransits;
-  SaveRadixForTransit(p);
-  OpenEntryWindow(p, ChartKind::kTransit);
-  EnterTransitMoment(p);
-  p.windows.Close();
-  CombineTransitWithRadix(p);
 }
 
 }  // namespace zd

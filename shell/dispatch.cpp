@@ -2,10 +2,12 @@
 
 #include "analysis/ascii.h"
 #include "analysis/aspects.h"
+#include "analysis/derived.h"
 #include "analysis/details.h"
 #include "analysis/housetable.h"
 #include "core/prompts.h"
 #include "entry/entry.h"
+#include "entry/gazetteer.h"
 #include "entry/timetables.h"
 #include "files/batch.h"
 #include "files/chartfile.h"
@@ -29,6 +31,28 @@ void Shell(Program& p) {
   p.screen.Print("Type EXIT to return to ZD");
   p.interpreter.Run("Type EXIT to return to ZD");
 }
+
+// The derived charts' entry steps, from the entry dialogs.
+class EntryDerivedSteps : public DerivedChartSteps {
+ public:
+  explicit EntryDerivedSteps(Program& p) : p_(p) {}
+  void LookUpTown() override { zd::LookUpTown(p_); }
+  SequenceResult ComputeFromJulianDay() override {
+    p_.chart.record.houseUt = p_.chart.record.ut;
+    EntryQuestions questions(p_);
+    return RunCalculationSequence(p_.chart, questions, EntrySequenceOptions(p_),
+                                  SequenceStart::kFromJulianDay);
+  }
+  bool EnterTransitMoment() override {
+    OpenEntryWindow(p_, ChartKind::kTransit);
+    const bool entered = zd::EnterTransitMoment(p_);
+    p_.windows.Close();
+    return entered;
+  }
+
+ private:
+  Program& p_;
+};
 
 // The summer-time table of a Time command: Britain 31 to Holland 35.
 int SummerTimeTableOf(int number) {
@@ -56,12 +80,16 @@ After RunCommand(Program& p, int number) {
     case command::kPut:  // Files: Put
       PutCommand(p);
       return After::kRestoreBar;
-    case command::kProgressions:  // Predict: Progressions
-      ChartGuard(p);
+    case command::kProgressions: {  // Predict: Progressions
+      EntryDerivedSteps steps(p);
+      if (ChartGuard(p)) Progression(p, steps);
       return After::kRestoreBar;
-    case command::kTransits:  // Predict: Transits
-      RunTransits(p);
+    }
+    case command::kTransits: {  // Predict: Transits
+      EntryDerivedSteps steps(p);
+      TransitCommand(p, steps);
       return After::kRestoreBar;
+    }
     case command::kDirectory:  // Files: Directory
       return DirectoryDialog(p) ? After::kRestoreBar : After::kNothing;
     case command::kShell:  // Files: Shell
@@ -118,15 +146,16 @@ After RunCommand(Program& p, int number) {
         HousesCommand(p);
       }
       return After::kRestoreBar;
-    case command::kSolar:  // Predict: Solar
+    case command::kSolar: {  // Predict: Solar (refused while the chart is itself a solar return)
       if (p.chart.derivedLabel.rfind("SSR", 0) == 0) {
         WarningBeep(p);
         return After::kRestoreBar;
       }
-      if (ChartGuard(p)) {
-      }
-      p.windows.Close();
+      EntryDerivedSteps steps(p);
+      if (ChartGuard(p)) SolarReturn(p, steps);
+      p.windows.Close();  // the solar return's window, or the menu when there was none
       return After::kRestoreBar;
+    }
     case command::kKalachakra:      // Predict: Kalachakra
     case command::kPredictWestern:  // Predict: Western
     case command::kPredict:         // Predict: Predict

@@ -501,14 +501,15 @@ TEST(Transits, TheTransitMomentIsEnteredAtTheRadixPlace) {
   EXPECT_EQ(c.record.nameNotes, "Smith");
   EXPECT_EQ(c.record.townText, radix.record.townText);
   EXPECT_EQ(c.record.latitude, radix.record.latitude);
+  // The radix is back in Positions, the transit planets beside it.
   for (int k = kSun; k <= kPluto; ++k)
-    EXPECT_EQ(c.tables.SecondPositions[k], radix.tables.Positions[k]) << k;
+    EXPECT_EQ(c.tables.Positions[k], radix.tables.Positions[k]) << k;
   // No houses for a transit: the radix's angles stay.
   EXPECT_EQ(c.tables.Positions[kAscendant], radix.tables.Positions[kAscendant]);
   EXPECT_EQ(c.tables.Positions[kMC], radix.tables.Positions[kMC]);
   // 25 hours later the Sun has moved on by 25/24 of its March rate of about 0.998 degrees
   // a day: 1.04 degrees.
-  EXPECT_NEAR(c.tables.Positions[kSun] - radix.tables.Positions[kSun], 1.04, 0.02);
+  EXPECT_NEAR(c.tables.SecondPositions[kSun] - radix.tables.Positions[kSun], 1.04, 0.02);
   EXPECT_EQ(d.rig.windows.OpenCount(), 1);
   EXPECT_EQ(d.rig.sound.WarningBeeps(), 0);
 }
