@@ -102,11 +102,7 @@ After RunCommand(Program& p, int number) {
       Quit(p);
       return After::kNothing;
     case command::kDataEntry:  // Data: Data Entry
-      p.chart.state.entryMode = EntryMode::kPlain;
-      p.chart.state.kind = ChartKind::kBirth;
-      p.chart.record.nameNotes.clear();
-      p.chart.derivedLabel.clear();
-      EnterBirthData(p);
+      DataEntryCommand(p);
       return After::kRestoreBar;
     case command::kBatchCreate:  // Data: Batch Create
       CreateBatchFile(p);
