@@ -22,9 +22,13 @@
 namespace zd {
 namespace {
 
-bool IsSeparator(char c) { return c == '\\' || c == '/'; }
+bool IsSeparator(char c) {
+  return c == '\\' || c == '/';
+}
 
-char FoldCase(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
+char FoldCase(char c) {
+  return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+}
 
 bool SameIgnoringCase(std::string_view a, std::string_view b) {
   if (a.size() != b.size()) return false;
@@ -33,9 +37,13 @@ bool SameIgnoringCase(std::string_view a, std::string_view b) {
   return true;
 }
 
-std::string Reason() { return std::strerror(errno); }
+std::string Reason() {
+  return std::strerror(errno);
+}
 
-[[noreturn]] void Fail(ErrorKind kind, const std::string& what) { throw RunError(kind, what); }
+[[noreturn]] void Fail(ErrorKind kind, const std::string& what) {
+  throw RunError(kind, what);
+}
 
 // Drive prefix "X:" of a DOS path, or 0.
 char DriveOf(std::string_view dosPath) {
@@ -395,8 +403,17 @@ void FileSystem::AppendText(std::string_view dosPath, std::string_view content) 
   std::string what = "Cannot write " + std::string(dosPath) + ": ";
   int fd = open(host.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0666);
   if (fd < 0) Fail(ErrorKind::kFileWrite, what + Reason());
+  // The content goes in one write where it can; a write cut short (a full disk) is undone,
+  // so the file never keeps half a record.
+  struct stat before;
+  if (fstat(fd, &before) != 0) {
+    std::string why = Reason();
+    close(fd);
+    Fail(ErrorKind::kFileWrite, what + why);
+  }
   if (!WriteAll(fd, content)) {
     std::string why = Reason();
+    if (S_ISREG(before.st_mode)) (void)!ftruncate(fd, before.st_size);
     close(fd);
     Fail(ErrorKind::kFileWrite, what + why);
   }

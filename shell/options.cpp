@@ -44,7 +44,10 @@ void OrbsDialog(Program& p) {
   int mode = -1;
   while (mode < 0)
     mode = ScreenModeFromName(Upper(OrbsRow(p, 14, "Screen", ScreenModeName(s.screenMode), "CGA")));
-  if (mode != s.screenMode) p.wheel.glyphReload = true;
+  if (mode != s.screenMode) {
+    p.wheel.glyphReload = true;
+    p.run.storedScreenMode.reset();  // the user chose a screen type: it is stored
+  }
   s.screenMode = mode;
   s.majorOrb = RoundedNumber(major);
   s.minorOrb = RoundedNumber(minor);
