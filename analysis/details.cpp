@@ -139,7 +139,8 @@ DetailsContent BuildDetailsLines(const Program& p, Zodiac zodiac) {
 std::string DetailsColumnTitle(const Program& p, bool sidereal) {
   if (sidereal) return NumberForm(p.settings.harmonic) + " Amsha";
   const DerivedKind kind = p.chart.derivedKind;
-  if (kind == DerivedKind::kProgressions) return "Prog:" + NumberForm(p.reports.progressionAge);
+  if (kind == DerivedKind::kProgressions)
+    return "Prog:" + ShortNumberForm(p.reports.progressionAge);
   if (kind == DerivedKind::kTransits) return "Transits";
   return "";
 }
@@ -241,7 +242,10 @@ void ChartDetailsReport(Program& p, const DetailsContent& content) {
 
   const ChartTables& t = chart.tables;
   if (!content.sidereal) {
-    out.At(2, margin + p.reports.progressionNote);
+    // The note belongs to the progressions: a chart loaded, entered or set beside transits
+    // since then does not show it.
+    const bool progressed = chart.derivedKind == DerivedKind::kProgressions;
+    out.At(2, margin + (progressed ? p.reports.progressionNote : std::string()));
     out.EndLine();
     double fortune =
         Reduce360(Reduce360(t.Positions[kAscendant] + t.Positions[kMoon]) - t.Positions[kSun]);

@@ -69,7 +69,7 @@ DetailsContent BuildDetailsLines(const Program& p, Zodiac zodiac);
 
 // The column title of the second column, also stored as the derived-chart label:
 // sidereal, the harmonic number as a number and " Amsha"; tropical, "" for a radix chart,
-// "Prog:" and the age after progressions, "Transits" after transits.
+// "Prog:" and the age (a blank before it) after progressions, "Transits" after transits.
 std::string DetailsColumnTitle(const Program& p, bool sidereal);
 
 // Builds the lines for the zodiac letter and runs ChartDetailsReport.

@@ -33,10 +33,7 @@ zd::Chart London1990() {
   r.timeText = "12:00";
   r.latText = "51N30";
   r.lonText = "000W10";
-  r.day = 1;
-  r.month = r.monthCopy = 3;
-  r.year = r.yearCopy = 1990;
-  r.ut = r.houseUt = 12;
+  zd::RecordNumbersFromTexts(r);
   chart.state.townFound = zd::TownFound::kFound;
   return chart;
 }

@@ -133,6 +133,9 @@ struct FileState {
 // The chart wheel.
 struct WheelState {
   bool glyphReload = false;  // the wheel reloads its glyphs before it next draws
+  // The chart-screen mark: set when a wheel is drawn, cleared when the main screen is
+  // redrawn; the on-line help does not open while it is set.
+  bool chartScreen = false;
 };
 
 // The services are reached as p.screen, p.keyboard, p.printer and so on.

@@ -3,6 +3,7 @@
 #include <charconv>
 #include <climits>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 
 namespace zd {
@@ -20,9 +21,74 @@ std::string TrimRight(std::string_view text) {
 
 std::string Upper(std::string_view text) {
   std::string out(text);
-  for (char& c : out)
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  for (char& c : out) c = UpperChar(c);
   return out;
+}
+
+std::string UpperTown(std::string_view text) {
+  // The small letters of code page 437 whose capitals it has: ä ö ü é å æ ç ñ.
+  static constexpr unsigned char kPairs[][2] = {{0x84, 0x8E}, {0x94, 0x99}, {0x81, 0x9A},
+                                                {0x82, 0x90}, {0x86, 0x8F}, {0x91, 0x92},
+                                                {0x87, 0x80}, {0xA4, 0xA5}};
+  std::string out = Upper(text);
+  for (char& c : out)
+    for (const auto& pair : kPairs)
+      if (static_cast<unsigned char>(c) == pair[0]) c = static_cast<char>(pair[1]);
+  return out;
+}
+
+std::string_view Chars(std::string_view text, size_t pos, size_t len) {
+  if (pos >= text.size()) return {};
+  return text.substr(pos, len);
+}
+
+std::string_view LastChars(std::string_view text, size_t len) {
+  return text.size() <= len ? text : text.substr(text.size() - len);
+}
+
+double ReadNumber(std::string_view text) {
+  // The number is gathered without its blanks, then converted in one step. Reading stops
+  // at the buffer's end, far beyond any field's width.
+  char buffer[64];
+  size_t n = 0;
+  bool signSeen = false, pointSeen = false, digitSeen = false, negative = false;
+  // The digits as a whole number and how many follow the point, for the short numbers
+  // of the fields.
+  std::uint64_t digits = 0;
+  int digitCount = 0, fractionDigits = 0;
+  for (char c : text) {
+    if (c == ' ') continue;
+    if (n + 2 >= sizeof buffer) break;
+    if ((c == '+' || c == '-') && !signSeen && !digitSeen && !pointSeen) {
+      signSeen = true;
+      if (c == '-') buffer[n++] = c;
+      negative = c == '-';
+    } else if (c >= '0' && c <= '9') {
+      digitSeen = true;
+      buffer[n++] = c;
+      if (++digitCount <= 15) digits = digits * 10 + static_cast<unsigned>(c - '0');
+      if (pointSeen) ++fractionDigits;
+    } else if (c == '.' && !pointSeen) {
+      pointSeen = true;
+      if (!digitSeen) buffer[n++] = '0';  // ".5" and "-.5"
+      buffer[n++] = c;
+    } else {
+      break;
+    }
+  }
+  if (!digitSeen) return 0;
+  if (digitCount <= 15) {
+    // Up to 15 digits are exact as a double and so is 10^k up to 10^15: one division
+    // rounds the quotient correctly, which is what the general conversion gives.
+    constexpr double kPowersOfTen[16] = {1,   1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                         1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+    double value = static_cast<double>(digits);
+    if (fractionDigits > 0) value /= kPowersOfTen[fractionDigits];
+    return negative ? -value : value;
+  }
+  double value = 0;
+  std::from_chars(buffer, buffer + n, value);
+  return value;
 }
 
 bool AllBlank(std::string_view text) {
@@ -78,6 +144,18 @@ std::string FixedForm(double x, std::string_view pattern) {
 }
 
 std::string ShortNumberForm(double x) {
+  std::string s = NumberForm(x);
+  s.pop_back();
+  return s;
+}
+
+std::string ShortNumberForm(float x) {
+  std::string s = NumberForm(x);
+  s.pop_back();
+  return s;
+}
+
+std::string ShortNumberForm(int x) {
   std::string s = NumberForm(x);
   s.pop_back();
   return s;

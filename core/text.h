@@ -10,13 +10,24 @@ namespace zd {
 // Pads with blanks or cuts to exactly n characters.
 std::string PadCut(std::string_view text, size_t n);
 std::string TrimRight(std::string_view text);
+// ASCII letters in upper case; every other byte unchanged.
+constexpr char UpperChar(char c) {
+  return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
+}
 std::string Upper(std::string_view text);
+// The upper case of a town as the gazetteer holds it: the letters a to z, and the code page
+// 437 letters whose capital code page 437 also has (ä ö ü é å æ ç ñ become Ä Ö Ü É Å Æ Ç Ñ);
+// other characters (è, à, ß...) stay as they are. tools/make_towns.py writes the same.
+std::string UpperTown(std::string_view text);
 bool AllBlank(std::string_view text);
+// Characters pos..pos+len-1 (from 0) of a text, cut to what it holds.
+std::string_view Chars(std::string_view text, size_t pos, size_t len);
+// The last len characters, or the whole text when it is shorter.
+std::string_view LastChars(std::string_view text, size_t len);
 
 // The one rule for reading a number typed as text: blanks are ignored wherever they stand,
 // an optional sign and the digits (with an optional decimal point) that follow are taken,
-// reading stops at the first other character; no digits reads as 0. Defined once, with the
-// checks of the typed moment (entry/moment_checks.cpp).
+// reading stops at the first other character; no digits reads as 0.
 double ReadNumber(std::string_view text);
 
 // Characters a typed file base name refuses (blanks, controls, codes above 127, the path
@@ -49,6 +60,8 @@ std::string FixedForm(double x, std::string_view pattern);
 // The number form without its trailing blank (a blank before a number that is not
 // negative): the short form the position texts use.
 std::string ShortNumberForm(double x);
+std::string ShortNumberForm(float x);
+std::string ShortNumberForm(int x);
 
 // The shortest decimal text that reads back to the same double (no blanks).
 std::string ShortestForm(double x);

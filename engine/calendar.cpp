@@ -22,7 +22,28 @@ double JulianDay(float& month, float& year, float& day) {
   return static_cast<double>(b) + c + d + day + 1720994.5;
 }
 
-double JulianCenturies(double jd) { return (jd + -2415020.0) / 36525; }
+CalendarDate JulianToDate(double j) {
+  const double z = std::floor(j + 0.5);
+  const double f = (j + 0.5) - z;
+  double a = z;
+  if (z >= 299160) {
+    const double alpha = std::floor((z - 1867216.25) / 36524.25);
+    a = z + 1 + alpha - std::floor(alpha / 4);
+  }
+  const double b = a + 1524;
+  const double c = std::floor((b - 122.1) / 365.25);
+  const double d = std::floor(365.25 * c);
+  const double e = std::floor((b - d) / 30.6001);
+  CalendarDate out;
+  out.day = b - d - std::floor(30.6001 * e) + f;
+  out.month = static_cast<int>(e < 13.5 ? e - 1 : e - 13);
+  out.year = static_cast<int>(out.month > 2.5 ? c - 4716 : c - 4715);
+  return out;
+}
+
+double JulianCenturies(double jd) {
+  return (jd + -2415020.0) / 36525;
+}
 
 ReferenceDate ReferenceDatePair(double jd0, float& month, float& year, float& day) {
   month = 1;

@@ -11,6 +11,17 @@ namespace zd {
 // day of the previous month.
 double JulianDay(float& month, float& year, float& day);
 
+// The calendar date of Julian day j (the algorithm of Meeus): the day with the fraction of
+// the day from 0h UT, the month 1..12 and the year. Every day from JD 299160 on takes the
+// Gregorian rule, as JulianDay always does, so the two are inverses for the dates the
+// program handles (15 October 1582 and before included). Whole parts are taken downward.
+struct CalendarDate {
+  double day = 0;  // 1.0 up to 32.0 (exclusive): 31.5 is noon of the 31st
+  int month = 0;
+  int year = 0;
+};
+CalendarDate JulianToDate(double j);
+
 // (JD - 2415020) / 36525: Julian centuries from 1900 January 0.5.
 double JulianCenturies(double jd);
 
@@ -24,8 +35,7 @@ ReferenceDate ReferenceDatePair(double jd0, float& month, float& year, float& da
 
 // Greenwich sidereal time in hours [0, 24) from the reference date pair, the year as
 // entered (yearCopy) and UT in decimal hours.
-double GreenwichSiderealTime(double referenceJulianDay, float yearCopy, double dayCount,
-                             double ut);
+double GreenwichSiderealTime(double referenceJulianDay, float yearCopy, double dayCount, double ut);
 
 // Local sidereal time in hours [0, 24): GST shifted by longitude / 15 (W minus, E plus),
 // plus 12 h when nsLetter is 'S'. Any east/west letter but 'E' or 'W' returns previousLst

@@ -12,21 +12,14 @@
 namespace zd {
 namespace {
 
-// Mean longitudes of Jupiter (P), Saturn (Q), Uranus (S) and Neptune (G), and the
-// combinations both routines use.
-struct OuterArgs {
-  double u, P, Q, S, G, H;
+// The mean arguments, and H = 2 G - S, which both routines use.
+struct OuterArgs : OuterMeanArguments {
+  double H;
 };
 
 OuterArgs FormOuterArgs(double T) {
-  OuterArgs a;
-  a.u = T / 5 + 0.1;
-  a.P = 3034.9061 * T + 237.47555;
-  a.Q = 1222.1139 * T + 265.9165;
-  a.S = 428.4677 * T + 243.51721;
-  a.G = 218.4901 * T + 83.76922;
-  a.H = 2 * a.G - a.S;
-  return a;
+  const OuterMeanArguments means = OuterMeans(T);
+  return {means, 2 * means.G - means.S};
 }
 
 // Sine and cosine of one angle in degrees.
@@ -43,8 +36,7 @@ struct Trig {
 
 }  // namespace
 
-ZD_VECTOR_CLONES PlanetCorrections UranusPerturbations(double T,
-                                                      const ElementTables& elements) {
+ZD_VECTOR_CLONES PlanetCorrections UranusPerturbations(double T, const ElementTables& elements) {
   const OuterArgs a = FormOuterArgs(T);
   const double u = a.u, S = a.S, H = a.H;
   const double W = 2 * a.P - 6 * a.Q + 3 * a.S;
@@ -69,26 +61,22 @@ ZD_VECTOR_CLONES PlanetCorrections UranusPerturbations(double T,
   c.meanAnomaly = c.meanLongitude - b / elements.Eccentricity[kElUranus];
   c.longitude = (0.010122 - 0.000988 * u) * se.sin +
                 (0.002031 * u - 0.00191 * u * u - 0.038581) * se.cos +
-                (0.034964 - 0.001038 * u + 0.000868 * u * u) * cos2SEta +
-                0.005594 * sin3ThetaS - 0.014808 * z.sin - 0.005794 * e.sin +
-                0.002347 * e.cos + 0.009872 * t.sin + 0.008803 * t2.sin - 0.004308 * t3.sin;
-  c.eccentricity =
-      (0.0000163 * u - 0.0003349) * h.sin + 0.0020981 * h.cos + 0.0001311 * h2.cos;
+                (0.034964 - 0.001038 * u + 0.000868 * u * u) * cos2SEta + 0.005594 * sin3ThetaS -
+                0.014808 * z.sin - 0.005794 * e.sin + 0.002347 * e.cos + 0.009872 * t.sin +
+                0.008803 * t2.sin - 0.004308 * t3.sin;
+  c.eccentricity = (0.0000163 * u - 0.0003349) * h.sin + 0.0020981 * h.cos + 0.0001311 * h2.cos;
   c.semiMajorAxis = 0.003825 * h.cos;
-  c.latitude =
-      (0.000458 * e.sin - 0.000642 * e.cos - 0.000517 * cos4Theta) * s1.sin -
-      (0.000347 * e.sin + 0.000853 * e.cos + 0.000517 * sin4Eta) * s1.cos +
-      0.000403 * (t2.cos * s2.sin + t2.sin * s2.cos);
+  c.latitude = (0.000458 * e.sin - 0.000642 * e.cos - 0.000517 * cos4Theta) * s1.sin -
+               (0.000347 * e.sin + 0.000853 * e.cos + 0.000517 * sin4Eta) * s1.cos +
+               0.000403 * (t2.cos * s2.sin + t2.sin * s2.cos);
   c.radius = (0.005795 * s1.cos - 0.001165 * s1.sin + 0.001388 * s2.cos) * e.sin + 0.025948 +
              0.004985 * z.cos +
              (0.001351 * s1.cos + 0.005702 * s1.sin + 0.001388 * s2.sin) * e.cos -
-             0.00123 * s1.cos + 0.000904 * t2.cos + 0.003354 * e.cos +
-             0.000894 * (t.cos - t3.cos);
+             0.00123 * s1.cos + 0.000904 * t2.cos + 0.003354 * e.cos + 0.000894 * (t.cos - t3.cos);
   return c;
 }
 
-ZD_VECTOR_CLONES PlanetCorrections NeptunePerturbations(double T,
-                                                       const ElementTables& elements) {
+ZD_VECTOR_CLONES PlanetCorrections NeptunePerturbations(double T, const ElementTables& elements) {
   const OuterArgs a = FormOuterArgs(T);
   const double u = a.u, G = a.G, H = a.H;
   const double zeta = a.G - a.P;
@@ -102,15 +90,15 @@ ZD_VECTOR_CLONES PlanetCorrections NeptunePerturbations(double T,
   const double cosTheta = of[6].cos;
 
   PlanetCorrections c;
-  c.meanLongitude = (0.001089 * u - 0.589833) * h.sin + (0.004658 * u - 0.056094) * h.cos -
-                    0.024286 * h2.sin;
+  c.meanLongitude =
+      (0.001089 * u - 0.589833) * h.sin + (0.004658 * u - 0.056094) * h.cos - 0.024286 * h2.sin;
   const double b = 0.024039 * h.sin - 0.025303 * h.cos + 0.006206 * h2.sin -
                    0.005992 * h2.cos * g.sin - 0.002833 * t2.sin * g.cos;
   c.meanAnomaly = c.meanLongitude - b / elements.Eccentricity[kElNeptune];
   c.longitude = 0.009556 * z.sin - 0.005178 * e.sin + 0.0002572 * t2.sin -
                 0.002972 * t2.cos * g.sin - 0.002833 * t2.sin * g.cos;
-  c.radius = 0.004992 * z.cos + 0.040596 + 0.002744 * e.cos + 0.002044 * cosTheta +
-             0.001051 * t2.cos;
+  c.radius =
+      0.004992 * z.cos + 0.040596 + 0.002744 * e.cos + 0.002044 * cosTheta + 0.001051 * t2.cos;
   return c;
 }
 
@@ -142,8 +130,8 @@ void PlutoPass(PlutoState& it) {
   const double k = kDegreesPerRadian;
   // The sine of Pluto's anomaly (degrees) and the sine and cosine of the Earth's (radians).
   fast::Pair sines, cosines;
-  fast::SinCos(fast::Pair{static_cast<double>(it.plutoAnomaly) * Pi / 180, it.earthAnomaly},
-               sines, cosines);
+  fast::SinCos(fast::Pair{static_cast<double>(it.plutoAnomaly) * Pi / 180, it.earthAnomaly}, sines,
+               cosines);
   // Pluto: at most 20 passes; once a pass leaves E unchanged every later pass would too,
   // so the iteration stops there with the same result.
   if (!it.plutoDone) {
@@ -176,8 +164,9 @@ void PlutoOrbits(PlutoState& it) {
   const float e = it.plutoAnomaly;
   const double ee = it.earthAnomaly;
   const float er = static_cast<float>(e / k);
-  static const float q = static_cast<float>(std::pow((0.25387 + 1) / (1 - 0.25387), 0.5));
-  static const double qe = std::pow((0.016718 + 1) / (1 - 0.016718), 0.5);
+  constexpr double kP = kPlutoEccentricity, kE = kEarthEccentricity;
+  static const float q = static_cast<float>(std::pow((kP + 1) / (1 - kP), 0.5));
+  static const double qe = std::pow((kE + 1) / (1 - kE), 0.5);
   Pair sinHalf, cosHalf;
   fast::SinCos(Pair{er / 2.0, ee / 2}, sinHalf, cosHalf);
   const Pair anomalies = fast::Atan(sinHalf / cosHalf * Pair{q, qe}) * 2 * k;
@@ -189,8 +178,8 @@ void PlutoOrbits(PlutoState& it) {
   // l - 109.941 and of the inclination 17.137.
   Quad sines, cosines;
   fast::SinCosDeg(Quad{v, it.le - 102.596403, l - 109.941, 17.137}, sines, cosines);
-  it.r = static_cast<float>(((1 - 0.25387 * 0.25387) / (0.25387 * cosines[0] + 1)) * 39.78459);
-  it.re = static_cast<float>((1 - 0.016718 * 0.016718) / (0.016718 * cosines[1] + 1));
+  it.r = static_cast<float>(((1 - kP * kP) / (kP * cosines[0] + 1)) * 39.78459);
+  it.re = static_cast<float>((1 - kE * kE) / (kE * cosines[1] + 1));
   const double sinNode = sines[2], cosNode = cosines[2];
   const double sinIncl = sines[3], cosIncl = cosines[3];
   it.sinPsi = sinNode * sinIncl;

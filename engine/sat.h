@@ -23,6 +23,17 @@ struct PlanetCorrections {
   double longitude = 0;      // Δl, applied to the final geocentric longitude
 };
 
+// The arguments every perturbation series is built from, at time T (Julian centuries
+// from JD 2415020.0): u = T / 5 + 0.1, a pure number, and the mean longitudes of Jupiter
+// (P), Saturn (Q), Uranus (S) and Neptune (G), degrees, never reduced.
+struct OuterMeanArguments {
+  double u, P, Q, S, G;
+};
+constexpr OuterMeanArguments OuterMeans(double T) {
+  return {T / 5 + 0.1, 3034.9061 * T + 237.47555, 1222.1139 * T + 265.9165,
+          428.4677 * T + 243.51721, 218.4901 * T + 83.76922};
+}
+
 // The shared arguments x1..x11 of the Jupiter and Saturn series; x[0] is unused.
 // x1 = T / 5 + 0.1 is a pure number; x2..x11 are degrees, never reduced (some are
 // negative, e.g. x6 and x8 at T = 0). Build it with PerturbationArguments: besides x it
@@ -46,8 +57,7 @@ PerturbationArgs PerturbationArguments(double T);
 
 // Jupiter from the arguments of PerturbationArguments(T): the same values as
 // JupiterPerturbations(T, elements), without forming the arguments a second time.
-PlanetCorrections JupiterPerturbations(const PerturbationArgs& args,
-                                       const ElementTables& elements);
+PlanetCorrections JupiterPerturbations(const PerturbationArgs& args, const ElementTables& elements);
 
 // Saturn ΔL, degrees.
 double SaturnMeanLongitude(const PerturbationArgs& args);
@@ -69,7 +79,6 @@ struct JupiterSaturn {
   PlanetCorrections jupiter;
   double saturnDeltaL = 0, saturnDeltaM = 0, saturnDeltaE = 0, saturnDeltaA = 0;
 };
-JupiterSaturn JupiterSaturnCorrections(const PerturbationArgs& args,
-                                       const ElementTables& elements);
+JupiterSaturn JupiterSaturnCorrections(const PerturbationArgs& args, const ElementTables& elements);
 
 }  // namespace zd

@@ -118,7 +118,7 @@ bool CheckTypedMoment(Program& p) {
   const bool batch = BatchRun(p);
   TimeReading time;
   for (;;) {
-    time = CheckTimeText(r.timeText);
+    time = batch ? CheckTimeText(r.timeText) : CheckTypedTimeText(r.timeText);
     if (time.accepted) break;
     if (batch) return false;
     WarningBeep(p);
@@ -140,12 +140,7 @@ bool CheckTypedMoment(Program& p) {
     WarningBeep(p);
   }
 
-  r.day = date.day;
-  r.month = r.monthCopy = date.month;
-  r.year = r.yearCopy = date.year;
-  r.hour = time.hour;
-  r.minute = time.minute;
-  r.ut = static_cast<double>(time.hour) + static_cast<double>(time.minute) / 60;
+  SetMomentNumbers(r, time, date);
   if (p.chart.state.kind != ChartKind::kTransit && !batch) LookUpTown(p);
   return true;
 }
@@ -166,6 +161,22 @@ SequenceResult ComputeChart(Program& p, const SequenceOptions& options) {
 
 SequenceResult ComputeChart(Program& p) {
   return ComputeChart(p, EntrySequenceOptions(p));
+}
+
+bool DataEntryCommand(Program& p) {
+  // What an abandoned entry puts back: the whole chart as it was, not only its name and
+  // time, so that no computed chart is left with another chart's texts.
+  const CurrentChart before = p.chart;
+  const std::string keptName = p.entry.keptName, keptTime = p.entry.keptTime;
+  p.chart.state.entryMode = EntryMode::kPlain;
+  p.chart.state.kind = ChartKind::kBirth;
+  p.chart.record.nameNotes.clear();
+  p.chart.derivedLabel.clear();
+  if (EnterBirthData(p)) return true;
+  p.chart = before;
+  p.entry.keptName = keptName;
+  p.entry.keptTime = keptTime;
+  return false;
 }
 
 bool EnterBirthData(Program& p) {
@@ -193,11 +204,16 @@ bool EnterBirthData(Program& p) {
   }
 }
 
-void EnterTransitMoment(Program& p) {
+bool EnterTransitMoment(Program& p) {
   BeforeDialog(p);
-  AskTime(p);
+  // The time is the transit dialog's first field: left blank (or Esc) it gives up the
+  // transit, as a blank name gives up a birth entry.
+  const std::string answer = EditAt(p, kTimeRow, kFieldCol, 5, {}, RefusedInRecordText);
+  if (AllBlank(answer)) return false;
+  p.chart.record.timeText = answer;
   CheckTypedMoment(p);
   ComputeChart(p);
+  return true;
 }
 
 bool EntryQuestions::Latitude(Chart& chart) {
@@ -275,26 +291,6 @@ bool EntryQuestions::DetailsCorrect(Chart&) {
   p.chart.computed = true;
   p.chart.derivedKind = DerivedKind::kRadix;
   return true;
-}
-
-void SaveRadixForTransit(Program& p) {
-  p.chart.derivedLabel = "Transits";
-  for (int k = kSun; k <= kPluto; ++k)
-    p.chart.tables.SecondPositions[k] = p.chart.tables.Positions[k];
-}
-
-void CombineTransitWithRadix(Program&) {}
-
-void RunTransits(Program& p) {
-  if (!ChartGuard(p)) return;
-  p.chart.state.kind = ChartKind::kTransit;
-  p.run.activity = Activity::kTransits;
-  p.chart.derivedKind = DerivedKind::kTransits;
-  SaveRadixForTransit(p);
-  OpenEntryWindow(p, ChartKind::kTransit);
-  EnterTransitMoment(p);
-  p.windows.Close();
-  CombineTransitWithRadix(p);
 }
 
 }  // namespace zd

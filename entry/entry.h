@@ -20,6 +20,12 @@ bool RefusedInRecordText(uint8_t c);
 // title "Enter " + the kind's text + " Data" at row 4, column 32.
 void OpenEntryWindow(Program& p, ChartKind kind);
 
+// The Data Entry command: sets the plain entry mode and a birth chart, empties the name and
+// the derived-chart label and runs EnterBirthData. An abandoned entry puts the whole chart
+// back as it was before the command (record, times, tables, computed flag and the kept
+// name and time). Returns true when a chart was computed and confirmed.
+bool DataEntryCommand(Program& p);
+
 // The Data Entry command's work, after the dispatch has set the plain entry mode, a birth
 // chart and emptied the name and the derived-chart label: the birth dialog and the
 // computation, started again from the name while "Details correct" is answered N. Returns
@@ -28,8 +34,9 @@ void OpenEntryWindow(Program& p, ChartKind kind);
 bool EnterBirthData(Program& p);
 
 // The transit moment: time and date in the "Transit" entry window the caller opened, then
-// the calculation for chart kind "Transit" at the radix's place.
-void EnterTransitMoment(Program& p);
+// the calculation for chart kind "Transit" at the radix's place. A time left blank (or
+// Esc) gives up: false, nothing changed but the screen.
+bool EnterTransitMoment(Program& p);
 
 // Checks the time text already set (asking it again at row 7 while it is refused), asks
 // and checks the date at row 9, sets the record's time and date numbers and, for a birth
@@ -65,18 +72,5 @@ class EntryQuestions : public SequenceQuestions {
  private:
   Program& p_;
 };
-
-// The Transits command: with no chart computed only the warning beep; otherwise a transit
-// chart, the Transits activity, derived kind kTransits, the radix set aside, the transit moment
-// entered and computed in its window, then combined with the radix.
-void RunTransits(Program& p);
-
-// Sets the derived-chart label to "Transits" and copies Positions 1 to 10 (the radix) into
-// SecondPositions.
-void SaveRadixForTransit(Program& p);
-
-// The last step of the Transits command, which puts the radix back into Positions and the
-// transit planets into SecondPositions. Left empty until the transit report is built.
-void CombineTransitWithRadix(Program& p);
 
 }  // namespace zd

@@ -9,11 +9,6 @@
 
 namespace zd {
 
-// The one rule for numbers typed as text: blanks are ignored wherever they stand; an
-// optional sign and the digits (with an optional decimal point) after it are read; reading
-// stops at the first other character; a text with no digits reads as 0.
-double ReadNumber(std::string_view text);
-
 struct TimeReading {
   bool accepted = false;
   float hour = 0, minute = 0;
@@ -22,6 +17,13 @@ struct TimeReading {
 // then hour = characters 1-2, minute = the last two characters. Accepted for hour 0..23 and
 // minute 0..59. "1230 " becomes "12:0 " (12 h 0 min); "12.30" becomes "12:30".
 TimeReading CheckTimeText(std::string& text);
+// The same reading of a text whose separator is left as it stands.
+TimeReading ReadTimeText(std::string_view text);
+// The check of a time the user has just typed: CheckTimeText, and refused unless the hour
+// (characters 1-2) and the minute (the last two characters) are digits, so that "0645"
+// (read as 06:5) and "ab:cd" (read as 00:00) are asked again. "06:45", "06.45" and
+// "06 45" read as 06:45. Texts read back from files keep the plain check.
+TimeReading CheckTypedTimeText(std::string& text);
 
 struct DateReading {
   bool accepted = false;
@@ -32,10 +34,24 @@ struct DateReading {
 // outside 0..31, day above 29 in February, above 30 in April, June, September, November.
 // Day 0 and 29 February of any year are accepted.
 DateReading CheckDateText(std::string& text);
+// The same reading of a text whose separators are left as they stand.
+DateReading ReadDateText(std::string_view text);
+
+// The record's moment numbers from the readings of its time and date: hour, minute, the
+// decimal UT hours (also as the house systems' moment), day, and the working and entered
+// month and year.
+void SetMomentNumbers(BirthRecord& rec, const TimeReading& time, const DateReading& date);
+
+// The birth record's numbers from its texts as they stand, checked or not (a loaded chart
+// file, a benchmark): the moment as SetMomentNumbers sets it; the latitude from
+// characters 1-2 and the last two, with the letter at character 3 when there is one; the
+// longitude and its letter as CheckLongitudeText reads a text of 5 or 6 characters (a
+// text of another length keeps the previous longitude and letter).
+void RecordNumbersFromTexts(BirthRecord& rec);
 
 struct LatitudeReading {
   bool accepted = false;
-  double latitude = 0;   // degrees + minutes / 60, never negative
+  double latitude = 0;  // degrees + minutes / 60, never negative
   char nsLetter = 'N';
 };
 // "ddXmm": exactly 5 characters, X (in upper case) N or S, degrees 0..89, minutes 0..59.

@@ -8,6 +8,7 @@
 #include "core/text.h"
 #include "engine/angles.h"
 #include "engine/calendar.h"
+#include "entry/moment_checks.h"
 #include "files/selector.h"
 
 namespace zd {
@@ -30,20 +31,6 @@ struct NumberRange {
 };
 constexpr NumberRange kTimeRanges[5] = {
     {"SVP", -360, 360}, {"JD", -1e7, 1e7}, {"GST", 0, 24}, {"LST", 0, 24}, {"Node", -360, 360}};
-
-// Characters pos..pos+len-1 (0-based) of a text, cut to what it holds.
-std::string_view Chars(std::string_view text, size_t pos, size_t len) {
-  if (pos >= text.size()) return {};
-  return text.substr(pos, len);
-}
-
-std::string_view LastChars(std::string_view text, size_t len) {
-  return text.size() <= len ? text : text.substr(text.size() - len);
-}
-
-char UpperChar(char c) {
-  return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
-}
 
 std::string NumberText(double x) {
   std::string s = ShortestForm(x);
@@ -235,27 +222,8 @@ void ApplyLoadedChart(Program& p, const ChartFileData& d) {
   c.state.zodiac = Zodiac::kTropical;
 
   // The date, time and place numbers from the texts.
-  rec.day = static_cast<float>(ReadNumber(Chars(rec.dateText, 0, 2)));
-  rec.month = static_cast<float>(ReadNumber(Chars(rec.dateText, 3, 2)));
-  rec.year = static_cast<float>(ReadNumber(LastChars(rec.dateText, 4)));
-  rec.monthCopy = rec.month;
-  rec.yearCopy = rec.year;
-  rec.hour = static_cast<float>(ReadNumber(Chars(rec.timeText, 0, 2)));
-  rec.minute = static_cast<float>(ReadNumber(LastChars(rec.timeText, 2)));
-  rec.ut = static_cast<double>(rec.hour) + static_cast<double>(rec.minute) / 60;
-  rec.houseUt = rec.ut;
+  RecordNumbersFromTexts(rec);
   c.times.T = JulianCenturies(c.times.JD);
-
-  rec.latitude = ReadNumber(Chars(rec.latText, 0, 2)) + ReadNumber(LastChars(rec.latText, 2)) / 60;
-  if (rec.latText.size() >= 3) rec.nsLetter = UpperChar(rec.latText[2]);
-  const size_t lonLength = rec.lonText.size();
-  if (lonLength == 5 || lonLength == 6) {
-    const size_t degreeChars = lonLength - 3;
-    rec.longitude =
-        ReadNumber(Chars(rec.lonText, 0, degreeChars)) + ReadNumber(LastChars(rec.lonText, 2)) / 60;
-    rec.longitudeSingle = static_cast<float>(rec.longitude);
-    rec.ewLetter = UpperChar(rec.lonText[degreeChars]);
-  }
   // The weekday is not kept: the reports derive it from JD when they print it.
 
   c.derivedKind = DerivedKind::kRadix;
@@ -295,7 +263,7 @@ void LoadChartFile(Program& p) {
   ChartFileData data;
   std::string error;
   if (!ParseChartFile(text, data, error)) {
-    std::string name = chosen.substr(chosen.find_last_of("\\/") + 1);
+    std::string name = chosen.substr(chosen.find_last_of(kPathSeparators) + 1);
     MessageBox(p, name.substr(0, 12) + " " + error, WindowAttr(p));
     return;
   }

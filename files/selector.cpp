@@ -11,10 +11,6 @@ namespace zd {
 
 namespace {
 
-bool IsSeparator(char c) {
-  return c == '\\' || c == '/';
-}
-
 bool IllegalNameChar(unsigned char c) {
   if (c <= 32) return true;
   static constexpr std::string_view kIllegal = "/\\[]:|<>+=;,\"";
@@ -60,7 +56,7 @@ std::string Shown(const std::string& name) {
 }  // namespace
 
 bool DirectoryTest(const FileSystem& fs, std::string& path) {
-  if (path.size() > 3 && IsSeparator(path.back())) path.pop_back();
+  if (path.size() > 3 && IsPathSeparator(path.back())) path.pop_back();
   return fs.DirectoryExists(path);
 }
 
@@ -76,7 +72,7 @@ bool LegalName(std::string_view name) {
 std::string NormalisePattern(std::string_view pattern) {
   std::string s(pattern);
   if (s.size() == 2 && s[1] == ':') return s + "\\";
-  if (s.size() > 2 && s[1] == ':' && !IsSeparator(s[2])) s.insert(2, "\\");
+  if (s.size() > 2 && s[1] == ':' && !IsPathSeparator(s[2])) s.insert(2, "\\");
   return s;
 }
 
@@ -95,7 +91,7 @@ int GridColumn(int k) {
 
 std::string SelectorTitle(std::string_view directory, std::string_view namePart) {
   std::string dir(directory);
-  if (dir.size() > 3 && !IsSeparator(dir.back())) dir += '\\';
+  if (dir.size() > 3 && !IsPathSeparator(dir.back())) dir += '\\';
   std::string title = " " + Upper(dir + std::string(namePart));
   if (title.size() > 50) title = title.substr(0, 49) + " ";
   return title;
@@ -114,7 +110,7 @@ std::string SelectFile(Program& p, std::string_view pattern, uint8_t windowAttr,
     dir = whole;
     namePart = "*.*";
   } else {
-    size_t cut = whole.find_last_of("\\/");
+    size_t cut = whole.find_last_of(kPathSeparators);
     if (cut == std::string::npos) {
       namePart = whole;
     } else {
@@ -124,7 +120,7 @@ std::string SelectFile(Program& p, std::string_view pattern, uint8_t windowAttr,
   }
   // 4.
   if (dir.empty()) dir = home;
-  if (dir.size() > 3 && IsSeparator(dir.back())) dir.pop_back();
+  if (dir.size() > 3 && IsPathSeparator(dir.back())) dir.pop_back();
 
   // 5-6.
   if (!DirectoryTest(p.fs, dir)) {
@@ -224,7 +220,7 @@ std::string SelectFile(Program& p, std::string_view pattern, uint8_t windowAttr,
   restorer.RestoreNow();
   if (choice.empty()) return "";
   std::string result = Upper(dir);
-  if (!IsSeparator(result.back())) result += '\\';
+  if (!IsPathSeparator(result.back())) result += '\\';
   return result + choice;
 }
 

@@ -22,10 +22,6 @@
 namespace zd {
 namespace {
 
-bool IsSeparator(char c) {
-  return c == '\\' || c == '/';
-}
-
 char FoldCase(char c) {
   return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
 }
@@ -302,15 +298,15 @@ std::string FileSystem::HostPath(std::string_view dosPath) const {
   char drive = DriveOf(dosPath);
   CheckDrive(drive, dosPath);
   std::string_view rest = drive ? dosPath.substr(2) : dosPath;
-  bool absolute = !rest.empty() && IsSeparator(rest[0]);
+  bool absolute = !rest.empty() && IsPathSeparator(rest[0]);
 
   std::string host = absolute ? "/" : "";
   bool existing = true;  // every component so far exists, so the next one can be looked up
   size_t i = 0;
   while (i < rest.size()) {
-    while (i < rest.size() && IsSeparator(rest[i])) ++i;
+    while (i < rest.size() && IsPathSeparator(rest[i])) ++i;
     size_t start = i;
-    while (i < rest.size() && !IsSeparator(rest[i])) ++i;
+    while (i < rest.size() && !IsPathSeparator(rest[i])) ++i;
     if (i == start) break;
     std::string name(rest.substr(start, i - start));
     if (existing && name != "." && name != "..") {
@@ -469,7 +465,7 @@ std::vector<std::string> FileSystem::Find(std::string_view dosPattern) const {
   CheckDrive(drive, dosPattern);
   size_t split = drive ? 2 : 0;
   for (size_t i = split; i < dosPattern.size(); ++i)
-    if (IsSeparator(dosPattern[i])) split = i + 1;
+    if (IsPathSeparator(dosPattern[i])) split = i + 1;
   std::string_view dirPart = dosPattern.substr(0, split);
   std::string_view namePart = dosPattern.substr(split);
   if (namePart.empty()) return {};
@@ -541,7 +537,7 @@ bool FileSystem::DirectoryExists(std::string_view dosPath) const {
 std::string JoinPath(std::string_view dir, std::string_view name) {
   if (dir.empty()) return std::string(name);
   std::string s(dir);
-  if (s.back() != '\\' && s.back() != '/') s += '\\';
+  if (!IsPathSeparator(s.back())) s += '\\';
   return s + std::string(name);
 }
 

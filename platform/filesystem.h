@@ -16,6 +16,12 @@
 
 namespace zd {
 
+// The path separators of a DOS path: "\" and "/" alike.
+inline constexpr std::string_view kPathSeparators = "\\/";
+constexpr bool IsPathSeparator(char c) {
+  return c == '\\' || c == '/';
+}
+
 // dir + "\" + name, without doubling a final separator; an empty dir gives the name alone
 // (the working directory); a bare drive "C:" stands for its root.
 std::string JoinPath(std::string_view dir, std::string_view name);

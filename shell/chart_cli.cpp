@@ -9,10 +9,12 @@
 #include <thread>
 #include <vector>
 
+#include "core/text.h"
 #include "engine/chart.h"
 #include "engine/houses.h"
 #include "engine/sequence.h"
 #include "entry/moment_checks.h"
+#include "platform/timezones.h"
 
 namespace zd {
 
@@ -108,11 +110,86 @@ class JsonWriter {
   char* end_ = buf_ + sizeof buf_;
 };
 
+// "DD/MM/YYYY HH:MM", with ":SS" when the seconds are not 0.
+std::string MomentText(const CivilTime& t) {
+  char buf[48];
+  int n = std::snprintf(buf, sizeof buf, "%02d/%02d/%04d %02d:%02d", t.day, t.month, t.year, t.hour,
+                        t.minute);
+  if (t.second != 0) n += std::snprintf(buf + n, sizeof buf - n, ":%02d", t.second);
+  return std::string(buf, static_cast<size_t>(n));
+}
+
+// "UT+1", "UT-4", "UT+5:30", "UT+0:19:32".
+std::string OffsetText(long seconds) {
+  const long a = seconds < 0 ? -seconds : seconds;
+  std::string out = seconds < 0 ? "UT-" : "UT+";
+  out += std::to_string(a / 3600);
+  char buf[16];
+  if (a % 3600 != 0) {
+    std::snprintf(buf, sizeof buf, ":%02ld", a / 60 % 60);
+    out += buf;
+  }
+  if (a % 60 != 0) {
+    std::snprintf(buf, sizeof buf, ":%02ld", a % 60);
+    out += buf;
+  }
+  return out;
+}
+
+// The typed local date and time in the zone as one UT reading, or false with *error.
+bool LocalToUt(const LocalZone& zone, const DateReading& d, const TimeReading& t,
+               std::string_view date, std::string_view time, ZoneReading& reading,
+               std::string& error) {
+  CivilTime local;
+  local.year = static_cast<int>(d.year);
+  local.month = static_cast<int>(d.month);
+  local.day = static_cast<int>(d.day);
+  local.hour = static_cast<int>(t.hour);
+  local.minute = static_cast<int>(t.minute);
+  const LocalTimeConversion c = LocalToUniversal(zone.name, local);
+  switch (c.kind) {
+    case LocalTimeKind::kNoDatabase:
+      error = "zone: the time-zone database cannot be read (" + c.reason + "; install tzdata)";
+      return false;
+    case LocalTimeKind::kUnknownZone:
+      Quoted(error, "zone", zone.name,
+             "no such time zone (zodiora --zones PATTERN lists the names)");
+      return false;
+    case LocalTimeKind::kUnique:
+      reading = c.earlier;
+      return true;
+    case LocalTimeKind::kNonexistent:
+    case LocalTimeKind::kAmbiguous:
+      break;
+  }
+  if (zone.choice != ZoneChoice::kNeither) {
+    reading = zone.choice == ZoneChoice::kEarlier ? c.earlier : c.later;
+    return true;
+  }
+  std::string reason(date);
+  reason += ' ';
+  reason += time;
+  reason += c.kind == LocalTimeKind::kNonexistent
+                ? " did not exist in " + std::string(zone.name) + " (the clocks skipped it)"
+                : " happened twice in " + std::string(zone.name) + " (the clocks went back)";
+  reason += ": --earlier reads it as " + MomentText(c.earlier.ut) + " UT (" +
+            OffsetText(c.earlier.offsetSeconds) + "), --later as " + MomentText(c.later.ut) +
+            " UT (" + OffsetText(c.later.offsetSeconds) + ")";
+  Quoted(error, "time", time, reason);
+  return false;
+}
+
 }  // namespace
 
 bool ChartJson(std::string_view date, std::string_view time, std::string_view latitude,
                std::string_view longitude, int harmonic, char modeLetter, std::string& json,
                std::string& error) {
+  return ChartJson(date, time, latitude, longitude, LocalZone{}, harmonic, modeLetter, json, error);
+}
+
+bool ChartJson(std::string_view date, std::string_view time, std::string_view latitude,
+               std::string_view longitude, const LocalZone& zone, int harmonic, char modeLetter,
+               std::string& json, std::string& error) {
   // One record reused for every line: no allocation once the texts have their capacity.
   static thread_local Chart chart;
   chart = Chart{};
@@ -160,13 +237,23 @@ bool ChartJson(std::string_view date, std::string_view time, std::string_view la
 
   rec.latText.assign(latitude);
   rec.lonText.assign(longitude);
-  rec.hour = t.hour;
-  rec.minute = t.minute;
-  rec.ut = static_cast<double>(t.hour) + static_cast<double>(t.minute) / 60;
-  rec.houseUt = rec.ut;
-  rec.day = d.day;
-  rec.month = rec.monthCopy = d.month;
-  rec.year = rec.yearCopy = d.year;
+  SetMomentNumbers(rec, t, d);
+  ZoneReading reading;
+  const bool zoned = !zone.name.empty();
+  if (zoned) {
+    if (!LocalToUt(zone, d, t, date, time, reading, error)) return false;
+    // The record holds the moment in UT, as the entry dialogs would have it typed.
+    const CivilTime& u = reading.ut;
+    const std::string text = MomentText(u);
+    rec.dateText.assign(text, 0, 10);
+    rec.timeText.assign(text, 11, 5);
+    rec.hour = static_cast<float>(u.hour);
+    rec.minute = static_cast<float>(u.minute);
+    rec.ut = rec.houseUt = u.hour + u.minute / 60.0 + u.second / 3600.0;
+    rec.day = static_cast<float>(u.day);
+    rec.month = rec.monthCopy = static_cast<float>(u.month);
+    rec.year = rec.yearCopy = static_cast<float>(u.year);
+  }
   chart.state.kind = ChartKind::kBirth;
   chart.state.entryMode = EntryMode::kPlain;
   chart.state.zodiac = Zodiac::kTropical;
@@ -189,7 +276,17 @@ bool ChartJson(std::string_view date, std::string_view time, std::string_view la
 
   JsonWriter w;
   const ChartTimes& times = chart.times;
-  w.Raw("{\"JD\":");
+  w.Raw("{");
+  if (zoned) {
+    w.Raw("\"UT\":\"");
+    w.Raw(MomentText(reading.ut));
+    w.Raw("\",\"Zone\":\"");
+    w.Raw(zone.name);  // a name the database knows: letters, digits, "/", "_", "+", "-"
+    w.Raw("\",\"Offset\":");
+    w.Num(static_cast<double>(reading.offsetSeconds) / 3600);
+    w.Raw(",");
+  }
+  w.Raw("\"JD\":");
   w.Num(times.JD);
   w.Raw(",\"T\":");
   w.Num(times.T);
@@ -231,9 +328,9 @@ namespace {
 void Usage(std::FILE* err) {
   std::fputs(
       "usage: zodiora --chart DD/MM/YYYY HH:MM LATITUDE LONGITUDE [--harmonic N] "
-      "[--mode-letter R]\n"
-      "       zodiora --chart - [--harmonic N] [--mode-letter R]   (one chart per line on "
-      "standard input)\n"
+      "[--mode-letter R] [--zone ZONE [--earlier | --later]]\n"
+      "       zodiora --chart - [options]   (one chart per line on standard input, an "
+      "optional fifth field its zone)\n"
       "(see zodiora --help)\n",
       err);
 }
@@ -320,8 +417,10 @@ class LineReader {
 
 // Computes one input line: its JSON line (with line end) goes to out, or its message to err.
 // Returns false for a refused line; empty lines give nothing.
-bool ChartLine(const InputLine& input, long lineNo, int harmonic, char modeLetter,
-               std::string& json, std::string& error, std::string& out, std::string& err) {
+// A fifth field names the zone of the line's time (else the --zone of the command line).
+bool ChartLine(const InputLine& input, long lineNo, const LocalZone& zone, int harmonic,
+               char modeLetter, std::string& json, std::string& error, std::string& out,
+               std::string& err) {
   const std::string_view line = input.text;
   char prefix[64];
   std::snprintf(prefix, sizeof prefix, "zodiora --chart: line %ld: ", lineNo);
@@ -336,17 +435,21 @@ bool ChartLine(const InputLine& input, long lineNo, int harmonic, char modeLette
     err += "bad character (NUL) at column " + std::to_string(nul + 1) + "\n";
     return false;
   }
-  std::string_view f[4];
-  const int n = SplitFields(line, f, 4);
+  std::string_view f[5];
+  const int n = SplitFields(line, f, 5);
   if (n == 0) return true;
-  if (n != 4) {
+  if (n != 4 && n != 5) {
     err += prefix;
-    err += "expected four fields DD/MM/YYYY HH:MM LATITUDE LONGITUDE, found ";
+    err +=
+        "expected four fields DD/MM/YYYY HH:MM LATITUDE LONGITUDE and an optional zone, "
+        "found ";
     err += std::to_string(n);
     err += '\n';
     return false;
   }
-  if (!ChartJson(f[0], f[1], f[2], f[3], harmonic, modeLetter, json, error)) {
+  LocalZone lineZone = zone;
+  if (n == 5) lineZone.name = f[4];
+  if (!ChartJson(f[0], f[1], f[2], f[3], lineZone, harmonic, modeLetter, json, error)) {
     err += prefix;
     err += error;
     err += '\n';
@@ -391,7 +494,8 @@ int StreamFailure(std::FILE* err, const char* what, const std::string& why) {
 // The many-charts mode. Lines are taken in blocks; the charts of a block are computed by
 // a few threads at once, each on its own contiguous share with its own chart record (the
 // engine keeps no shared state), and their output is written in input order.
-int RunChartLines(std::FILE* in, std::FILE* out, std::FILE* err, int harmonic, char modeLetter) {
+int RunChartLines(std::FILE* in, std::FILE* out, std::FILE* err, const LocalZone& zone,
+                  int harmonic, char modeLetter) {
   constexpr size_t kBlock = 8192;
   const unsigned hardware = std::thread::hardware_concurrency();
   const size_t workers = std::clamp<size_t>(hardware == 0 ? 1 : hardware, 1, 8);
@@ -417,8 +521,8 @@ int RunChartLines(std::FILE* in, std::FILE* out, std::FILE* err, int harmonic, c
       share.failed = false;
       const size_t end = std::min(n, (w + 1) * per);
       for (size_t i = w * per; i < end; ++i) {
-        if (!ChartLine(lines[i], firstLine + static_cast<long>(i), harmonic, modeLetter, share.json,
-                       share.error, share.out, share.err)) {
+        if (!ChartLine(lines[i], firstLine + static_cast<long>(i), zone, harmonic, modeLetter,
+                       share.json, share.error, share.out, share.err)) {
           share.failed = true;
         }
       }
@@ -451,6 +555,7 @@ int RunChartLines(std::FILE* in, std::FILE* out, std::FILE* err, int harmonic, c
 int RunChartCli(int argc, char** argv, std::FILE* in, std::FILE* out, std::FILE* err) {
   int harmonic = 9;  // the shipped settings' harmonic number
   char modeLetter = 0;
+  LocalZone zone;
   std::string_view positional[5];
   int npos = 0;
   for (int i = 2; i < argc; ++i) {
@@ -481,6 +586,20 @@ int RunChartCli(int argc, char** argv, std::FILE* in, std::FILE* out, std::FILE*
       const size_t p = v.find_first_not_of(' ');
       modeLetter = p == std::string_view::npos ? 0 : v[p];
       if (modeLetter >= 'a' && modeLetter <= 'z') modeLetter = static_cast<char>(modeLetter - 32);
+    } else if (a == "--zone") {
+      if (i + 1 >= argc || argv[i + 1][0] == '\0') {
+        std::fputs("zodiora --chart: zone: a zone name must follow --zone (see zodiora --help)\n",
+                   err);
+        return 2;
+      }
+      zone.name = argv[++i];
+    } else if (a == "--earlier" || a == "--later") {
+      const ZoneChoice choice = a == "--earlier" ? ZoneChoice::kEarlier : ZoneChoice::kLater;
+      if (zone.choice != ZoneChoice::kNeither && zone.choice != choice) {
+        std::fputs("zodiora --chart: --earlier and --later exclude each other\n", err);
+        return 2;
+      }
+      zone.choice = choice;
     } else if (a.size() > 1 && a[0] == '-' && !(a[1] >= '0' && a[1] <= '9')) {
       std::fprintf(err, "zodiora --chart: unknown option \"%.*s\" (see zodiora --help)\n",
                    static_cast<int>(a.size()), a.data());
@@ -494,13 +613,18 @@ int RunChartCli(int argc, char** argv, std::FILE* in, std::FILE* out, std::FILE*
 
   std::string json, error;
   json.reserve(1024);
-  if (npos == 1 && positional[0] == "-") return RunChartLines(in, out, err, harmonic, modeLetter);
+  if (npos == 1 && positional[0] == "-")
+    return RunChartLines(in, out, err, zone, harmonic, modeLetter);
   if (npos != 4) {
     Usage(err);
     return 2;
   }
-  if (!ChartJson(positional[0], positional[1], positional[2], positional[3], harmonic, modeLetter,
-                 json, error)) {
+  if (zone.name.empty() && zone.choice != ZoneChoice::kNeither) {
+    std::fputs("zodiora --chart: --earlier and --later need --zone (see zodiora --help)\n", err);
+    return 2;
+  }
+  if (!ChartJson(positional[0], positional[1], positional[2], positional[3], zone, harmonic,
+                 modeLetter, json, error)) {
     std::fprintf(err, "zodiora --chart: %s\n", error.c_str());
     return 2;
   }

@@ -45,6 +45,16 @@ CommandLine ParseCommandLine(int argc, const char* const* argv) {
       c.mode = CommandMode::kChart;
       c.chartIndex = i;
       return c;
+    } else if (a == "--zones") {
+      if (i + 1 >= argc) return Refused("--zones needs a pattern");
+      c.mode = CommandMode::kZones;
+      c.zonesPattern = argv[++i];
+      if (i + 1 < argc)
+        return Refused("unexpected \"" + std::string(argv[i + 1]) + "\" after --zones " +
+                       c.zonesPattern);
+      if (!c.words.empty())
+        return Refused("\"" + c.words.front() + "\" before --zones is not an option");
+      return c;
     } else {
       return Refused("unknown option \"" + std::string(a) + "\"");
     }
@@ -56,6 +66,7 @@ const char* HelpText() {
   return "Usage: zodiora [-C DIR] [MODE-LETTER]\n"
          "       zodiora --chart DD/MM/YYYY HH:MM LATITUDE LONGITUDE [CHART-OPTIONS]\n"
          "       zodiora --chart - [CHART-OPTIONS] < FILE\n"
+         "       zodiora --zones PATTERN\n"
          "       zodiora --help | --version\n"
          "\n"
          "Without a mode, starts the astrology workstation on the terminal (80 by 25).\n"
@@ -71,12 +82,23 @@ const char* HelpText() {
          "each line of standard input holds one chart: date time latitude longitude.\n"
          "  --harmonic N       the harmonic number, -99 to 999 (default 9)\n"
          "  --mode-letter L    as MODE-LETTER above\n"
+         "  --zone ZONE        the time is local civil time in ZONE, a name of the\n"
+         "                     time-zone database (Europe/London), turned into UT by\n"
+         "                     the database's history; a fifth field of a line of\n"
+         "                     \"-\" names that line's zone. The JSON then begins with\n"
+         "                     \"UT\", \"Zone\" and \"Offset\" (hours)\n"
+         "  --earlier, --later a local time that the clocks skipped or showed twice\n"
+         "                     is refused with its two readings; these take the\n"
+         "                     earlier or the later UT moment of the two\n"
          "\n"
+         "  --zones PATTERN    list the time-zone names that contain PATTERN (letter\n"
+         "                     case ignored)\n"
          "  --help             show this text\n"
          "  --version          show the version\n"
          "\n"
-         "Exit status: 0 done, 1 the program could not start or run, 2 a refused\n"
-         "command line or chart input. The manual: man zodiora.\n";
+         "Exit status: 0 done, 1 the program could not start or run (or --zones\n"
+         "found no name), 2 a refused command line or chart input. The manual: man\n"
+         "zodiora.\n";
 }
 
 std::string VersionText() {

@@ -10,6 +10,7 @@ namespace zd {
 enum class CommandMode {
   kWorkstation,  // the interactive program (the default)
   kChart,        // --chart: charts as JSON lines
+  kZones,        // --zones PATTERN: the time-zone names that contain PATTERN
   kHelp,         // --help, -h
   kVersion,      // --version
   kRefused,      // an unknown option or a missing argument (exit status 2)
@@ -20,6 +21,7 @@ struct CommandLine {
   std::string dir;                 // -C DIR / --dir DIR; empty when not given
   std::vector<std::string> words;  // the workstation's words (the mode letter is taken from them)
   int chartIndex = 0;              // kChart: the index of "--chart" in argv
+  std::string zonesPattern;        // kZones
   std::string message;             // kRefused: the one-line message (without line end)
 };
 

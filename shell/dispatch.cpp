@@ -2,10 +2,13 @@
 
 #include "analysis/ascii.h"
 #include "analysis/aspects.h"
+#include "analysis/derived.h"
 #include "analysis/details.h"
 #include "analysis/housetable.h"
 #include "core/prompts.h"
 #include "entry/entry.h"
+#include "entry/gazetteer.h"
+#include "entry/timetables.h"
 #include "files/batch.h"
 #include "files/chartfile.h"
 #include "files/utilities.h"
@@ -29,6 +32,44 @@ void Shell(Program& p) {
   p.interpreter.Run("Type EXIT to return to ZD");
 }
 
+// The derived charts' entry steps, from the entry dialogs.
+class EntryDerivedSteps : public DerivedChartSteps {
+ public:
+  explicit EntryDerivedSteps(Program& p) : p_(p) {}
+  void LookUpTown() override { zd::LookUpTown(p_); }
+  SequenceResult ComputeFromJulianDay() override {
+    p_.chart.record.houseUt = p_.chart.record.ut;
+    EntryQuestions questions(p_);
+    return RunCalculationSequence(p_.chart, questions, EntrySequenceOptions(p_),
+                                  SequenceStart::kFromJulianDay);
+  }
+  bool EnterTransitMoment() override {
+    OpenEntryWindow(p_, ChartKind::kTransit);
+    const bool entered = zd::EnterTransitMoment(p_);
+    p_.windows.Close();
+    return entered;
+  }
+
+ private:
+  Program& p_;
+};
+
+// The summer-time table of a Time command: Britain 31 to Holland 35.
+int SummerTimeTableOf(int number) {
+  switch (number) {
+    case command::kBritain:
+      return timetable::kBritain;
+    case command::kFrance:
+      return timetable::kFrance;
+    case command::kGermany:
+      return timetable::kGermany;
+    case command::kSpain:
+      return timetable::kSpain;
+    default:
+      return timetable::kHolland;
+  }
+}
+
 }  // namespace
 
 After RunCommand(Program& p, int number) {
@@ -39,12 +80,16 @@ After RunCommand(Program& p, int number) {
     case command::kPut:  // Files: Put
       PutCommand(p);
       return After::kRestoreBar;
-    case command::kProgressions:  // Predict: Progressions
-      ChartGuard(p);
+    case command::kProgressions: {  // Predict: Progressions
+      EntryDerivedSteps steps(p);
+      if (ChartGuard(p)) Progression(p, steps);
       return After::kRestoreBar;
-    case command::kTransits:  // Predict: Transits
-      RunTransits(p);
+    }
+    case command::kTransits: {  // Predict: Transits
+      EntryDerivedSteps steps(p);
+      TransitCommand(p, steps);
       return After::kRestoreBar;
+    }
     case command::kDirectory:  // Files: Directory
       return DirectoryDialog(p) ? After::kRestoreBar : After::kNothing;
     case command::kShell:  // Files: Shell
@@ -57,11 +102,7 @@ After RunCommand(Program& p, int number) {
       Quit(p);
       return After::kNothing;
     case command::kDataEntry:  // Data: Data Entry
-      p.chart.state.entryMode = EntryMode::kPlain;
-      p.chart.state.kind = ChartKind::kBirth;
-      p.chart.record.nameNotes.clear();
-      p.chart.derivedLabel.clear();
-      EnterBirthData(p);
+      DataEntryCommand(p);
       return After::kRestoreBar;
     case command::kBatchCreate:  // Data: Batch Create
       CreateBatchFile(p);
@@ -101,26 +142,32 @@ After RunCommand(Program& p, int number) {
         HousesCommand(p);
       }
       return After::kRestoreBar;
-    case command::kSolar:  // Predict: Solar
+    case command::kSolar: {  // Predict: Solar (refused while the chart is itself a solar return)
       if (p.chart.derivedLabel.rfind("SSR", 0) == 0) {
         WarningBeep(p);
         return After::kRestoreBar;
       }
-      if (ChartGuard(p)) {
-      }
-      p.windows.Close();
+      EntryDerivedSteps steps(p);
+      if (ChartGuard(p)) SolarReturn(p, steps);
+      p.windows.Close();  // the solar return's window, or the menu when there was none
       return After::kRestoreBar;
+    }
     case command::kKalachakra:      // Predict: Kalachakra
     case command::kPredictWestern:  // Predict: Western
     case command::kPredict:         // Predict: Predict
       MessageBox(p, "This function is not available");
       return After::kRestoreBar;
-    case command::kBritain:
+    case command::kBritain:  // Time: the summer-time tables
     case command::kFrance:
     case command::kGermany:
     case command::kSpain:
-    case command::kHolland:       // Time: summer-time tables
+    case command::kHolland:
+      p.entry.timeTableCode = SummerTimeTableOf(number);
+      SummerTimeCommand(p);
+      return After::kRestoreBar;
     case command::kUnitedStates:  // Time: United States
+      p.entry.timeTableCode = timetable::kUnitedStates;
+      ShowTimeZoneTable(p, HighlightAttr(p));
       return After::kRestoreBar;
     case command::kUtilities:  // Other: Utilities
       FileUtilities(p);

@@ -37,7 +37,7 @@ int RunInteractive(const std::vector<std::string>& words) {
     int status = RunProgram(program, words);
     terminal.Close();
     return status;
-  } catch (const FatalError& e) {
+  } catch (const RunError& e) {  // only a fatal error leaves RunProgram
     terminal.Close();
     std::fprintf(stderr, "zodiora: %s\n", e.what());
     return 1;

@@ -1,3 +1,5 @@
 #include "shell/zodiora.h"
 
-int main(int argc, char** argv) { return zd::Main(argc, argv); }
+int main(int argc, char** argv) {
+  return zd::Main(argc, argv);
+}

@@ -86,14 +86,14 @@ void LoadNameTables(Program& p) {
   try {
     text = p.fs.ReadText(kNamesFile);
   } catch (const RunError& e) {
-    throw FatalError(std::string("Cannot read the name tables file ") + kNamesFile + ": " +
-                     e.what());
+    throw RunError(ErrorKind::kFatal,
+                   std::string("Cannot read the name tables file ") + kNamesFile + ": " + e.what());
   }
   NameTables names;
   int count = 0;
   if (!ParseNameTables(text, names, &count))
-    throw FatalError(std::string("The name tables file ") + kNamesFile + " holds " +
-                     std::to_string(count) + " of its 95 items");
+    throw RunError(ErrorKind::kFatal, std::string("The name tables file ") + kNamesFile +
+                                          " holds " + std::to_string(count) + " of its 95 items");
   p.names = names;
 }
 
@@ -115,6 +115,7 @@ void StartUp(Program& p, const std::vector<std::string>& words) {
 void RedrawMainScreen(Program& p) {
   p.windows.CloseAll();
   p.graphics.TextMode();
+  p.wheel.chartScreen = false;
   p.screen.SetRows(25);
   p.screen.SetViewport(2, 24);
   p.screen.SetColours(p.settings.desktopText, p.settings.desktopBackground);
@@ -235,6 +236,7 @@ int RunProgram(Program& p, const std::vector<std::string>& words) {
     StartUp(p, words);
     DrawFreshMainScreen(p);
   } catch (const RunError& e) {
+    if (e.Fatal()) throw;
     pending = e;
   }
   for (;;) {
@@ -244,6 +246,7 @@ int RunProgram(Program& p, const std::vector<std::string>& words) {
       try {
         ErrorTrap(p, e);
       } catch (const RunError& again) {
+        if (again.Fatal()) throw;
         // The trap's own work failed (for example zd.ini cannot be written): the general
         // branch shows why and draws the main screen.
         p.run.activity = Activity::kNone;
@@ -255,6 +258,7 @@ int RunProgram(Program& p, const std::vector<std::string>& words) {
       MainLoop(p);
       return 0;
     } catch (const RunError& e) {
+      if (e.Fatal()) throw;
       pending = e;
     }
   }

@@ -1,7 +1,6 @@
 // Start-up, the main screen, the main loop, the error trap and the end of the program.
 #pragma once
 
-#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -10,17 +9,12 @@
 
 namespace zd {
 
-// An error after which the program cannot go on (the name tables cannot be read): the
-// terminal is restored, the message printed and the program ends with a failure status.
-class FatalError : public std::runtime_error {
- public:
-  using std::runtime_error::runtime_error;
-};
-
 // The mode letter from the command-line words: the first non-blank character, upper case.
 std::string ModeLetterFrom(const std::vector<std::string>& words);
 
-// Runs the program from start-up to Quit. Returns the exit status (0 after Quit).
+// Runs the program from start-up to Quit. Returns the exit status (0 after Quit). A fatal
+// RunError (ErrorKind::kFatal) is not trapped: it leaves RunProgram for the caller to end
+// the program with its message.
 int RunProgram(Program& p, const std::vector<std::string>& words);
 
 // Start-up steps before the first drawing (settings, screen mode test, glyphs, chart reset).
@@ -44,7 +38,7 @@ void ReadSettings(Program& p);
 Settings StoredSettings(const Program& p);
 void WriteSettingsOneLine(Program& p);
 void WriteSettingsPerLine(Program& p);
-// zd2.arr into the name tables; throws FatalError when missing or short.
+// zd2.arr into the name tables; throws a fatal RunError when missing or short.
 void LoadNameTables(Program& p);
 
 // How long one pass of the main loop waits for a key.

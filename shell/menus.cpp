@@ -4,6 +4,7 @@
 
 #include "core/prompts.h"
 #include "shell/dispatch.h"
+#include "shell/help.h"
 
 namespace zd {
 
@@ -234,7 +235,8 @@ int MenuKey(Program& p, const Key& key) {
       case keys::kF2:
         return command::kLoad;
       case keys::kF1:
-        return 0;  // reserved for the on-line help of the open menu
+        ShowHelp(p);
+        return 0;
       default:
         for (int i = 1; i <= 7; ++i)
           if (kMenus[i].altScan == key.code) {

@@ -8,12 +8,34 @@
 #include <string>
 #include <vector>
 
+#include "platform/timezones.h"
 #include "shell/chart_cli.h"
 #include "shell/command_line.h"
 #include "shell/interactive.h"
 #include "shell/start_dir.h"
 
 namespace zd {
+
+namespace {
+
+// --zones PATTERN: one name a line; status 1 when none matches.
+int ListZones(const std::string& pattern) {
+  std::vector<std::string> names;
+  std::string error;
+  if (!ZoneNamesContaining(pattern, names, error)) {
+    std::fprintf(stderr, "zodiora: the time-zone database cannot be read (%s; install tzdata)\n",
+                 error.c_str());
+    return 1;
+  }
+  for (const std::string& n : names) std::printf("%s\n", n.c_str());
+  if (names.empty()) {
+    std::fprintf(stderr, "zodiora: no time-zone name contains \"%s\"\n", pattern.c_str());
+    return 1;
+  }
+  return 0;
+}
+
+}  // namespace
 
 int Main(int argc, char** argv) {
   const CommandLine c = ParseCommandLine(argc, argv);
@@ -30,6 +52,8 @@ int Main(int argc, char** argv) {
     case CommandMode::kChart:
       // The chart mode reads its arguments from argv[1] on, "--chart" first.
       return RunChartCli(argc - c.chartIndex + 1, argv + c.chartIndex - 1);
+    case CommandMode::kZones:
+      return ListZones(c.zonesPattern);
     case CommandMode::kWorkstation:
       break;
   }

@@ -296,7 +296,7 @@ TEST(ChartCliBadInput, ANulIsABadCharacterOfItsLine) {
   EXPECT_EQ(r.err,
             "zodiora --chart: line 1: bad character (NUL) at column 1\n"
             "zodiora --chart: line 2: expected four fields DD/MM/YYYY HH:MM LATITUDE "
-            "LONGITUDE, found 1\n");
+            "LONGITUDE and an optional zone, found 1\n");
   r = RunOnInput(kGoodLine + std::string("\0", 1) + "junk\n" + kGoodLine + "\n" + kGoodLine +
                  std::string(" \0\n", 3));
   EXPECT_EQ(r.status, 2);

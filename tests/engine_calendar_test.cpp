@@ -18,7 +18,7 @@ TEST(Calendar, JulianDayCountsTheGregorianCalendarAndRewritesMonthAndYear) {
     float monthAfter, yearAfter;
   } cases[] = {
       {1, 3, 1990, 2447951.5, 3, 1990},
-      {0, 1, 1900, 2415019.5, 13, 1899},   // day 0: the last day of the month before
+      {0, 1, 1900, 2415019.5, 13, 1899},  // day 0: the last day of the month before
       {1, 1, 2000, 2451544.5, 13, 1999},
       {10, 2, 1990, 2447932.5, 14, 1989},
       {0, 3, 1990, 2447950.5, 3, 1990},
@@ -40,6 +40,44 @@ TEST(Calendar, JulianDayCountsTheGregorianCalendarAndRewritesMonthAndYear) {
   }
 }
 
+// Expected dates from Python's proleptic Gregorian calendar (date.fromordinal, ordinal 1 =
+// JD 1721425.5), worked out separately.
+TEST(Calendar, JulianToDateGivesTheGregorianDateWithTheDaysFraction) {
+  struct Case {
+    double jd;
+    double day;
+    int month, year;
+  } cases[] = {
+      {2415020.0, 31.5, 12, 1899},   // the epoch of T: noon of 31 December 1899
+      {2299160.5, 15, 10, 1582},     // 15 October 1582 at 0h
+      {2299149.5, 4, 10, 1582},      // before the reform the Gregorian rule still holds
+      {2436116.31, 4.81, 10, 1957},  // Meeus' example
+      {1842713.0, 28.5, 1, 333},     // his 27.5 January 333 is a Julian date
+      {2436934.5, 1, 1, 1960},      {2436964.5, 31, 1, 1960},  // thirty days later
+      {2451603.5, 29, 2, 2000},                                // a leap day of a century year
+  };
+  for (const Case& c : cases) {
+    CalendarDate d = JulianToDate(c.jd);
+    EXPECT_NEAR(d.day, c.day, 1e-6) << c.jd;
+    EXPECT_EQ(d.month, c.month) << c.jd;
+    EXPECT_EQ(d.year, c.year) << c.jd;
+  }
+}
+
+TEST(Calendar, JulianToDateUndoesJulianDay) {
+  // Every tenth day from 1000 to 2600, and every day around the 1582 reform: the date of
+  // JulianDay's 0h is the day itself (within the rounding of a day fraction of 0).
+  auto roundTrip = [](double jd) {
+    CalendarDate d = JulianToDate(jd);
+    float day = static_cast<float>(d.day), month = static_cast<float>(d.month),
+          year = static_cast<float>(d.year);
+    EXPECT_EQ(JulianDay(month, year, day), jd) << jd;
+    EXPECT_EQ(d.day, std::floor(d.day)) << jd;
+  };
+  for (double jd = 2086302.5; jd < 2671000; jd += 10) roundTrip(jd);
+  for (double jd = 2299100.5; jd < 2299200; jd += 1) roundTrip(jd);
+}
+
 TEST(Calendar, JulianCenturiesCountFrom1900) {
   EXPECT_EQ(JulianCenturies(2415020), 0.0);
   EXPECT_EQ(JulianCenturies(2451545), 1.0);  // 36525 days later
@@ -51,8 +89,8 @@ TEST(Calendar, ReferenceDateIsTheSameDayInJanuary) {
     float day, month, year;
     double reference, dayCount;
   } cases[] = {
-      {1, 3, 1990, 2447892.5, 59},   // 1990 January 1
-      {10, 2, 1990, 2447536.5, 396}, // February: January 10 of the year before
+      {1, 3, 1990, 2447892.5, 59},    // 1990 January 1
+      {10, 2, 1990, 2447536.5, 396},  // February: January 10 of the year before
       {15, 12, 1950, 2433296.5, 334},
   };
   for (const Case& c : cases) {
@@ -79,8 +117,8 @@ TEST(Calendar, GreenwichSiderealTimeAgreesWithTheIauExpression) {
   struct Case {
     float day, month, year;
     double ut;
-  } cases[] = {{1, 3, 1990, 12}, {1, 3, 1990, 0}, {10, 2, 1990, 23.5}, {15, 8, 1850, 6.25},
-               {1, 1, 2050, 18}, {20, 9, 1500, 3}};
+  } cases[] = {{1, 3, 1990, 12},    {1, 3, 1990, 0},  {10, 2, 1990, 23.5},
+               {15, 8, 1850, 6.25}, {1, 1, 2050, 18}, {20, 9, 1500, 3}};
   for (const Case& c : cases) {
     float day = c.day, month = c.month, year = c.year;
     const float yearCopy = c.year;

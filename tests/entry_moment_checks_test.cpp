@@ -4,6 +4,7 @@
 #include <cmath>
 #include <string>
 
+#include "core/text.h"
 #include "entry/moment_checks.h"
 
 namespace zd {
@@ -14,10 +15,10 @@ TEST(MomentChecks, ReadNumberFollowsTheOneRule) {
     const char* text;
     double value;
   } cases[] = {
-      {"12", 12},     {" 1 2", 12},   {"-5", -5},     {"+7", 7},    {"- 5", -5},
-      {"12.30", 12.3}, {"1.2.3", 1.2}, {"abc", 0},    {"", 0},      {"   ", 0},
-      {"5N", 5},      {".5", 0.5},    {"-.5", -0.5},  {"12:", 12},  {"1e5", 1},
-      {"--5", 0},     {"3-4", 3},     {"0800", 800},  {" -500", -500}, {"-", 0},
+      {"12", 12},      {" 1 2", 12},   {"-5", -5},    {"+7", 7},       {"- 5", -5},
+      {"12.30", 12.3}, {"1.2.3", 1.2}, {"abc", 0},    {"", 0},         {"   ", 0},
+      {"5N", 5},       {".5", 0.5},    {"-.5", -0.5}, {"12:", 12},     {"1e5", 1},
+      {"--5", 0},      {"3-4", 3},     {"0800", 800}, {" -500", -500}, {"-", 0},
   };
   for (const Case& c : cases) EXPECT_DOUBLE_EQ(ReadNumber(c.text), c.value) << '"' << c.text << '"';
 }
@@ -71,6 +72,22 @@ TEST(MomentChecks, TimeTextGetsItsColonAndRanges) {
   }
 }
 
+TEST(MomentChecks, ATypedTimeNeedsDigitsForItsHourAndMinute) {
+  struct Case {
+    const char* typed;
+    bool accepted;
+  } cases[] = {
+      {"06:45", true},  {"06.45", true},  {"06 45", true},  {"06x45", true},  {"00:00", true},
+      {"23:59", true},  {"0645 ", false}, {"1230 ", false}, {"ab:cd", false}, {"6:45 ", false},
+      {" 6:45", false}, {"06:4 ", false}, {"+1:30", false}, {"-1:00", false}, {"24:00", false},
+      {"12:60", false}, {"     ", false},
+  };
+  for (const Case& c : cases) {
+    std::string text = c.typed;
+    EXPECT_EQ(CheckTypedTimeText(text).accepted, c.accepted) << c.typed;
+  }
+}
+
 TEST(MomentChecks, DateTextGetsItsSeparatorsAndMonthRules) {
   struct Case {
     const char* typed;
@@ -111,10 +128,17 @@ TEST(MomentChecks, LatitudeText) {
     double latitude;
     char letter;
   } cases[] = {
-      {"51N30", true, 51.5, 'N'}, {"51n30", true, 51.5, 'N'}, {"33s55", true, 33 + 55.0 / 60, 'S'},
-      {"00N00", true, 0, 'N'},    {"89S59", true, 89 + 59.0 / 60, 'S'},
-      {"90N00", false, 0, 'N'},   {"51N60", false, 0, 'N'},   {"51X30", false, 0, 'N'},
-      {"51N3", false, 0, 'N'},    {"51N300", false, 0, 'N'},  {"-1N00", false, 0, 'N'},
+      {"51N30", true, 51.5, 'N'},
+      {"51n30", true, 51.5, 'N'},
+      {"33s55", true, 33 + 55.0 / 60, 'S'},
+      {"00N00", true, 0, 'N'},
+      {"89S59", true, 89 + 59.0 / 60, 'S'},
+      {"90N00", false, 0, 'N'},
+      {"51N60", false, 0, 'N'},
+      {"51X30", false, 0, 'N'},
+      {"51N3", false, 0, 'N'},
+      {"51N300", false, 0, 'N'},
+      {"-1N00", false, 0, 'N'},
   };
   for (const Case& c : cases) {
     const LatitudeReading r = CheckLatitudeText(c.text);

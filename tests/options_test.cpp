@@ -74,6 +74,22 @@ TEST(OrbsDialog, AnswersAndTheirBlankDefaults) {
   }
 }
 
+TEST(OrbsDialog, EscInAnyRowLeavesWithoutAChange) {
+  // Esc is not an empty Enter: no default is stored, zd.ini is not rewritten, and the
+  // glyphs are not reloaded.
+  for (const std::string keys :
+       {"{Esc}", "8{Esc}", "8{Enter}{Esc}", "8{Enter}3{Enter}{Esc}",
+        "8{Enter}3{Enter}4{Enter}{Esc}", "{Enter}{Enter}{Enter}XYZ{Enter}{Esc}"}) {
+    Desk d(kStart);
+    const Settings before = d.rig.program.settings;
+    EXPECT_EQ(d.Run(33, keys), After::kRestoreBar);
+    EXPECT_EQ(d.rig.program.settings, before) << keys;
+    EXPECT_EQ(d.rig.dir.ReadFile("zd.ini"), kStart) << keys;
+    EXPECT_FALSE(d.rig.program.wheel.glyphReload) << keys;
+    EXPECT_EQ(d.rig.windows.OpenCount(), 1) << keys;  // the dialog closed, the menu open
+  }
+}
+
 TEST(OrbsDialog, ShowsTheCurrentValuesBesideTheFields) {
   Desk d(kStart);
   d.Run(33, "{Enter}{Enter}{Enter}{Enter}");
@@ -179,6 +195,30 @@ TEST(ColoursDialog, ABlankForegroundChangesNothing) {
   EXPECT_EQ(d.rig.program.settings, before);
   EXPECT_EQ(d.rig.dir.ReadFile("zd.ini"), test::kTestSettings);
   EXPECT_EQ(d.rig.windows.OpenCount(), 1);
+}
+
+TEST(ColoursDialog, EscAtEitherColourChangesNothing) {
+  for (const std::string keys : {"{Esc}", "4{Esc}", "4{Enter}{Esc}", "4{Enter}1{Esc}"}) {
+    Desk d(test::kTestSettings);
+    OpenMenu(d.rig.program, 7);
+    const Settings before = d.rig.program.settings;
+    const std::string desktop = d.rig.screen.Dump(true);
+    EXPECT_EQ(d.Run(211, keys), After::kRestoreBar) << keys;
+    EXPECT_EQ(d.rig.program.settings, before) << keys;
+    EXPECT_EQ(d.rig.dir.ReadFile("zd.ini"), test::kTestSettings) << keys;
+    EXPECT_EQ(d.rig.screen.Dump(true), desktop) << keys;
+    EXPECT_EQ(d.rig.windows.OpenCount(), 1) << keys;
+  }
+}
+
+TEST(DirectoryDialog, EscChangesNothing) {
+  for (const std::string keys : {"{Esc}", "CHARTS{Esc}"}) {
+    Desk d(test::kTestSettings);
+    std::filesystem::create_directory(d.rig.dir.Path() + "/CHARTS");
+    EXPECT_EQ(d.Run(21, keys), After::kNothing) << keys;
+    EXPECT_EQ(d.rig.program.settings.directory, "") << keys;
+    EXPECT_EQ(d.rig.dir.ReadFile("zd.ini"), test::kTestSettings) << keys;
+  }
 }
 
 TEST(ColoursDialog, TheMainScreenIsRedrawnInTheNewColours) {

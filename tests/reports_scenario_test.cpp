@@ -392,7 +392,7 @@ TEST(ChartDetails, SecondColumnAfterProgressionsAndTransits) {
     const char* note;
     const char* title;
   } cases[] = {
-      {DerivedKind::kProgressions, 30, " Prog  31 1  1960 = 5 6  1990 ", "Prog: 30 "},
+      {DerivedKind::kProgressions, 30, " Prog  31  1  1960= 1  1  1990", "Prog: 30"},
       {DerivedKind::kTransits, 0, "", "Transits"},
   };
   for (const Case& c : cases) {

@@ -197,6 +197,19 @@ TEST(Menus, EveryMenuShowsItsItemsAndDescriptions) {
   EXPECT_EQ(Rig::RowOf(predict, 25).substr(12, 40), "Zodiora yearly prediction               ");
 }
 
+// A key script that names no key is a test's mistake: the run-time error says which.
+TEST(KeyScript, UnknownOrUnclosedNamesAreBadData) {
+  for (const char* script : {"{Enterr}", "{F11}", "{Fx}", "{Alt-1}", "ab{Esc"}) {
+    try {
+      ParseKeyScript(script);
+      ADD_FAILURE() << script << " was read";
+    } catch (const RunError& e) {
+      EXPECT_EQ(e.kind(), ErrorKind::kBadData) << script;
+    }
+  }
+  EXPECT_EQ(ParseKeyScript("{F10}{{").size(), 2u);
+}
+
 TEST(Menus, FunctionKeysWithoutAChartOnlyBeep) {
   Rig rig;
   StartUp(rig.program, {});
@@ -207,8 +220,9 @@ TEST(Menus, FunctionKeysWithoutAChartOnlyBeep) {
   EXPECT_EQ(MenuKey(rig.program, Key::Scan(keys::kF9)), 0);
   EXPECT_EQ(rig.sound.WarningBeeps(), 2);
   EXPECT_EQ(rig.screen.Dump(true), before);
-  // Letters without Alt, Esc and unknown scan codes do nothing, silently.
-  for (Key k : ParseKeyScript("x{Esc}{Ins}{F1}")) EXPECT_EQ(MenuKey(rig.program, k), 0);
+  // Letters without Alt, Esc and unknown scan codes do nothing, silently (F1 opens the
+  // help: see help_test.cpp).
+  for (Key k : ParseKeyScript("x{Esc}{Ins}")) EXPECT_EQ(MenuKey(rig.program, k), 0);
   EXPECT_EQ(rig.screen.Dump(true), before);
   EXPECT_EQ(rig.sound.played.size(), 4u);
   // With a chart, F10 and F9 choose the wheels, F2 always Load.
@@ -420,9 +434,17 @@ TEST(ErrorTrap, GeneralFileErrorShowsItsReason) {
 TEST(ErrorTrap, MissingNameTablesEndTheProgram) {
   Rig rig(false);
   rig.dir.WriteFile("zd.ini", test::kTestSettings);
-  EXPECT_THROW(RunProgram(rig.program, {}), FatalError);
+  auto fatalKind = [&] {
+    try {
+      RunProgram(rig.program, {});
+    } catch (const RunError& e) {
+      return e.kind();
+    }
+    return ErrorKind::kDevice;  // not reached when the error leaves the program
+  };
+  EXPECT_EQ(fatalKind(), ErrorKind::kFatal);
   rig.dir.WriteFile("zd2.arr", "\"Sun\",\"Moon\"\r\n");
-  EXPECT_THROW(RunProgram(rig.program, {}), FatalError);
+  EXPECT_EQ(fatalKind(), ErrorKind::kFatal);
 }
 
 TEST(Settings, BothFormsReadBackTheSameTenSettings) {

@@ -1,7 +1,6 @@
 #include "tests/support/doubles.h"
 
 #include <cctype>
-#include <stdexcept>
 
 #include "platform/errors.h"
 #include "platform/screen.h"
@@ -41,17 +40,20 @@ Key NamedKey(std::string_view name) {
   if (name.substr(0, 6) == "Click:") {
     const std::string where(name.substr(6));
     const size_t comma = where.find(',');
-    if (comma == std::string::npos) throw std::invalid_argument("{Click:R,C} needs R and C");
+    if (comma == std::string::npos || where.find_first_not_of("0123456789,") != std::string::npos ||
+        comma == 0 || comma + 1 == where.size())
+      throw RunError(ErrorKind::kBadData, "{Click:R,C} needs R and C");
     return Key::Click(std::stoi(where.substr(0, comma)), std::stoi(where.substr(comma + 1)));
   }
-  if (name.size() >= 2 && name[0] == 'F') {
+  if (name.size() >= 2 && name.size() <= 3 && name[0] == 'F' &&
+      name.find_first_not_of("0123456789", 1) == std::string_view::npos) {
     int f = std::stoi(std::string(name.substr(1)));
     if (f >= 1 && f <= 10) return Key::Scan(static_cast<uint8_t>(58 + f));
   }
   if (name.size() == 5 && name.substr(0, 4) == "Alt-" &&
       std::isalpha(static_cast<unsigned char>(name[4])))
     return Key::Scan(kLetterScan[std::toupper(static_cast<unsigned char>(name[4])) - 'A']);
-  throw std::invalid_argument("unknown key name in script: " + std::string(name));
+  throw RunError(ErrorKind::kBadData, "unknown key name in script: " + std::string(name));
 }
 
 }  // namespace
@@ -67,7 +69,8 @@ std::vector<Key> ParseKeyScript(std::string_view script) {
         continue;
       }
       size_t end = script.find('}', i);
-      if (end == std::string_view::npos) throw std::invalid_argument("unclosed { in key script");
+      if (end == std::string_view::npos)
+        throw RunError(ErrorKind::kBadData, "unclosed { in key script");
       out.push_back(NamedKey(script.substr(i + 1, end - i - 1)));
       i = end;
     } else {

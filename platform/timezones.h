@@ -1,0 +1,48 @@
+// Local civil time from the IANA time-zone database of the system (tzdata, read through
+// the date library's tz): a local clock reading in a named zone turned into Universal
+// Time, and the list of zone names.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace zd {
+
+struct CivilTime {
+  int year = 0, month = 0, day = 0;  // proleptic Gregorian calendar, astronomical year
+  int hour = 0, minute = 0, second = 0;
+};
+
+// One way of reading a local clock time: the moment in UT and the zone's offset then.
+struct ZoneReading {
+  CivilTime ut;
+  long offsetSeconds = 0;    // local time minus UT
+  std::string abbreviation;  // the database's abbreviation ("BST", "LMT", "+0130"...)
+};
+
+enum class LocalTimeKind {
+  kUnique,       // the clock showed that time once: earlier and later are the same
+  kNonexistent,  // the clocks skipped it (spring gap): two readings, by the offsets around it
+  kAmbiguous,    // the clocks showed it twice (autumn overlap): two readings
+  kUnknownZone,  // no zone of that name
+  kNoDatabase,   // the time-zone database cannot be read (reason says why)
+};
+
+struct LocalTimeConversion {
+  LocalTimeKind kind = LocalTimeKind::kUnknownZone;
+  ZoneReading earlier, later;  // ordered by their UT moments
+  std::string reason;          // kNoDatabase
+};
+
+// The local time `local` (seconds ignored; day 0 is the last day of the month before) in the
+// zone `zone`. Before 1970 the database's history applies, before a zone's first rule its
+// local mean time.
+LocalTimeConversion LocalToUniversal(std::string_view zone, const CivilTime& local);
+
+// The zone names that contain `pattern` with ASCII letter case ignored (every name for an
+// empty pattern), sorted. False with *error when the database cannot be read.
+bool ZoneNamesContaining(std::string_view pattern, std::vector<std::string>& names,
+                         std::string& error);
+
+}  // namespace zd
