@@ -4,8 +4,10 @@
 
 namespace zd {
 
-std::string EditField(Program& p, int width, std::string_view start,
-                      const std::function<bool(uint8_t)>& refuse) {
+namespace {
+
+FieldAnswer Edit(Program& p, int width, std::string_view start,
+                 const std::function<bool(uint8_t)>& refuse) {
   TextScreen& s = p.screen;
   const int n = width;
   const int row = s.CursorRow();
@@ -40,6 +42,9 @@ std::string EditField(Program& p, int width, std::string_view start,
           break;
         case keys::kIns:
           insert = !insert;
+          break;
+        case keys::kNotInCodePage:
+          WarningBeep(p);  // the character cannot be stored or shown
           break;
         case keys::kCtrlEnd:
           for (int i = index - 1; i < n; ++i) buf[i] = ' ';
@@ -92,7 +97,20 @@ std::string EditField(Program& p, int width, std::string_view start,
   if (cancelled) buf.assign(n, ' ');
   s.ShowCursor(false);
   rewrite();
-  return buf;
+  return FieldAnswer{buf, cancelled};
+}
+
+}  // namespace
+
+std::string EditField(Program& p, int width, std::string_view start,
+                      const std::function<bool(uint8_t)>& refuse) {
+  return Edit(p, width, start, refuse).text;
+}
+
+FieldAnswer AnswerAt(Program& p, int row, int col, int width, std::string_view start,
+                     const std::function<bool(uint8_t)>& refuse) {
+  p.screen.Locate(row, col);
+  return Edit(p, width, start, refuse);
 }
 
 std::string EditAt(Program& p, int row, int col, int width, std::string_view start,

@@ -25,6 +25,18 @@ std::string Upper(std::string_view text) {
   return out;
 }
 
+std::string UpperTown(std::string_view text) {
+  // The small letters of code page 437 whose capitals it has: ä ö ü é å æ ç ñ.
+  static constexpr unsigned char kPairs[][2] = {{0x84, 0x8E}, {0x94, 0x99}, {0x81, 0x9A},
+                                                {0x82, 0x90}, {0x86, 0x8F}, {0x91, 0x92},
+                                                {0x87, 0x80}, {0xA4, 0xA5}};
+  std::string out = Upper(text);
+  for (char& c : out)
+    for (const auto& pair : kPairs)
+      if (static_cast<unsigned char>(c) == pair[0]) c = static_cast<char>(pair[1]);
+  return out;
+}
+
 std::string_view Chars(std::string_view text, size_t pos, size_t len) {
   if (pos >= text.size()) return {};
   return text.substr(pos, len);

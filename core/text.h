@@ -15,6 +15,10 @@ constexpr char UpperChar(char c) {
   return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
 }
 std::string Upper(std::string_view text);
+// The upper case of a town as the gazetteer holds it: the letters a to z, and the code page
+// 437 letters whose capital code page 437 also has (ä ö ü é å æ ç ñ become Ä Ö Ü É Å Æ Ç Ñ);
+// other characters (è, à, ß...) stay as they are. tools/make_towns.py writes the same.
+std::string UpperTown(std::string_view text);
 bool AllBlank(std::string_view text);
 // Characters pos..pos+len-1 (from 0) of a text, cut to what it holds.
 std::string_view Chars(std::string_view text, size_t pos, size_t len);

@@ -118,7 +118,7 @@ bool CheckTypedMoment(Program& p) {
   const bool batch = BatchRun(p);
   TimeReading time;
   for (;;) {
-    time = CheckTimeText(r.timeText);
+    time = batch ? CheckTimeText(r.timeText) : CheckTypedTimeText(r.timeText);
     if (time.accepted) break;
     if (batch) return false;
     WarningBeep(p);
@@ -161,6 +161,22 @@ SequenceResult ComputeChart(Program& p, const SequenceOptions& options) {
 
 SequenceResult ComputeChart(Program& p) {
   return ComputeChart(p, EntrySequenceOptions(p));
+}
+
+bool DataEntryCommand(Program& p) {
+  // What an abandoned entry puts back: the whole chart as it was, not only its name and
+  // time, so that no computed chart is left with another chart's texts.
+  const CurrentChart before = p.chart;
+  const std::string keptName = p.entry.keptName, keptTime = p.entry.keptTime;
+  p.chart.state.entryMode = EntryMode::kPlain;
+  p.chart.state.kind = ChartKind::kBirth;
+  p.chart.record.nameNotes.clear();
+  p.chart.derivedLabel.clear();
+  if (EnterBirthData(p)) return true;
+  p.chart = before;
+  p.entry.keptName = keptName;
+  p.entry.keptTime = keptTime;
+  return false;
 }
 
 bool EnterBirthData(Program& p) {

@@ -20,6 +20,12 @@ bool RefusedInRecordText(uint8_t c);
 // title "Enter " + the kind's text + " Data" at row 4, column 32.
 void OpenEntryWindow(Program& p, ChartKind kind);
 
+// The Data Entry command: sets the plain entry mode and a birth chart, empties the name and
+// the derived-chart label and runs EnterBirthData. An abandoned entry puts the whole chart
+// back as it was before the command (record, times, tables, computed flag and the kept
+// name and time). Returns true when a chart was computed and confirmed.
+bool DataEntryCommand(Program& p);
+
 // The Data Entry command's work, after the dispatch has set the plain entry mode, a birth
 // chart and emptied the name and the derived-chart label: the birth dialog and the
 // computation, started again from the name while "Details correct" is answered N. Returns

@@ -1,5 +1,7 @@
 #include "entry/gazetteer.h"
 
+#include <algorithm>
+
 #include "core/inputfield.h"
 #include "core/prompts.h"
 #include "core/text.h"
@@ -58,22 +60,28 @@ std::string GazetteerText(Program& p) {
 
 }  // namespace
 
-void LookUpTown(Program& p, std::string& townText, TownFound& townFound, std::string& latText,
+bool LookUpTown(Program& p, std::string& townText, TownFound& townFound, std::string& latText,
                 std::string& lonText) {
   p.screen.Write(11, 22, "Town of Birth:", WindowAttr(p));
-  std::string key = Upper(EditAt(p, 11, 37, 15, {}, RefusedInTown));
+  const FieldAnswer typed = AnswerAt(p, 11, 37, 15, {}, RefusedInTown);
+  std::string key = UpperTown(typed.text);
   townText = key;
   std::optional<std::string> line = FindTown(GazetteerText(p), key, p.entry.lastTownLine);
   if (!line) {
     townFound = TownFound::kNotFound;
-    return;
+    return !typed.escaped;
   }
   townFound = TownFound::kFound;
   TakeCoordinates(*line, latText, lonText);
+  // The gazetteer's own name of the line taken, under the town as typed, so that a town
+  // found in another country is seen before the chart is confirmed.
+  p.screen.Locate(12, 37);
+  p.screen.Print(TrimRight(line->substr(0, std::min<size_t>(line->size(), 16))));
   p.screen.Locate(15, 37);
   p.screen.Print(latText);
   p.screen.Locate(15, 46);
   p.screen.Print(lonText);
+  return !typed.escaped;
 }
 
 void LookUpTown(Program& p) {

@@ -53,7 +53,9 @@ bool RefusedInTown(uint8_t c);
 // Asks "Town of Birth:" at row 11, looks the town up and sets the town text (upper case,
 // 15 characters), the town-found marker (1 found, 0 not) and, when found, the latitude and
 // longitude texts, which are then shown at row 15. A missing gazetteer finds nothing.
-void LookUpTown(Program& p, std::string& townText, TownFound& townFound, std::string& latText,
+// Returns false when the town field was left with Esc (it is looked up all the same, as a
+// blank town, for the dialogs that take that as an answer).
+bool LookUpTown(Program& p, std::string& townText, TownFound& townFound, std::string& latText,
                 std::string& lonText);
 // The same into the birth data record and the chart state.
 void LookUpTown(Program& p);

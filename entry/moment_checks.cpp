@@ -17,6 +17,16 @@ TimeReading ReadTimeText(std::string_view text) {
   return r;
 }
 
+TimeReading CheckTypedTimeText(std::string& text) {
+  TimeReading r = CheckTimeText(text);
+  auto digit = [](char c) { return c >= '0' && c <= '9'; };
+  const std::string_view hour = Chars(text, 0, 2), minute = LastChars(text, 2);
+  const bool digits =
+      text.size() >= 4 && digit(hour[0]) && digit(hour[1]) && digit(minute[0]) && digit(minute[1]);
+  if (!digits) r.accepted = false;
+  return r;
+}
+
 DateReading CheckDateText(std::string& text) {
   if (text.size() >= 3) text[2] = '/';
   if (text.size() >= 6) text[5] = '/';

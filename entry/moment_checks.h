@@ -19,6 +19,11 @@ struct TimeReading {
 TimeReading CheckTimeText(std::string& text);
 // The same reading of a text whose separator is left as it stands.
 TimeReading ReadTimeText(std::string_view text);
+// The check of a time the user has just typed: CheckTimeText, and refused unless the hour
+// (characters 1-2) and the minute (the last two characters) are digits, so that "0645"
+// (read as 06:5) and "ab:cd" (read as 00:00) are asked again. "06:45", "06.45" and
+// "06 45" read as 06:45. Texts read back from files keep the plain check.
+TimeReading CheckTypedTimeText(std::string& text);
 
 struct DateReading {
   bool accepted = false;

@@ -14,7 +14,8 @@ namespace zd {
 
 namespace {
 
-// One chart of the create dialog; false when the name was left blank.
+// One chart of the create dialog; false when the name was left blank or Esc was pressed in
+// a later field (the entry is dropped: no line is written for it).
 bool AskBatchEntry(Program& p, std::string& line) {
   const uint8_t win = WindowAttr(p);
   p.screen.Write(5, 22, "Name/Notes:", win);
@@ -24,15 +25,19 @@ bool AskBatchEntry(Program& p, std::string& line) {
   p.screen.Write(7, 22, "Time of Birth:", win);
   std::string time;
   for (;;) {
-    time = EditAt(p, 7, 37, 5, "", RefusedInRecordText);
-    if (CheckTimeText(time).accepted) break;
+    FieldAnswer typed = AnswerAt(p, 7, 37, 5, "", RefusedInRecordText);
+    if (typed.escaped) return false;
+    time = typed.text;
+    if (CheckTypedTimeText(time).accepted) break;
     WarningBeep(p);
   }
 
   p.screen.Write(9, 22, "Date of Birth:", win);
   std::string date;
   for (;;) {
-    date = EditAt(p, 9, 37, 10, "", RefusedInRecordText);
+    FieldAnswer typed = AnswerAt(p, 9, 37, 10, "", RefusedInRecordText);
+    if (typed.escaped) return false;
+    date = typed.text;
     std::string reading = date;  // the line keeps the date as typed
     if (CheckDateText(reading).accepted) break;
     WarningBeep(p);
@@ -41,15 +46,19 @@ bool AskBatchEntry(Program& p, std::string& line) {
   // The town, with the entry's own texts: the current chart keeps its own.
   std::string town, lat, lon;
   TownFound found = TownFound::kNotFound;
-  LookUpTown(p, town, found, lat, lon);
+  if (!LookUpTown(p, town, found, lat, lon)) return false;
   if (found != TownFound::kFound) {
     p.screen.Write(13, 22, "Latitude", win);
     do {
-      lat = EditAt(p, 13, 37, 5, "", RefusedInRecordText);
+      FieldAnswer typed = AnswerAt(p, 13, 37, 5, "", RefusedInRecordText);
+      if (typed.escaped) return false;
+      lat = typed.text;
     } while (!BatchLatitudeAccepted(lat));
     p.screen.Write(15, 22, "Longitude", win);
     for (;;) {
-      lon = EditAt(p, 15, 37, 6, "", RefusedInRecordText);
+      FieldAnswer typed = AnswerAt(p, 15, 37, 6, "", RefusedInRecordText);
+      if (typed.escaped) return false;
+      lon = typed.text;
       const char letter = UpperChar(lon[3]);
       if (letter == 'E' || letter == 'W') break;
       WarningBeep(p);
@@ -204,7 +213,12 @@ void RunBatchFile(Program& p) {
     if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
     pos = end + 1;
     const BatchLine fields = SplitBatchLine(line);
-    if (!fields.ok) break;
+    if (!fields.ok) {
+      // The charts before it are saved; the user is told why the rest are not.
+      MessageBox(p, "Line " + std::to_string(number) + " has the wrong length: the run ends here",
+                 WindowAttr(p));
+      break;
+    }
     const std::string skipped = RunBatchLine(p, fields);
     if (!skipped.empty()) {
       MessageBox(p, "Line " + std::to_string(number) + " skipped: its " + skipped + " is refused",

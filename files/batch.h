@@ -30,7 +30,8 @@ void CreateBatchFile(Program& p);
 // Run Batch (command 57): a .BCH file of the working directory chosen with the selector;
 // every line is computed and saved under the first eight characters of its name in the
 // default directory. A line whose time, date or place does not pass the entry checks is
-// skipped with a message naming its line number; a line of another length ends the run.
+// skipped with a message naming its line number; a line of another length ends the run with
+// the message "Line N has the wrong length: the run ends here", which waits for Esc.
 // Afterwards the activity tag is empty and the name and chart state are as before the run.
 void RunBatchFile(Program& p);
 

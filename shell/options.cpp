@@ -1,9 +1,12 @@
 #include "shell/options.h"
 
+#include <optional>
+
 #include "core/inputfield.h"
 #include "core/prompts.h"
 #include "core/settings.h"
 #include "core/text.h"
+#include "graphics/glyphs.h"
 #include "shell/mainscreen.h"
 #include "shell/menus.h"
 
@@ -12,14 +15,16 @@ namespace zd {
 namespace {
 
 // One row of the Orbs dialog: the label, the current value printed at column 28 and the
-// three-character field at column 18. A blank answer stands for `blankMeans`.
-std::string OrbsRow(Program& p, int row, const char* label, const std::string& current,
-                    const char* blankMeans) {
+// three-character field at column 18. An empty Enter stands for `blankMeans`; Esc gives
+// nothing (the dialog is left without a change).
+std::optional<std::string> OrbsRow(Program& p, int row, const char* label,
+                                   const std::string& current, const char* blankMeans) {
   p.screen.Write(row, 7, label, WindowAttr(p));
   p.screen.Locate(row, 28);
   p.screen.Print(current);
-  std::string answer = EditAt(p, row, 18, 3);
-  return AllBlank(answer) ? std::string(blankMeans) : answer;
+  FieldAnswer answer = AnswerAt(p, row, 18, 3);
+  if (answer.escaped) return std::nullopt;
+  return AllBlank(answer.text) ? std::string(blankMeans) : answer.text;
 }
 
 int RoundedNumber(const std::string& text) {
@@ -38,17 +43,29 @@ bool DirectoryCanBeEntered(Program& p, std::string path) {
 void OrbsDialog(Program& p) {
   Settings& s = p.settings;
   p.windows.Open(10, 6, 6, 26, WindowAttr(p), 1, 2, 0);
-  std::string major = OrbsRow(p, 11, "Major", NumberForm(s.majorOrb), "7");
-  std::string minor = OrbsRow(p, 12, "Minor", NumberForm(s.minorOrb), "2");
-  std::string harmonic = OrbsRow(p, 13, "Harmonic", NumberForm(s.harmonic), "9");
+  // Esc in any row leaves the dialog: the settings and zd.ini stay as they were.
+  auto leave = [&] { p.windows.Close(); };
+  std::optional<std::string> major = OrbsRow(p, 11, "Major", NumberForm(s.majorOrb), "7");
+  if (!major) return leave();
+  std::optional<std::string> minor = OrbsRow(p, 12, "Minor", NumberForm(s.minorOrb), "2");
+  if (!minor) return leave();
+  std::optional<std::string> harmonic = OrbsRow(p, 13, "Harmonic", NumberForm(s.harmonic), "9");
+  if (!harmonic) return leave();
   int mode = -1;
-  while (mode < 0)
-    mode = ScreenModeFromName(Upper(OrbsRow(p, 14, "Screen", ScreenModeName(s.screenMode), "CGA")));
-  if (mode != s.screenMode) p.wheel.glyphReload = true;
+  while (mode < 0) {
+    std::optional<std::string> screen =
+        OrbsRow(p, 14, "Screen", ScreenModeName(s.screenMode), "CGA");
+    if (!screen) return leave();
+    mode = ScreenModeFromName(Upper(*screen));
+  }
+  // A new mode loads its glyph set (and "MCG" becomes mode 2 there) before the settings
+  // are written.
+  const bool changed = mode != s.screenMode;
   s.screenMode = mode;
-  s.majorOrb = RoundedNumber(major);
-  s.minorOrb = RoundedNumber(minor);
-  s.harmonic = RoundedNumber(harmonic);
+  if (changed) LoadGlyphSet(p);
+  s.majorOrb = RoundedNumber(*major);
+  s.minorOrb = RoundedNumber(*minor);
+  s.harmonic = RoundedNumber(*harmonic);
   WriteSettingsOneLine(p);
   p.windows.Close();
   ReadSettings(p);
@@ -88,9 +105,14 @@ bool ColoursDialog(Program& p) {
     return false;
   }
   p.screen.Write(10, 23, "Background colour", win);
-  std::string back = EditAt(p, 10, 41, 2);
+  // Esc here leaves the colours as they were (an empty Enter still reads as 0).
+  FieldAnswer back = AnswerAt(p, 10, 41, 2);
+  if (back.escaped) {
+    p.windows.Close();
+    return false;
+  }
   int f = RoundedNumber(fore);
-  int b = RoundedNumber(back);
+  int b = RoundedNumber(back.text);
   if (f == b) {
     b = 15;
     f = 9;

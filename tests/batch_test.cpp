@@ -179,6 +179,32 @@ TEST(BatchCreate, RefusedValuesAreAskedAgain) {
   }
 }
 
+TEST(BatchCreate, EscAfterTheNameWritesNoLine) {
+  // Esc in the time, the date, the town, the latitude or the longitude drops that entry:
+  // no line (not even one with "  :  ") is written; the line typed before it stays.
+  const std::string kept = Entry("Kept", "12:00", "01/01/2000", "", "51N30", "001E00");
+  for (const char* esc :
+       {"Anna{Enter}{Esc}", "Anna{Enter}06:4{Esc}", "Anna{Enter}06:45{Enter}{Esc}",
+        "Anna{Enter}06:45{Enter}01/02{Esc}", "Anna{Enter}06:45{Enter}01/02/1990{Enter}Nowher{Esc}",
+        "Anna{Enter}06:45{Enter}01/02/1990{Enter}{Enter}51N{Esc}",
+        "Anna{Enter}06:45{Enter}01/02/1990{Enter}{Enter}51N30{Enter}{Esc}",
+        "Anna{Enter}06:45{Enter}01/02/1990{Enter}{Enter}51N30{Enter}00{Esc}"}) {
+    Rig rig;
+    ASSERT_EQ(RunKeys(rig, std::string(kBatchCreate) + "b{Enter}" + kept + esc + kQuit), 0) << esc;
+    EXPECT_EQ(rig.dir.ReadFile("b.BCH"), "Kept      01/01/200012:0051N30001E00\r\n") << esc;
+  }
+}
+
+TEST(BatchCreate, ATimeWithoutDigitsIsAskedAgain) {
+  Rig rig;
+  ASSERT_EQ(RunKeys(rig, std::string(kBatchCreate) + "b{Enter}" + "Anna{Enter}0645{Enter}" +
+                             "ab:cd{Enter}06.45{Enter}01/02/1990{Enter}{Enter}51N30{Enter}" +
+                             "001E00{Enter}{Esc}" + kQuit),
+            0);
+  EXPECT_EQ(rig.sound.WarningBeeps(), 2);
+  EXPECT_EQ(rig.dir.ReadFile("b.BCH"), "Anna      01/02/199006:4551N30001E00\r\n");
+}
+
 TEST(BatchCreate, BlankNamesWriteNothing) {
   for (const char* keys : {"{Esc}", "{Enter}", "b{Enter}{Esc}", "b{Enter}{Enter}"}) {
     Rig rig;
@@ -235,11 +261,18 @@ TEST(BatchRun, ALineOfAnotherLengthEndsTheRun) {
                     "First     01/03/199012:3051N30000W10\r\n"
                     "Short     01/03/199012:3051N3000W1\r\n"
                     "Third     01/03/199012:3051N30000W10\r\n");
-  ASSERT_EQ(RunKeys(rig, std::string(kRunBatch) + kQuit), 0);
+  // The message waits for Esc: the x and the Enter typed first do nothing.
+  ASSERT_EQ(RunKeys(rig, std::string(kRunBatch) + "x{Enter}{Esc}" + kQuit), 0);
   EXPECT_TRUE(rig.dir.Has("First.DAT"));
   EXPECT_FALSE(rig.dir.Has("Short.DAT"));
   EXPECT_FALSE(rig.dir.Has("Third.DAT"));
   EXPECT_EQ(rig.program.run.activity, Activity::kNone);
+  const int shown = test::SeenIndex(rig, "Line 2 has the wrong length: the run ends here");
+  ASSERT_GE(shown, 0);
+  const int after = static_cast<int>(ParseKeyScript(kRunBatch).size());
+  EXPECT_EQ(shown, after);  // the first key read after the run's start
+  EXPECT_NE(rig.SeenAt(shown + 2).find("the run ends here"), std::string::npos);  // Enter
+  EXPECT_EQ(rig.SeenAt(shown + 3).find("the run ends here"), std::string::npos);  // Esc
 }
 
 TEST(BatchRun, LinesThatDoNotPassTheChecksAreSkippedWithTheirNumber) {

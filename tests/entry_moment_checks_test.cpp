@@ -72,6 +72,22 @@ TEST(MomentChecks, TimeTextGetsItsColonAndRanges) {
   }
 }
 
+TEST(MomentChecks, ATypedTimeNeedsDigitsForItsHourAndMinute) {
+  struct Case {
+    const char* typed;
+    bool accepted;
+  } cases[] = {
+      {"06:45", true},  {"06.45", true},  {"06 45", true},  {"06x45", true},  {"00:00", true},
+      {"23:59", true},  {"0645 ", false}, {"1230 ", false}, {"ab:cd", false}, {"6:45 ", false},
+      {" 6:45", false}, {"06:4 ", false}, {"+1:30", false}, {"-1:00", false}, {"24:00", false},
+      {"12:60", false}, {"     ", false},
+  };
+  for (const Case& c : cases) {
+    std::string text = c.typed;
+    EXPECT_EQ(CheckTypedTimeText(text).accepted, c.accepted) << c.typed;
+  }
+}
+
 TEST(MomentChecks, DateTextGetsItsSeparatorsAndMonthRules) {
   struct Case {
     const char* typed;

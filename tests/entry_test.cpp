@@ -200,16 +200,18 @@ TEST(BirthEntry, RefusedValuesBeepAndAskTheSameFieldAgain) {
        'N',
        10.0 / 60,
        'W'},
-      // A blank time is refused; four digits put the colon over the third one.
-      {{"", "1230"},
+      // A blank time is refused; so is one whose hour or minute characters are not all
+      // digits: four digits put the colon over the third one ("1230" becomes "12:0 ", its
+      // minute "0 "), and letters read as 0. A point or blank in third place is a colon.
+      {{"", "1230", "0645", "ab:cd", "6:45", "06.45"},
        {},
        {},
        {},
-       1,
-       "12:0 ",
+       5,
+       "06:45",
        "01/03/1990",
-       12,
-       0,
+       6,
+       45,
        1,
        3,
        1990,
@@ -425,6 +427,41 @@ TEST(BirthEntry, AbandoningAtTheNameLeavesThePreviousChart) {
   EXPECT_EQ(d.chart().computed, false);
 }
 
+TEST(BirthEntry, AbandoningAfterDetailsAnsweredNPutsTheWholeChartBack) {
+  // Smith at London, computed; then a second entry at another date and place, answered N
+  // at "Details correct", then Esc at the name: nothing of the second entry stays.
+  Desk d(Lines({kLondon, kRome}));
+  d.Run(35, "Smith{Enter}12:00{Enter}01/03/1990{Enter}London{Enter}y");
+  const CurrentChart before = d.chart();
+  d.Run(35, "Jones{Enter}06:45{Enter}15/08/1975{Enter}Rome{Enter}n{Esc}");
+  const CurrentChart& after = d.chart();
+  EXPECT_EQ(after.record.nameNotes, "Smith");
+  EXPECT_EQ(after.record.timeText, "12:00");
+  EXPECT_EQ(after.record.dateText, "01/03/1990");
+  EXPECT_EQ(after.record.townText, before.record.townText);
+  EXPECT_EQ(after.record.latText, "51N30");
+  EXPECT_EQ(after.record.ut, 12.0);
+  EXPECT_EQ(after.times.JD, before.times.JD);
+  EXPECT_EQ(after.times.GST, before.times.GST);
+  EXPECT_EQ(after.times.LST, before.times.LST);
+  for (int k = 1; k <= kBodies; ++k) {
+    EXPECT_EQ(after.tables.Positions[k], before.tables.Positions[k]) << k;
+    EXPECT_EQ(after.tables.SiderealPositions[k], before.tables.SiderealPositions[k]) << k;
+  }
+  EXPECT_EQ(after.computed, true);
+  // A later abandoned entry still goes back to Smith, not to the name typed and dropped.
+  d.Run(35, "{Esc}");
+  EXPECT_EQ(d.record().nameNotes, "Smith");
+  EXPECT_EQ(d.record().timeText, "12:00");
+
+  // The same before any chart: the chart stays "No data" and not computed.
+  Desk fresh(Lines({kRome}));
+  fresh.Run(35, "Jones{Enter}06:45{Enter}15/08/1975{Enter}Rome{Enter}n{Esc}");
+  EXPECT_EQ(fresh.record().nameNotes, "No data");
+  EXPECT_EQ(fresh.chart().computed, false);
+  EXPECT_EQ(fresh.chart().times.JD, 0.0);
+}
+
 TEST(BirthEntry, GazetteerCoordinatesThatDoNotReadAreTypedInstead) {
   Desk d(Lines({"BADLAT          99N99 000W10", "BADLON          51N30 000X10"}));
   const std::string toLatitude = "A{Enter}12:00{Enter}01/03/1990{Enter}Badlat{Enter}";
@@ -512,6 +549,16 @@ TEST(Transits, TheTransitMomentIsEnteredAtTheRadixPlace) {
   EXPECT_NEAR(c.tables.SecondPositions[kSun] - radix.tables.Positions[kSun], 1.04, 0.02);
   EXPECT_EQ(d.rig.windows.OpenCount(), 1);
   EXPECT_EQ(d.rig.sound.WarningBeeps(), 0);
+}
+
+TEST(Transits, ATransitTimeWithoutDigitsIsAskedAgain) {
+  Desk d(Lines({kLondon}));
+  d.Run(35, "Smith{Enter}12:00{Enter}01/03/1990{Enter}London{Enter}y");
+  OpenMenu(d.rig.program, 5);
+  d.Run(185, "1300{Enter}ab:cd{Enter}13 00{Enter}02/03/1990{Enter}");
+  EXPECT_EQ(d.rig.sound.WarningBeeps(), 2);
+  EXPECT_EQ(d.record().timeText, "13:00");
+  EXPECT_EQ(d.record().ut, 13.0);
 }
 
 TEST(Transits, WithoutAChartOnlyTheBeep) {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/keydecoder.h"
 #include "tests/rig.h"
 
 namespace zd {
@@ -48,6 +49,42 @@ TEST(InputField, WritesInTheCurrentTextColourAndRefusesNamedKeys) {
   EXPECT_EQ(EditAt(rig.program, 5, 37, 4, "", [](uint8_t c) { return c == '"'; }), "ab  ");
   EXPECT_EQ(rig.screen.At(5, 37).attr, MakeAttr(14, 1));
   EXPECT_EQ(rig.sound.WarningBeeps(), 1);
+}
+
+TEST(InputField, CharactersCodePage437LacksAreRefusedWithTheWarningBeep) {
+  // "Müller Łódź" typed in a UTF-8 terminal, through the real key decoder: ü (0x81) and
+  // ó (0xA2) are in code page 437, Ł and ź are not. Each of those two sounds the warning
+  // beep and leaves the field as it was, so the user can type a replacement (L, z).
+  KeyDecoder decoder;
+  decoder.Feed(
+      "M\xc3\xbcller \xc5\x81L\xc3\xb3"
+      "d\xc5\xbaz\r",
+      0);
+  decoder.Advance(1000);
+  test::Rig rig;
+  while (auto k = decoder.Pop()) rig.keyboard.AddKey(*k);
+  FieldAnswer answer = AnswerAt(rig.program, 5, 37, 24);
+  EXPECT_EQ(answer.text,
+            "M\x81ller L\xA2"
+            "dz" +
+                std::string(13, ' '));
+  EXPECT_FALSE(answer.escaped);
+  EXPECT_EQ(rig.sound.WarningBeeps(), 2);
+  EXPECT_EQ(rig.sound.PlainBeeps(), 0);
+}
+
+TEST(InputField, TheAnswerTellsEscFromAnEmptyEnter) {
+  struct Case {
+    const char* keys;
+    bool escaped;
+  } cases[] = {{"{Enter}", false}, {"{Esc}", true}, {"AB{Esc}", true}, {"AB{Enter}", false}};
+  for (const auto& c : cases) {
+    test::Rig rig;
+    rig.keyboard.Add(c.keys);
+    FieldAnswer a = AnswerAt(rig.program, 3, 3, 4);
+    EXPECT_EQ(a.escaped, c.escaped) << c.keys;
+    EXPECT_EQ(a.text, std::string(c.keys) == "AB{Enter}" ? "AB  " : "    ") << c.keys;
+  }
 }
 
 }  // namespace
