@@ -128,6 +128,9 @@ struct FileState {
 
 // The chart wheel.
 struct WheelState {
+  // Glyphs 1..23 (entry 0 unused): the ten bodies Sun to Pluto, the twelve signs Aries to
+  // Pisces, the midheaven, as image blocks of the current screen mode.
+  ImageBlock glyphs[24] = {};
   bool glyphReload = false;  // the wheel reloads its glyphs before it next draws
   // The chart-screen mark: set when a wheel is drawn, cleared when the main screen is
   // redrawn; the on-line help does not open while it is set.

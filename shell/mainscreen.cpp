@@ -7,6 +7,7 @@
 #include "core/prompts.h"
 #include "core/text.h"
 #include "files/chartfile.h"
+#include "graphics/glyphs.h"
 #include "shell/dispatch.h"
 #include "shell/menus.h"
 
@@ -24,9 +25,8 @@ void ResetChartState(Program& p) {
   p.chart.computed = false;
 }
 
-// Glyph sets are loaded by the chart wheel for the screen mode; start-up only marks them.
 void LoadGlyphs(Program& p) {
-  p.wheel.glyphReload = true;
+  LoadGlyphSet(p);
 }
 
 // Start-up recovery: settings rewritten, screen mode 0, glyphs and chart state reset.
@@ -92,12 +92,14 @@ void StartUp(Program& p, const std::vector<std::string>& words) {
   // Fields that a missing or short file does not give keep the shipped values.
   p.settings = ShippedSettings();
   ReadSettings(p);
+  // The display must take the mode of the settings and its glyph set must load; either
+  // failure leaves the program without charts (screen mode 0).
   p.run.activity = Activity::kScreenModeTrial;
   p.graphics.SetMode(p.settings.screenMode);
-  p.graphics.TextMode();
-  // The display took the mode: later errors are not screen-mode errors.
-  p.run.activity = Activity::kNone;
   LoadGlyphs(p);
+  p.graphics.TextMode();
+  // Later errors are not start-up errors.
+  p.run.activity = Activity::kNone;
   ResetChartState(p);
 }
 
