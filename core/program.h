@@ -3,6 +3,7 @@
 // part they need, by reference.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -89,6 +90,9 @@ struct RunState {
   Activity activity = Activity::kNone;
   bool quitting = false;  // set by Quit: the main loop ends
   ClickRoute clickRoute;  // what a click means on the screen now shown (none: nothing)
+  // While the error trap's screen mode is in force (in memory only): the mode zd.ini
+  // holds, which every settings save writes, until the user chooses a screen type.
+  std::optional<int> storedScreenMode;
 };
 
 struct MenuState {

@@ -57,17 +57,28 @@ std::string ModeLetterFrom(const std::vector<std::string>& words) {
 void ReadSettings(Program& p) {
   std::string text = p.fs.ReadText(kSettingsFile);
   int fields = ParseSettings(text, p.settings);
+  // The file's mode is the stored one; the trap's mode stays in force in memory.
+  if (p.run.storedScreenMode) {
+    p.run.storedScreenMode = p.settings.screenMode;
+    p.settings.screenMode = kTrapScreenMode;
+  }
   if (fields < 10)
     throw RunError(ErrorKind::kBadData, std::string(kSettingsFile) + " holds " +
                                             std::to_string(fields) + " of its 10 fields");
 }
 
+Settings StoredSettings(const Program& p) {
+  Settings s = p.settings;
+  if (p.run.storedScreenMode) s.screenMode = *p.run.storedScreenMode;
+  return s;
+}
+
 void WriteSettingsOneLine(Program& p) {
-  p.fs.WriteText(kSettingsFile, SettingsOneLine(p.settings));
+  p.fs.WriteText(kSettingsFile, SettingsOneLine(StoredSettings(p)));
 }
 
 void WriteSettingsPerLine(Program& p) {
-  p.fs.WriteText(kSettingsFile, SettingsPerLine(p.settings));
+  p.fs.WriteText(kSettingsFile, SettingsPerLine(StoredSettings(p)));
 }
 
 void LoadNameTables(Program& p) {
@@ -179,6 +190,7 @@ void MainLoop(Program& p) {
 void ErrorTrap(Program& p, const RunError& e) {
   if (p.run.activity == Activity::kStartUp) {
     p.screen.SetRows(25);
+    p.run.storedScreenMode.reset();
     p.settings.screenMode = 0;
     WriteSettingsPerLine(p);
     ReEntry(p);
@@ -186,6 +198,7 @@ void ErrorTrap(Program& p, const RunError& e) {
   }
   if (p.run.activity == Activity::kScreenModeTrial) {
     p.run.activity = Activity::kNone;
+    p.run.storedScreenMode.reset();
     p.settings.screenMode = 0;
     WriteSettingsPerLine(p);
     ReEntry(p);
@@ -210,8 +223,13 @@ void ErrorTrap(Program& p, const RunError& e) {
     MessageBox(p, Fit(e.what()));
   }
   p.wheel.glyphReload = true;
-  p.settings.screenMode = 2;  // held in memory only
-  DrawFreshMainScreen(p);
+  // The mode is held in memory only: the settings saves keep writing the stored one.
+  if (!p.run.storedScreenMode) p.run.storedScreenMode = p.settings.screenMode;
+  p.settings.screenMode = kTrapScreenMode;
+  // The chart is left alone: a computed chart keeps its name (a retried Put must not write
+  // "No data" into its file); without one the status line says "No data".
+  if (!p.chart.computed) p.chart.record.nameNotes = "No data";
+  RedrawMainScreen(p);
 }
 
 int RunProgram(Program& p, const std::vector<std::string>& words) {

@@ -59,8 +59,9 @@ void OrbsDialog(Program& p) {
     mode = ScreenModeFromName(Upper(*screen));
   }
   // A new mode loads its glyph set (and "MCG" becomes mode 2 there) before the settings
-  // are written.
+  // are written; the user chose a screen type, so it is the stored one from now on.
   const bool changed = mode != s.screenMode;
+  if (changed) p.run.storedScreenMode.reset();
   s.screenMode = mode;
   if (changed) LoadGlyphSet(p);
   s.majorOrb = RoundedNumber(*major);
