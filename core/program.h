@@ -3,6 +3,7 @@
 // part they need, by reference.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -89,6 +90,9 @@ struct RunState {
   Activity activity = Activity::kNone;
   bool quitting = false;  // set by Quit: the main loop ends
   ClickRoute clickRoute;  // what a click means on the screen now shown (none: nothing)
+  // While the error trap's screen mode is in force (in memory only): the mode zd.ini
+  // holds, which every settings save writes, until the user chooses a screen type.
+  std::optional<int> storedScreenMode;
 };
 
 struct MenuState {
@@ -128,6 +132,9 @@ struct FileState {
 
 // The chart wheel.
 struct WheelState {
+  // Glyphs 1..23 (entry 0 unused): the ten bodies Sun to Pluto, the twelve signs Aries to
+  // Pisces, the midheaven, as image blocks of the current screen mode.
+  ImageBlock glyphs[24] = {};
   bool glyphReload = false;  // the wheel reloads its glyphs before it next draws
   // The chart-screen mark: set when a wheel is drawn, cleared when the main screen is
   // redrawn; the on-line help does not open while it is set.

@@ -37,12 +37,12 @@ SequenceResult RunCalculationSequence(Chart& chart, SequenceQuestions& questions
   const bool birth = state.kind == ChartKind::kBirth;
   const bool modeR = options.modeLetter == 'R';
 
-  // 1-2. Julian day of 0h UT, then the reference date of the sidereal time.
+  // The Julian day of 0h UT, then the reference date of the sidereal time.
   if (start == SequenceStart::kFromDate) times.JD = JulianDay(rec.month, rec.year, rec.day);
   const ReferenceDate ref = ReferenceDatePair(times.JD, rec.month, rec.year, rec.day);
   times.ReferenceJulianDay = ref.ReferenceJulianDay;
 
-  // 3-4. The place (a transit keeps the radix's), and T of 0h UT.
+  // The place (a transit keeps the radix's), and T of 0h UT.
   if (!transit && !questions.Latitude(chart)) return SequenceResult::kAbandoned;
   times.T = JulianCenturies(times.JD);
   if (!transit) {
@@ -50,15 +50,15 @@ SequenceResult RunCalculationSequence(Chart& chart, SequenceQuestions& questions
     if (!questions.Longitude(chart)) return SequenceResult::kAbandoned;
   }
 
-  // 5. Sidereal time.
+  // Greenwich and local sidereal time.
   times.DayCount = times.JD - times.ReferenceJulianDay;
   times.GST = GreenwichSiderealTime(times.ReferenceJulianDay, rec.yearCopy, times.DayCount, rec.ut);
   times.LST = LocalSiderealTime(times.GST, rec.longitude, rec.ewLetter, rec.nsLetter, times.LST);
 
-  // 6. The chart moment.
+  // The chart moment.
   const double moment = times.JD + rec.ut / 24;
 
-  // 7. The closing questions of a plain entry or batch record.
+  // The closing questions of a plain entry or batch record.
   if (!transit && state.entryMode != EntryMode::kProgressions &&
       state.entryMode != EntryMode::kSolarReturn) {
     if (state.townFound == TownFound::kNotFound || state.townFound == TownFound::kSolarReturn)
@@ -68,7 +68,7 @@ SequenceResult RunCalculationSequence(Chart& chart, SequenceQuestions& questions
     }
   }
 
-  // 8. Synetic vernal point and node of 0h UT.
+  // Synetic vernal point and node of 0h UT.
   const SvpNode svpNode = SyneticVernalPoint(times.T);
   times.Node = svpNode.Node;
   if (modeR) {
@@ -78,21 +78,23 @@ SequenceResult RunCalculationSequence(Chart& chart, SequenceQuestions& questions
     times.SVP = svpNode.SVP;
   }
 
-  // 9. Ascendant and midheaven, with the T of the chart moment so that the sidereal time
+  // Ascendant and midheaven, with the T of the chart moment so that the sidereal time
   // of the houses runs at the sidereal rate through the day.
   if (birth) ComputeChartAngles(chart, ChartMomentCenturies(times.JD, rec.ut), rec.ut);
 
-  // 10-12.
+  // The moment kept for later (UT / 24, the days since 1980 for Pluto, the batch copy of
+  // T); progressions compute the planets at the progressed time of day.
   times.savedUtOver24 = rec.ut / 24;
   times.DaysSince1980 = static_cast<float>(moment - 2444238.5);
   if (state.entryMode == EntryMode::kProgressions) rec.ut = options.progressedUt;
   times.batchT = times.T;
 
-  // 13-14.
+  // The Sun, Moon and planets; mode R recomputes the vernal point from the year.
   ComputePositions(chart);
   if (modeR) times.SVP = SvpFromYear(rec.yearCopy);
 
-  // 15-17. Sidereal and harmonic tables.
+  // The sidereal and harmonic tables, or for the progressed zodiac the exchange of the
+  // radix and progressed planets.
   if (state.zodiac == Zodiac::kSidereal) {
     for (int k = kAscendant; k <= kMC; ++k) {
       tables.SiderealPositions[k] =

@@ -39,8 +39,8 @@ struct SequenceOptions {
 };
 
 enum class SequenceStart {
-  kFromDate,      // step 1: JD of 0h UT from the record's date
-  kFromJulianDay  // step 2: chart.times.JD already set (progressions, solar return)
+  kFromDate,      // the JD of 0h UT from the record's date
+  kFromJulianDay  // chart.times.JD already set (progressions, solar return)
 };
 
 enum class SequenceResult {

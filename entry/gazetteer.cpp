@@ -12,7 +12,15 @@ namespace zd {
 std::optional<std::string_view> GazetteerReader::Next() {
   if (pos_ >= text_.size()) return std::nullopt;
   size_t end = text_.find_first_of(",\n", pos_);
-  if (end == std::string_view::npos) end = text_.size();
+  if (end == std::string_view::npos) {
+    // A last line without its line end that is shorter than a record is the stub of an
+    // append cut short: it holds no coordinates to take.
+    if (text_.size() - pos_ < kShortestTownLine) {
+      pos_ = text_.size();
+      return std::nullopt;
+    }
+    end = text_.size();
+  }
   std::string_view line = text_.substr(pos_, end - pos_);
   pos_ = end + 1;
   if (end < text_.size() && text_[end] == '\n' && !line.empty() && line.back() == '\r')

@@ -13,9 +13,13 @@ namespace zd {
 
 inline constexpr const char* kGazetteerFile = "towns2.nec";
 
+// The length of the shorter record form, "NNNNNN" + 10 blanks + "ddXmm" + blank + "ddXmm".
+inline constexpr size_t kShortestTownLine = 27;
+
 // Reads the gazetteer text line by line as the lookup does: a line ends at a line end
 // (with or without carriage return), and a comma ends it early, the rest of the line being
-// read as the next one. Blanks are kept.
+// read as the next one. Blanks are kept. A last line without its line end that is shorter
+// than kShortestTownLine is not read (what an append cut short would leave).
 class GazetteerReader {
  public:
   explicit GazetteerReader(std::string_view text) : text_(text) {}

@@ -19,7 +19,8 @@ std::optional<std::string> FindSummerRule(std::string_view text, std::string_vie
     if (item->rfind(kEndLine, 0) == 0) return std::nullopt;
     if (std::string_view(*item).substr(0, 4) == key) return *item;
   }
-  throw RunError(ErrorKind::kBadData, std::string(file) + ": no " + kEndLine + " line");
+  throw RunError(ErrorKind::kBadData,
+                 std::string(file) + ": the end line " + kEndLine + " is missing");
 }
 
 std::string AskYear(Program& p) {

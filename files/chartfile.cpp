@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "core/inputfield.h"
+#include "core/items.h"
 #include "core/prompts.h"
 #include "core/text.h"
 #include "engine/angles.h"
@@ -48,45 +49,6 @@ std::string QuotedText(std::string_view text) {
   }
   return s + "\"";
 }
-
-// Fields of a chart data file, one after another.
-class FieldReader {
- public:
-  explicit FieldReader(std::string_view text) : text_(text) {}
-
-  // The next field, or false at the end of the text.
-  bool Next(std::string& field) {
-    while (pos_ < text_.size() && (IsBlank(text_[pos_]) || IsLineEnd(text_[pos_]))) ++pos_;
-    if (pos_ >= text_.size()) return false;
-    if (text_[pos_] == '"') {
-      size_t end = text_.find('"', pos_ + 1);
-      if (end == std::string_view::npos) {
-        // No closing quote: the text runs to the end of its line.
-        end = pos_ + 1;
-        while (end < text_.size() && !IsLineEnd(text_[end])) ++end;
-        field = std::string(text_.substr(pos_ + 1, end - pos_ - 1));
-        pos_ = end;
-      } else {
-        field = std::string(text_.substr(pos_ + 1, end - pos_ - 1));
-        pos_ = end + 1;
-        // Anything between the closing quote and the separator is dropped.
-        while (pos_ < text_.size() && text_[pos_] != ',' && !IsLineEnd(text_[pos_])) ++pos_;
-      }
-    } else {
-      size_t end = pos_;
-      while (end < text_.size() && text_[end] != ',' && !IsLineEnd(text_[end])) ++end;
-      field = std::string(text_.substr(pos_, end - pos_));
-      while (!field.empty() && IsBlank(field.back())) field.pop_back();
-      pos_ = end;
-    }
-    if (pos_ < text_.size() && text_[pos_] == ',') ++pos_;
-    return true;
-  }
-
- private:
-  std::string_view text_;
-  size_t pos_ = 0;
-};
 
 }  // namespace
 
@@ -153,9 +115,8 @@ bool ReadFileNumber(std::string_view field, double& value) {
 }
 
 bool ParseChartFile(std::string_view text, ChartFileData& out, std::string& error) {
-  FieldReader reader(text);
+  ItemReader reader(text, ItemReader::Lines::kSkipped);
   ChartFileData d;
-  std::string field;
   double* numbers[17];
   for (int i = 1; i <= kBodies; ++i) numbers[i - 1] = &d.positions[i];
   numbers[12] = &d.SVP;
@@ -166,10 +127,12 @@ bool ParseChartFile(std::string_view text, ChartFileData& out, std::string& erro
   std::string* texts[6] = {&d.nameNotes, &d.timeText, &d.dateText,
                            &d.latText,   &d.lonText,  &d.townText};
   for (int n = 1; n <= kChartFileFields; ++n) {
-    if (!reader.Next(field)) {
+    const std::optional<std::string> item = reader.Next();
+    if (!item) {
       error = "ends before field " + std::to_string(n);
       return false;
     }
+    const std::string& field = *item;
     if (n <= 17) {
       if (!ReadFileNumber(field, *numbers[n - 1])) {
         error = "field " + std::to_string(n) + " is not a number";

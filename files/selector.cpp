@@ -99,11 +99,11 @@ std::string SelectorTitle(std::string_view directory, std::string_view namePart)
 
 std::string SelectFile(Program& p, std::string_view pattern, uint8_t windowAttr,
                        uint8_t highlightAttr) {
-  // 1. The place to return to.
+  // The place to return to.
   const std::string home = p.fs.CurrentDirectory();
   DirectoryRestorer restorer(p.fs, home);
 
-  // 2-3. Normalise and split the pattern.
+  // Normalise the pattern and split it into directory and name part.
   std::string whole = NormalisePattern(pattern);
   std::string dir, namePart;
   if (DirectoryTest(p.fs, whole)) {
@@ -118,11 +118,11 @@ std::string SelectFile(Program& p, std::string_view pattern, uint8_t windowAttr,
       namePart = whole.substr(cut + 1);
     }
   }
-  // 4.
+  // No directory: the current one; no final separator except on a root.
   if (dir.empty()) dir = home;
   if (dir.size() > 3 && IsPathSeparator(dir.back())) dir.pop_back();
 
-  // 5-6.
+  // Refuse a directory that does not exist and a name part DOS cannot hold.
   if (!DirectoryTest(p.fs, dir)) {
     MessageBox(p, "Illegal drive or directory", windowAttr);
     return "";
@@ -132,7 +132,7 @@ std::string SelectFile(Program& p, std::string_view pattern, uint8_t windowAttr,
     return "";
   }
 
-  // 7-8. Search in the directory, at most sixty names.
+  // Search in the directory, sorted, at most sixty names.
   restorer.Changed();
   p.fs.ChangeDirectory(dir);
   std::vector<std::string> names = p.fs.Find(namePart);
@@ -143,9 +143,9 @@ std::string SelectFile(Program& p, std::string_view pattern, uint8_t windowAttr,
   if (names.empty()) {
     MessageBox(p, "No match found", windowAttr);
   } else if (names.size() == 1) {
-    choice = names[0];  // 9.
+    choice = names[0];  // one name: chosen without asking
   } else {
-    // 10. The window, its title and the grid.
+    // The window, its title and the grid.
     const int n = static_cast<int>(names.size());
     const SelectorGrid grid = GridFor(n);
     p.windows.Open(grid.firstRow, 11, grid.rows + 2, 60, windowAttr, 2, 2, 1);
@@ -158,7 +158,7 @@ std::string SelectFile(Program& p, std::string_view pattern, uint8_t windowAttr,
     int selected = 1;
     show(selected, highlightAttr);
 
-    // 11. Keys until the choice is made. A click on a name stands for the keys that move
+    // Keys until the choice is made. A click on a name stands for the keys that move
     // the highlight there and Enter; a click outside the window for Esc.
     const int lastRow = grid.firstRow + grid.rows + 1;
     ClickScope clicks(p, [&](int row, int col) -> std::vector<Key> {
@@ -216,7 +216,7 @@ std::string SelectFile(Program& p, std::string_view pattern, uint8_t windowAttr,
     p.windows.Close();
   }
 
-  // 12-13.
+  // Back to the first directory; the choice as a whole path in upper case.
   restorer.RestoreNow();
   if (choice.empty()) return "";
   std::string result = Upper(dir);

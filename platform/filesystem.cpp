@@ -399,8 +399,17 @@ void FileSystem::AppendText(std::string_view dosPath, std::string_view content) 
   std::string what = "Cannot write " + std::string(dosPath) + ": ";
   int fd = open(host.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0666);
   if (fd < 0) Fail(ErrorKind::kFileWrite, what + Reason());
+  // The content goes in one write where it can; a write cut short (a full disk) is undone,
+  // so the file never keeps half a record.
+  struct stat before;
+  if (fstat(fd, &before) != 0) {
+    std::string why = Reason();
+    close(fd);
+    Fail(ErrorKind::kFileWrite, what + why);
+  }
   if (!WriteAll(fd, content)) {
     std::string why = Reason();
+    if (S_ISREG(before.st_mode)) (void)!ftruncate(fd, before.st_size);
     close(fd);
     Fail(ErrorKind::kFileWrite, what + why);
   }

@@ -88,8 +88,12 @@ void SpoolerPrinter::PrintJob(const std::vector<std::string>& lines) {
 void SpoolerPrinter::AppendToFile(const std::string& job) const {
   int fd = open(fileName_.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
   if (fd < 0) throw RunError(ErrorKind::kDevice, "Printer file " + fileName_ + ": " + Reason());
+  // A job cut short (a full disk) is undone: the file keeps whole jobs only.
+  struct stat before;
+  const bool known = fstat(fd, &before) == 0 && S_ISREG(before.st_mode);
   bool ok = WriteAll(fd, job);
   std::string why = ok ? "" : Reason();
+  if (!ok && known) (void)!ftruncate(fd, before.st_size);
   if (close(fd) != 0 && ok) {
     ok = false;
     why = Reason();

@@ -1,8 +1,10 @@
 #include "shell/chart_cli.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <charconv>
 #include <cmath>
+#include <csignal>
 #include <cstring>
 #include <thread>
 #include <vector>
@@ -54,6 +56,14 @@ bool LongitudeShape(std::string_view t) {
   if (t.size() == 5) return DigitsAt(t, {0, 1, 3, 4});
   if (t.size() == 6) return DigitsAt(t, {0, 1, 2, 4, 5});
   return false;
+}
+
+// The last day of a month in the Gregorian calendar (years counted astronomically, so
+// that year 0 and -400 are leap years as 2000 is).
+int LastDayOfMonth(int month, int year) {
+  static constexpr int kDays[13] = {0, 31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+  const bool leap = year % 4 == 0 && (year % 100 != 0 || year % 400 == 0);
+  return month == 2 && leap ? 29 : kDays[month];
 }
 
 void Quoted(std::string& out, std::string_view field, std::string_view text,
@@ -190,9 +200,13 @@ bool ChartJson(std::string_view date, std::string_view time, std::string_view la
     Quoted(error, "date", date, "expected DD/MM/YYYY");
     return false;
   }
+  // The dialogs accept 29 February of any year; a script gets the calendar's rule, since
+  // the JD of 29/02/1900 would silently be that of 1 March.
   const DateReading d = CheckDateText(rec.dateText);
-  if (!d.accepted) {
-    Quoted(error, "date", date, "no such day (month 1 to 12, day 0 to the month's last)");
+  if (!d.accepted || d.day > LastDayOfMonth(static_cast<int>(d.month), static_cast<int>(d.year))) {
+    Quoted(error, "date", date,
+           "no such day (month 1 to 12, day 0 to the month's last day in the Gregorian "
+           "calendar)");
     return false;
   }
   rec.timeText.assign(time);
@@ -205,15 +219,16 @@ bool ChartJson(std::string_view date, std::string_view time, std::string_view la
     Quoted(error, "time", time, "hour must be 0 to 23 and minute 0 to 59");
     return false;
   }
-  const LatitudeReading lat = CheckLatitudeText(latitude);
-  if (!LatitudeShape(latitude) || !lat.accepted) {
+  // Each shape is checked before the text is taken apart.
+  if (!LatitudeShape(latitude) || !CheckLatitudeText(latitude).accepted) {
     Quoted(error, "latitude", latitude,
            "expected ddXmm with X N or S, degrees 0 to 89, minutes 0 to 59 (like 51N30)");
     return false;
   }
+  const bool lonShape = LongitudeShape(longitude);
   const LongitudeReading lon = CheckLongitudeText(longitude, 0, ' ');
-  const double lonMinutes = ReadNumber(longitude.substr(longitude.size() - 2));
-  if (!LongitudeShape(longitude) || !lon.accepted || lonMinutes > 59 || lon.longitude > 180) {
+  if (!lonShape || !lon.accepted || ReadNumber(longitude.substr(longitude.size() - 2)) > 59 ||
+      lon.longitude > 180) {
     Quoted(error, "longitude", longitude,
            "expected ddXmm or dddXmm with X E or W, at most 180 degrees, minutes 0 to 59 "
            "(like 000W10)");
@@ -336,17 +351,93 @@ int SplitFields(std::string_view line, std::string_view* fields, int max) {
   return n;
 }
 
+// The longest line the input may hold: a chart line is under 40 characters, so 4 KiB leaves
+// room for any blanks around its fields and a longer line is refused without storing it.
+constexpr size_t kMaxLine = 4096;
+
+// One input line as read: its text, or why it was not kept.
+struct InputLine {
+  std::string text;
+  bool tooLong = false;
+};
+
+// Reads lines by length (a NUL is kept as a character of its line), at most kMaxLine
+// characters each; the last line may lack its line end.
+class LineReader {
+ public:
+  explicit LineReader(std::FILE* in) : in_(in) {}
+
+  // The next line into `line`, or false at the end of the input or on a read error.
+  bool Next(InputLine& line) {
+    line.text.clear();
+    line.tooLong = false;
+    bool any = false;
+    for (;;) {
+      if (pos_ == end_ && !Fill()) return any;
+      any = true;
+      const char* start = buf_ + pos_;
+      const void* nl = std::memchr(start, '\n', end_ - pos_);
+      const size_t len = nl ? static_cast<const char*>(nl) - start : end_ - pos_;
+      if (!line.tooLong) {
+        if (line.text.size() + len > kMaxLine) {
+          line.tooLong = true;
+          line.text.clear();
+        } else {
+          line.text.append(start, len);
+        }
+      }
+      pos_ += len;
+      if (nl) {
+        ++pos_;
+        return true;
+      }
+    }
+  }
+
+  // The reason of a read error, or empty.
+  const std::string& Error() const { return error_; }
+
+ private:
+  bool Fill() {
+    if (eof_) return false;
+    pos_ = 0;
+    end_ = std::fread(buf_, 1, sizeof buf_, in_);
+    if (end_ > 0) return true;
+    eof_ = true;
+    if (std::ferror(in_)) error_ = std::strerror(errno);
+    return false;
+  }
+
+  std::FILE* in_;
+  char buf_[65536];
+  size_t pos_ = 0, end_ = 0;
+  bool eof_ = false;
+  std::string error_;
+};
+
 // Computes one input line: its JSON line (with line end) goes to out, or its message to err.
 // Returns false for a refused line; empty lines give nothing.
 // A fifth field names the zone of the line's time (else the --zone of the command line).
-bool ChartLine(std::string_view line, long lineNo, const LocalZone& zone, int harmonic,
+bool ChartLine(const InputLine& input, long lineNo, const LocalZone& zone, int harmonic,
                char modeLetter, std::string& json, std::string& error, std::string& out,
                std::string& err) {
+  const std::string_view line = input.text;
+  char prefix[64];
+  std::snprintf(prefix, sizeof prefix, "zodiora --chart: line %ld: ", lineNo);
+  if (input.tooLong) {
+    err += prefix;
+    err += "longer than " + std::to_string(kMaxLine) + " characters\n";
+    return false;
+  }
+  const size_t nul = line.find('\0');
+  if (nul != std::string_view::npos) {
+    err += prefix;
+    err += "bad character (NUL) at column " + std::to_string(nul + 1) + "\n";
+    return false;
+  }
   std::string_view f[5];
   const int n = SplitFields(line, f, 5);
   if (n == 0) return true;
-  char prefix[64];
-  std::snprintf(prefix, sizeof prefix, "zodiora --chart: line %ld: ", lineNo);
   if (n != 4 && n != 5) {
     err += prefix;
     err +=
@@ -369,30 +460,35 @@ bool ChartLine(std::string_view line, long lineNo, const LocalZone& zone, int ha
   return true;
 }
 
-// Reads whole lines (any length) into lines until count lines or the end of the input.
-// The last line may lack its line end.
-size_t ReadLines(std::FILE* in, std::vector<std::string>& lines, size_t count) {
-  char buf[4096];
+// Reads up to count lines; returns how many were read.
+size_t ReadLines(LineReader& reader, std::vector<InputLine>& lines, size_t count) {
   size_t n = 0;
-  while (n < count) {
-    std::string& line = lines[n];
-    line.clear();
-    bool any = false, ended = false;
-    while (std::fgets(buf, sizeof buf, in)) {
-      any = true;
-      size_t len = std::strlen(buf);
-      if (len > 0 && buf[len - 1] == '\n') {
-        line.append(buf, len - 1);
-        ended = true;
-        break;
-      }
-      line.append(buf, len);
-    }
-    if (!any) break;
-    ++n;
-    if (!ended) break;
-  }
+  while (n < count && reader.Next(lines[n])) ++n;
   return n;
+}
+
+// Writes text to a stream; false (with the reason) when the stream refused any of it.
+bool WriteOut(std::FILE* f, std::string_view text, std::string& why) {
+  if (!text.empty() && std::fwrite(text.data(), 1, text.size(), f) != text.size()) {
+    why = std::strerror(errno);
+    return false;
+  }
+  return true;
+}
+
+bool FlushOut(std::FILE* f, std::string& why) {
+  if (std::fflush(f) != 0 || std::ferror(f)) {
+    why = std::strerror(errno);
+    return false;
+  }
+  return true;
+}
+
+// The status of an input or output failure: reported, and the run ends.
+int StreamFailure(std::FILE* err, const char* what, const std::string& why) {
+  std::fprintf(err, "zodiora --chart: %s: %s\n", what, why.c_str());
+  std::fflush(err);
+  return 1;
 }
 
 // The many-charts mode. Lines are taken in blocks; the charts of a block are computed by
@@ -403,7 +499,8 @@ int RunChartLines(std::FILE* in, std::FILE* out, std::FILE* err, const LocalZone
   constexpr size_t kBlock = 8192;
   const unsigned hardware = std::thread::hardware_concurrency();
   const size_t workers = std::clamp<size_t>(hardware == 0 ? 1 : hardware, 1, 8);
-  std::vector<std::string> lines(kBlock);
+  LineReader reader(in);
+  std::vector<InputLine> lines(kBlock);
   struct Share {
     std::string out, err, json, error;
     bool failed = false;
@@ -411,8 +508,9 @@ int RunChartLines(std::FILE* in, std::FILE* out, std::FILE* err, const LocalZone
   std::vector<Share> shares(workers);
   int status = 0;
   long firstLine = 1;
+  std::string why;
   for (;;) {
-    const size_t n = ReadLines(in, lines, kBlock);
+    const size_t n = ReadLines(reader, lines, kBlock);
     if (n == 0) break;
     const size_t used = n < 256 ? 1 : workers;  // a few lines are not worth a thread
     const size_t per = (n + used - 1) / used;
@@ -439,14 +537,15 @@ int RunChartLines(std::FILE* in, std::FILE* out, std::FILE* err, const LocalZone
       for (std::thread& t : threads) t.join();
     }
     for (size_t w = 0; w < used; ++w) {
-      std::fwrite(shares[w].out.data(), 1, shares[w].out.size(), out);
+      if (!WriteOut(out, shares[w].out, why)) return StreamFailure(err, "writing the output", why);
       std::fwrite(shares[w].err.data(), 1, shares[w].err.size(), err);
       if (shares[w].failed) status = 2;
     }
     firstLine += static_cast<long>(n);
     if (n < kBlock) break;
   }
-  std::fflush(out);
+  if (!FlushOut(out, why)) return StreamFailure(err, "writing the output", why);
+  if (!reader.Error().empty()) return StreamFailure(err, "reading the input", reader.Error());
   std::fflush(err);
   return status;
 }
@@ -530,12 +629,16 @@ int RunChartCli(int argc, char** argv, std::FILE* in, std::FILE* out, std::FILE*
     return 2;
   }
   json += '\n';
-  std::fwrite(json.data(), 1, json.size(), out);
-  std::fflush(out);
+  std::string why;
+  if (!WriteOut(out, json, why) || !FlushOut(out, why))
+    return StreamFailure(err, "writing the output", why);
   return 0;
 }
 
 int RunChartCli(int argc, char** argv) {
+  // A reader that closes the pipe early gets its message: the write fails with EPIPE
+  // instead of the signal ending the program unheard.
+  std::signal(SIGPIPE, SIG_IGN);
   return RunChartCli(argc, argv, stdin, stdout, stderr);
 }
 

@@ -12,7 +12,10 @@
 namespace zd {
 
 // argv[1] is "--chart". Returns 0 when every chart was printed, 2 when any input was
-// refused (each refusal is reported on stderr, naming the field; other lines go on).
+// refused (each refusal is reported on stderr, naming the field; other lines go on), 1
+// when the input cannot be read or the output cannot be written (reported on stderr; the
+// run ends there). Input lines are read by length: a NUL is a bad character of its line,
+// and a line longer than 4096 characters is refused without being stored.
 int RunChartCli(int argc, char** argv);
 
 // The same with explicit streams (tests).

@@ -12,6 +12,7 @@
 #include "files/batch.h"
 #include "files/chartfile.h"
 #include "files/utilities.h"
+#include "graphics/wheel.h"
 #include "shell/mainscreen.h"
 #include "shell/options.h"
 
@@ -117,6 +118,10 @@ After RunCommand(Program& p, int number) {
         WarningBeep(p);
         return After::kRestoreBar;
       }
+      p.chart.state.zodiac = number == command::kWestern ? Zodiac::kTropical : Zodiac::kSidereal;
+      DrawChartWheel(p);
+      // The picture stays until Esc; every other key is read and ignored.
+      WaitEsc(p);
       return After::kRedraw;
     case command::kOutputAscii:  // Files: Output ASCII
       if (ChartGuard(p)) AsciiOutput(p);

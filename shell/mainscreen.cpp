@@ -7,6 +7,7 @@
 #include "core/prompts.h"
 #include "core/text.h"
 #include "files/chartfile.h"
+#include "graphics/glyphs.h"
 #include "shell/dispatch.h"
 #include "shell/menus.h"
 
@@ -24,9 +25,8 @@ void ResetChartState(Program& p) {
   p.chart.computed = false;
 }
 
-// Glyph sets are loaded by the chart wheel for the screen mode; start-up only marks them.
 void LoadGlyphs(Program& p) {
-  p.wheel.glyphReload = true;
+  LoadGlyphSet(p);
 }
 
 // Start-up recovery: settings rewritten, screen mode 0, glyphs and chart state reset.
@@ -57,17 +57,28 @@ std::string ModeLetterFrom(const std::vector<std::string>& words) {
 void ReadSettings(Program& p) {
   std::string text = p.fs.ReadText(kSettingsFile);
   int fields = ParseSettings(text, p.settings);
+  // The file's mode is the stored one; the trap's mode stays in force in memory.
+  if (p.run.storedScreenMode) {
+    p.run.storedScreenMode = p.settings.screenMode;
+    p.settings.screenMode = kTrapScreenMode;
+  }
   if (fields < 10)
     throw RunError(ErrorKind::kBadData, std::string(kSettingsFile) + " holds " +
                                             std::to_string(fields) + " of its 10 fields");
 }
 
+Settings StoredSettings(const Program& p) {
+  Settings s = p.settings;
+  if (p.run.storedScreenMode) s.screenMode = *p.run.storedScreenMode;
+  return s;
+}
+
 void WriteSettingsOneLine(Program& p) {
-  p.fs.WriteText(kSettingsFile, SettingsOneLine(p.settings));
+  p.fs.WriteText(kSettingsFile, SettingsOneLine(StoredSettings(p)));
 }
 
 void WriteSettingsPerLine(Program& p) {
-  p.fs.WriteText(kSettingsFile, SettingsPerLine(p.settings));
+  p.fs.WriteText(kSettingsFile, SettingsPerLine(StoredSettings(p)));
 }
 
 void LoadNameTables(Program& p) {
@@ -92,12 +103,14 @@ void StartUp(Program& p, const std::vector<std::string>& words) {
   // Fields that a missing or short file does not give keep the shipped values.
   p.settings = ShippedSettings();
   ReadSettings(p);
+  // The display must take the mode of the settings and its glyph set must load; either
+  // failure leaves the program without charts (screen mode 0).
   p.run.activity = Activity::kScreenModeTrial;
   p.graphics.SetMode(p.settings.screenMode);
-  p.graphics.TextMode();
-  // The display took the mode: later errors are not screen-mode errors.
-  p.run.activity = Activity::kNone;
   LoadGlyphs(p);
+  p.graphics.TextMode();
+  // Later errors are not start-up errors.
+  p.run.activity = Activity::kNone;
   ResetChartState(p);
 }
 
@@ -177,6 +190,7 @@ void MainLoop(Program& p) {
 void ErrorTrap(Program& p, const RunError& e) {
   if (p.run.activity == Activity::kStartUp) {
     p.screen.SetRows(25);
+    p.run.storedScreenMode.reset();
     p.settings.screenMode = 0;
     WriteSettingsPerLine(p);
     ReEntry(p);
@@ -184,6 +198,7 @@ void ErrorTrap(Program& p, const RunError& e) {
   }
   if (p.run.activity == Activity::kScreenModeTrial) {
     p.run.activity = Activity::kNone;
+    p.run.storedScreenMode.reset();
     p.settings.screenMode = 0;
     WriteSettingsPerLine(p);
     ReEntry(p);
@@ -208,8 +223,13 @@ void ErrorTrap(Program& p, const RunError& e) {
     MessageBox(p, Fit(e.what()));
   }
   p.wheel.glyphReload = true;
-  p.settings.screenMode = 2;  // held in memory only
-  DrawFreshMainScreen(p);
+  // The mode is held in memory only: the settings saves keep writing the stored one.
+  if (!p.run.storedScreenMode) p.run.storedScreenMode = p.settings.screenMode;
+  p.settings.screenMode = kTrapScreenMode;
+  // The chart is left alone: a computed chart keeps its name (a retried Put must not write
+  // "No data" into its file); without one the status line says "No data".
+  if (!p.chart.computed) p.chart.record.nameNotes = "No data";
+  RedrawMainScreen(p);
 }
 
 int RunProgram(Program& p, const std::vector<std::string>& words) {

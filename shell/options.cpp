@@ -6,6 +6,7 @@
 #include "core/prompts.h"
 #include "core/settings.h"
 #include "core/text.h"
+#include "graphics/glyphs.h"
 #include "shell/mainscreen.h"
 #include "shell/menus.h"
 
@@ -57,8 +58,12 @@ void OrbsDialog(Program& p) {
     if (!screen) return leave();
     mode = ScreenModeFromName(Upper(*screen));
   }
-  if (mode != s.screenMode) p.wheel.glyphReload = true;
+  // A new mode loads its glyph set (and "MCG" becomes mode 2 there) before the settings
+  // are written; the user chose a screen type, so it is the stored one from now on.
+  const bool changed = mode != s.screenMode;
+  if (changed) p.run.storedScreenMode.reset();
   s.screenMode = mode;
+  if (changed) LoadGlyphSet(p);
   s.majorOrb = RoundedNumber(*major);
   s.minorOrb = RoundedNumber(*minor);
   s.harmonic = RoundedNumber(*harmonic);

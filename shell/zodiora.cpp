@@ -13,6 +13,7 @@
 #include "shell/command_line.h"
 #include "shell/interactive.h"
 #include "shell/start_dir.h"
+#include "shell/wheel_cli.h"
 
 namespace zd {
 
@@ -54,6 +55,11 @@ int Main(int argc, char** argv) {
       return RunChartCli(argc - c.chartIndex + 1, argv + c.chartIndex - 1);
     case CommandMode::kZones:
       return ListZones(c.zonesPattern);
+    case CommandMode::kWheel: {
+      std::vector<std::string> dataDirs = StartDirectoryInputsOfProcess("").dataDirs;
+      dataDirs.push_back(ZODIORA_SOURCE_DATA_DIR);  // a build that was never installed
+      return RunWheelCli(c.wheelArgs, dataDirs, stderr);
+    }
     case CommandMode::kWorkstation:
       break;
   }

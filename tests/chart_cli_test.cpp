@@ -1,16 +1,20 @@
 // The --chart command-line mode.
-#include <gtest/gtest.h>
+#include "shell/chart_cli.h"
 
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
-#include <sys/wait.h>
 
 #include "engine/houses.h"
 #include "engine/sequence.h"
 #include "entry/moment_checks.h"
-#include "shell/chart_cli.h"
 
 namespace zd {
 namespace {
@@ -152,7 +156,7 @@ TEST(ChartCli, RefusalsNameTheField) {
     EXPECT_EQ(json, "untouched");
   }
   std::string json, error;
-  EXPECT_TRUE(ChartJson("29/02/1991", "00:00", "00S00", "180W00", 9, 0, json, error)) << error;
+  EXPECT_TRUE(ChartJson("28/02/1991", "00:00", "00S00", "180W00", 9, 0, json, error)) << error;
   EXPECT_TRUE(ChartJson("01/03/-500", "23:59", "89N59", "51E30", 9, 0, json, error)) << error;
 }
 
@@ -169,13 +173,14 @@ TEST(ChartCli, StandardInputGivesOneLinePerChartAndGoesOnAfterErrors) {
   std::FILE* in = std::tmpfile();
   std::FILE* out = std::tmpfile();
   std::FILE* err = std::tmpfile();
-  std::fputs("01/03/1990 12:00 51N30 000W10\n"
-             "01/03/1990 12:00 95N30 000W10\n"
-             "\n"
-             "01/01/2000\t12:00  40N43 074W00\r\n"
-             "01/01/2000 12:00 40N43\n"
-             "15/06/1000 06:00 51N30 000W10",  // last line without its line end
-             in);
+  std::fputs(
+      "01/03/1990 12:00 51N30 000W10\n"
+      "01/03/1990 12:00 95N30 000W10\n"
+      "\n"
+      "01/01/2000\t12:00  40N43 074W00\r\n"
+      "01/01/2000 12:00 40N43\n"
+      "15/06/1000 06:00 51N30 000W10",  // last line without its line end
+      in);
   std::rewind(in);
   char arg0[] = "zodiora", arg1[] = "--chart", arg2[] = "-";
   char* argv[] = {arg0, arg1, arg2};
@@ -214,8 +219,9 @@ TEST(ChartCli, ManyLinesKeepTheirOrder) {
   EXPECT_EQ(RunChartCli(3, argv, in, out, err), 2);
   const std::string printed = ReadAll(out);
   const std::string errors = ReadAll(err);
-  EXPECT_EQ(errors, "zodiora --chart: line 8500: latitude \"99N00\": expected ddXmm with X N or "
-                    "S, degrees 0 to 89, minutes 0 to 59 (like 51N30)\n");
+  EXPECT_EQ(errors,
+            "zodiora --chart: line 8500: latitude \"99N00\": expected ddXmm with X N or "
+            "S, degrees 0 to 89, minutes 0 to 59 (like 51N30)\n");
   size_t pos = 0;
   int count = 0;
   double last = 0;
@@ -231,6 +237,162 @@ TEST(ChartCli, ManyLinesKeepTheirOrder) {
   EXPECT_EQ(count, kLines - 1);
   std::fclose(in);
   std::fclose(out);
+  std::fclose(err);
+}
+
+// Standard input of the given bytes through RunChartCli: the status, what went to standard
+// output and what to standard error.
+struct CliRun {
+  int status;
+  std::string out, err;
+};
+CliRun RunOnInput(const std::string& input) {
+  std::FILE* in = std::tmpfile();
+  std::FILE* out = std::tmpfile();
+  std::FILE* err = std::tmpfile();
+  std::fwrite(input.data(), 1, input.size(), in);
+  std::rewind(in);
+  char arg0[] = "zodiora", arg1[] = "--chart", arg2[] = "-";
+  char* argv[] = {arg0, arg1, arg2};
+  CliRun r;
+  r.status = RunChartCli(3, argv, in, out, err);
+  r.out = ReadAll(out);
+  r.err = ReadAll(err);
+  std::fclose(in);
+  std::fclose(out);
+  std::fclose(err);
+  return r;
+}
+
+size_t LineCount(const std::string& s) {
+  return static_cast<size_t>(std::count(s.begin(), s.end(), '\n'));
+}
+
+const std::string kGoodLine = "01/03/1990 12:00 51N30 000W10";
+
+// A longitude of one or two characters once threw out of the field check and ended the
+// whole run; every shape is now checked before the text is taken apart.
+TEST(ChartCliBadInput, ShortFieldsAreRefusedAndTheRunGoesOn) {
+  for (const char* lon : {"", "E", "W1", "0E", "E00"}) {
+    std::string json, error;
+    EXPECT_FALSE(ChartJson("01/03/1990", "12:00", "51N30", lon, 9, 0, json, error)) << lon;
+    EXPECT_EQ(error.rfind("longitude", 0), 0u) << error;
+  }
+  for (const char* lat : {"", "N", "5N", "51N3"}) {
+    std::string json, error;
+    EXPECT_FALSE(ChartJson("01/03/1990", "12:00", lat, "000W10", 9, 0, json, error)) << lat;
+    EXPECT_EQ(error.rfind("latitude", 0), 0u) << error;
+  }
+  const CliRun r = RunOnInput("01/03/1990 12:00 51N30 E\n" + kGoodLine + "\n");
+  EXPECT_EQ(r.status, 2);
+  EXPECT_EQ(LineCount(r.out), 1u);
+  EXPECT_NE(r.err.find("line 1: longitude \"E\""), std::string::npos) << r.err;
+}
+
+// Lines are read by length: a NUL no longer cuts its line and joins the next one to it.
+TEST(ChartCliBadInput, ANulIsABadCharacterOfItsLine) {
+  CliRun r = RunOnInput(std::string("\0\nV\n", 4));
+  EXPECT_EQ(r.status, 2);
+  EXPECT_EQ(r.err,
+            "zodiora --chart: line 1: bad character (NUL) at column 1\n"
+            "zodiora --chart: line 2: expected four fields DD/MM/YYYY HH:MM LATITUDE "
+            "LONGITUDE and an optional zone, found 1\n");
+  r = RunOnInput(kGoodLine + std::string("\0", 1) + "junk\n" + kGoodLine + "\n" + kGoodLine +
+                 std::string(" \0\n", 3));
+  EXPECT_EQ(r.status, 2);
+  EXPECT_EQ(LineCount(r.out), 1u);
+  EXPECT_EQ(r.err,
+            "zodiora --chart: line 1: bad character (NUL) at column 30\n"
+            "zodiora --chart: line 3: bad character (NUL) at column 31\n");
+}
+
+// A line beyond 4096 characters is refused as it is read; the next line still counts.
+TEST(ChartCliBadInput, OverlongLinesAreRefused) {
+  const std::string padded = std::string(4096 - kGoodLine.size(), ' ') + kGoodLine;
+  ASSERT_EQ(padded.size(), 4096u);
+  CliRun r = RunOnInput(std::string(3 << 20, '1') + "\n" + " " + padded + "\n" + padded + "\n" +
+                        std::string(5000, 'x'));
+  EXPECT_EQ(r.status, 2);
+  EXPECT_EQ(LineCount(r.out), 1u);
+  EXPECT_EQ(r.err,
+            "zodiora --chart: line 1: longer than 4096 characters\n"
+            "zodiora --chart: line 2: longer than 4096 characters\n"
+            "zodiora --chart: line 4: longer than 4096 characters\n");
+}
+
+// 29/02/1900 once gave the JD of 1 March; the command line follows the Gregorian calendar.
+TEST(ChartCliBadInput, DaysBeyondTheMonthsLastAreRefused) {
+  struct Case {
+    const char* date;
+    bool accepted;
+  } cases[] = {{"29/02/1900", false}, {"29/02/1991", false}, {"29/02/2100", false},
+               {"29/02/-500", false}, {"29/02/2000", true},  {"29/02/1992", true},
+               {"29/02/-400", true},  {"28/02/1900", true},  {"00/02/1900", true},
+               {"31/12/1900", true},  {"31/11/1900", false}, {"30/11/1900", true}};
+  for (const Case& c : cases) {
+    std::string json, error;
+    EXPECT_EQ(ChartJson(c.date, "12:00", "51N30", "000W10", 9, 0, json, error), c.accepted)
+        << c.date;
+    if (!c.accepted) {
+      EXPECT_EQ(error, std::string("date \"") + c.date +
+                           "\": no such day (month 1 to 12, day 0 to the month's last day in "
+                           "the Gregorian calendar)");
+    }
+  }
+}
+
+// Output and input failures are reported with status 1, where they once exited 0 unheard.
+TEST(ChartCliBadInput, StreamFailuresAreReported) {
+  char arg0[] = "zodiora", arg1[] = "--chart", arg2[] = "-";
+  char* argv[] = {arg0, arg1, arg2};
+  {
+    std::FILE* in = std::tmpfile();
+    std::fputs((kGoodLine + "\n").c_str(), in);
+    std::rewind(in);
+    std::FILE* full = std::fopen("/dev/full", "w");
+    ASSERT_NE(full, nullptr);
+    std::FILE* err = std::tmpfile();
+    EXPECT_EQ(RunChartCli(3, argv, in, full, err), 1);
+    EXPECT_EQ(ReadAll(err), "zodiora --chart: writing the output: No space left on device\n");
+    std::fclose(in);
+    std::fclose(full);
+    std::fclose(err);
+  }
+  {
+    std::FILE* dir = std::fopen("/", "r");
+    ASSERT_NE(dir, nullptr);
+    std::FILE* out = std::tmpfile();
+    std::FILE* err = std::tmpfile();
+    EXPECT_EQ(RunChartCli(3, argv, dir, out, err), 1);
+    EXPECT_EQ(ReadAll(err), "zodiora --chart: reading the input: Is a directory\n");
+    EXPECT_EQ(ReadAll(out), "");
+    std::fclose(dir);
+    std::fclose(out);
+    std::fclose(err);
+  }
+}
+
+// The program itself on a pipe nobody reads: a message and status 1, not a silent end.
+TEST(ChartCliBadInput, AClosedPipeIsReported) {
+  int fds[2];
+  ASSERT_EQ(pipe(fds), 0);
+  close(fds[0]);  // no reader at all: the first write fails
+  std::FILE* err = std::tmpfile();
+  const pid_t pid = fork();
+  if (pid == 0) {
+    std::signal(SIGPIPE, SIG_DFL);
+    dup2(fds[1], 1);
+    dup2(fileno(err), 2);
+    execl(ZODIORA_BINARY, "zodiora", "--chart", "01/03/1990", "12:00", "51N30", "000W10",
+          static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  close(fds[1]);
+  int status = 0;
+  ASSERT_EQ(waitpid(pid, &status, 0), pid);
+  ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << WTERMSIG(status);
+  EXPECT_EQ(WEXITSTATUS(status), 1);
+  EXPECT_EQ(ReadAll(err), "zodiora --chart: writing the output: Broken pipe\n");
   std::fclose(err);
 }
 
@@ -257,6 +419,14 @@ TEST(ChartCli, TheProgramTakesTheModeFromItsCommandLine) {
   EXPECT_NE(output.find("usage"), std::string::npos);
   EXPECT_EQ(RunProgram("--chart 01/03/1990 12:00 51N30 000W10 --harmonic x", output), 2);
   EXPECT_NE(output.find("harmonic"), std::string::npos);
+  EXPECT_EQ(RunProgram("--chart 01/03/1990 12:00 51N30 E", output), 2);
+  EXPECT_EQ(output,
+            "zodiora --chart: longitude \"E\": expected ddXmm or dddXmm with X E or W, at "
+            "most 180 degrees, minutes 0 to 59 (like 000W10)\n");
+  EXPECT_EQ(RunProgram("--chart - < /", output), 1);
+  EXPECT_EQ(output, "zodiora --chart: reading the input: Is a directory\n");
+  EXPECT_EQ(RunProgram("--chart 29/02/1900 12:00 51N30 000W10", output), 2);
+  EXPECT_NE(output.find("date \"29/02/1900\""), std::string::npos);
 }
 
 }  // namespace

@@ -355,9 +355,10 @@ TEST(LoadAndPut, PutCancelledLeavesNoFileAndQuitOffersTheSave) {
     Rig rig;
     rig.dir.WriteFile("ANNA.DAT", kAnnaFile);
     ASSERT_EQ(RunKeys(rig, std::string("{F2}{Down}{Enter}") + cancel + "{Home}{Up}{Enter}ny"), 0);
-    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(rig.dir.Path()),
-                            std::filesystem::directory_iterator()),
-              3);  // zd.ini, zd2.arr and ANNA.DAT
+    int files = 0;  // besides the glyph sets
+    for (const auto& e : std::filesystem::directory_iterator(rig.dir.Path()))
+      if (e.path().extension() != ".gly" && e.path().extension() != ".ega") ++files;
+    EXPECT_EQ(files, 3);  // zd.ini, zd2.arr and ANNA.DAT
     EXPECT_EQ(rig.program.files.currentFile, "");
     EXPECT_EQ(rig.program.run.activity, Activity::kPut);
     const int asked = SeenIndex(rig, "Save data first (Y/N) ?");

@@ -154,6 +154,22 @@ TEST(SolarReturn, TheReturnMomentHasTheRadixSiderealSun) {
   EXPECT_GT(beyond24, 5);
 }
 
+// Born at 00:30 UT on 1 March 1990: three tropical years (3 x 365.2422 days) fall short of
+// the 1096 calendar days to 1 March 1993 by 0.273 days, 6.6 hours, and the vernal point's
+// 3 x 50.26" (0.042 degrees) take the Sun (about 1.0 degrees a day) another hour: the
+// return comes about 0.5 - 6.6 + 1.0 = -5.1 hours from 0h of the birthday, on 28 February.
+TEST(SolarReturn, AReturnBeforeTheBirthdayHasNegativeHours) {
+  const Chart radix = ComputedChart("01/03/1990", 0.5, "41N54", "012E29");
+  const SolarReturnMoment m =
+      FindSolarReturn(1, 3, 1993, radix.tables.SiderealPositions[kSun], false);
+  EXPECT_EQ(m.jd1, 2449047.5);  // 1 March 1993, 0h UT
+  EXPECT_NEAR(m.hours, -5.1, 0.5);
+  const CalendarDate day = JulianToDate(m.jd1 + m.hours / 24);
+  EXPECT_EQ(day.month, 2);
+  EXPECT_EQ(static_cast<int>(day.day), 28);
+  EXPECT_EQ(day.year, 1993);
+}
+
 // Mode letter "R": the vernal point of the year, the same for both days.
 TEST(SolarReturn, TheYearBasedVernalPointShiftsBothSuns) {
   const SolarReturnMoment synetic = FindSolarReturn(15, 6, 1991, 60, false);

@@ -25,7 +25,11 @@ TEST(Gazetteer, ReaderSplitsAtLineEndsAndCommasAndKeepsBlanks) {
   } cases[] = {
       {"", {}},
       {"A\r\nB\r\n", {"A", "B"}},
-      {"A\nB", {"A", "B"}},                    // line feed alone, last line without its end
+      {"A\nB\n", {"A", "B"}},  // line feed alone
+      // A last line without its end is read when it is as long as a record; shorter, it
+      // is the stub of an append cut short and is not read.
+      {"A\nPARIS           48N52 002E20", {"A", "PARIS           48N52 002E20"}},
+      {"A\r\nPARIS   ", {"A"}},
       {"      X\r\n\r\nY\r\n", {"      X", "", "Y"}},
       {"NEW, YORK  40N42\r\nZ\r\n", {"NEW", " YORK  40N42", "Z"}},
   };
@@ -74,10 +78,10 @@ TEST(Gazetteer, CoordinatesByLineLength) {
     std::string line;
     std::string lat, lon;
   } cases[] = {
-      {kLondon, "51N30", "000W10"},                            // 28 characters
-      {kRome, "41N54", "12E29"},                               // 27 characters
-      {"OSLO            59N55 010E45 X", "59N55", "keep"},     // 30: longitude kept
-      {"TINY            12S3", "12S3", "keep"},                // short: what there is
+      {kLondon, "51N30", "000W10"},                         // 28 characters
+      {kRome, "41N54", "12E29"},                            // 27 characters
+      {"OSLO            59N55 010E45 X", "59N55", "keep"},  // 30: longitude kept
+      {"TINY            12S3", "12S3", "keep"},             // short: what there is
       {"TINY", "", "keep"},
   };
   for (const auto& c : cases) {

@@ -25,7 +25,8 @@ struct Desk {
     rig.dir.WriteFile("zd.ini", settings);
     StartUp(rig.program, {});
     DrawFreshMainScreen(rig.program);
-    rig.program.wheel.glyphReload = false;
+    // Forget the glyphs start-up loaded, so that a test sees which set the dialog loads.
+    for (auto& g : rig.program.wheel.glyphs) g = {};
   }
   After Run(int command, const std::string& keys) {
     rig.keyboard.Add(keys);
@@ -42,16 +43,19 @@ TEST(OrbsDialog, AnswersAndTheirBlankDefaults) {
   struct Case {
     std::string keys;
     int major, minor, harmonic, mode;
-    bool glyphsReloaded;
+    int glyphWidth;  // width of the Sun glyph loaded: 16 ".gly", 8 ".ega", 0 none loaded
   } cases[] = {
-      {"{Enter}{Enter}{Enter}{Enter}", 7, 2, 9, 2, true},
-      // An orb that does not read is 0; a screen name not in the table is asked again.
-      {"8{Enter}3{Enter}x{Enter}XYZ{Enter}vga{Enter}", 8, 3, 0, 12, false},
+      {"{Enter}{Enter}{Enter}{Enter}", 7, 2, 9, 2, 16},
+      // An orb that does not read is 0; a screen name not in the table is asked again; the
+      // mode did not change, so no glyphs are loaded.
+      {"8{Enter}3{Enter}x{Enter}XYZ{Enter}vga{Enter}", 8, 3, 0, 12, 0},
       // Halves round to the even neighbour.
-      {"2.5{Enter}3.5{Enter}11{Enter}ega{Enter}", 2, 4, 11, 9, true},
-      {"{Enter}{Enter}{Enter}mda{Enter}", 7, 2, 9, 0, true},
-      {"{Enter}{Enter}{Enter}Her{Enter}", 7, 2, 9, 0, true},
-      {"{Enter}{Enter}{Enter}MCG{Enter}", 7, 2, 9, 13, true},
+      {"2.5{Enter}3.5{Enter}11{Enter}ega{Enter}", 2, 4, 11, 9, 8},
+      // Mode 0 loads nothing.
+      {"{Enter}{Enter}{Enter}mda{Enter}", 7, 2, 9, 0, 0},
+      {"{Enter}{Enter}{Enter}Her{Enter}", 7, 2, 9, 0, 0},
+      // "MCG" is stored as mode 2 once its glyphs (the ".gly" set) are loaded.
+      {"{Enter}{Enter}{Enter}MCG{Enter}", 7, 2, 9, 2, 16},
   };
   for (const auto& c : cases) {
     Desk d(kStart);
@@ -61,7 +65,7 @@ TEST(OrbsDialog, AnswersAndTheirBlankDefaults) {
     EXPECT_EQ(s.minorOrb, c.minor) << c.keys;
     EXPECT_EQ(s.harmonic, c.harmonic) << c.keys;
     EXPECT_EQ(s.screenMode, c.mode) << c.keys;
-    EXPECT_EQ(d.rig.program.wheel.glyphReload, c.glyphsReloaded) << c.keys;
+    EXPECT_EQ(d.rig.program.wheel.glyphs[1][0], c.glyphWidth) << c.keys;
     // The colours and the directory are untouched, in memory and in the file.
     EXPECT_EQ(s.desktopText, 15);
     EXPECT_EQ(s.reportColour, 15);
@@ -86,7 +90,8 @@ TEST(OrbsDialog, EscInAnyRowLeavesWithoutAChange) {
     EXPECT_EQ(d.rig.program.settings, before) << keys;
     EXPECT_EQ(d.rig.dir.ReadFile("zd.ini"), kStart) << keys;
     EXPECT_FALSE(d.rig.program.wheel.glyphReload) << keys;
-    EXPECT_EQ(d.rig.windows.OpenCount(), 1) << keys;  // the dialog closed, the menu open
+    EXPECT_EQ(d.rig.program.wheel.glyphs[1][0], 0) << keys;  // no glyph set loaded
+    EXPECT_EQ(d.rig.windows.OpenCount(), 1) << keys;         // the dialog closed, the menu open
   }
 }
 

@@ -100,7 +100,9 @@ struct Session {
 
 // The files a session starts with in its working directory.
 bool IsSetupFile(const std::string& name) {
-  return name == "zd.ini" || name == "zd2.arr" || name == "towns2.nec";
+  const std::string ext = name.size() > 4 ? name.substr(name.size() - 4) : "";
+  return name == "zd.ini" || name == "zd2.arr" || name == "towns2.nec" || ext == ".gly" ||
+         ext == ".ega";
 }
 
 size_t KeyCount(const std::string& script) {

@@ -68,11 +68,21 @@ class TempDir {
   std::string path_;
 };
 
+// The installation's glyph sets (data/*.gly and *.ega) copied into a directory.
+inline void CopyGlyphSets(const std::string& to) {
+  for (const auto& entry : std::filesystem::directory_iterator(ZODIORA_SOURCE_DIR "/data")) {
+    const std::string ext = entry.path().extension().string();
+    if (ext == ".gly" || ext == ".ega")
+      std::filesystem::copy_file(entry.path(), to + "/" + entry.path().filename().string());
+  }
+}
+
 struct Rig {
   explicit Rig(bool withFiles = true) {
     if (withFiles) {
       dir.WriteFile("zd.ini", kTestSettings);
       dir.WriteFile("zd2.arr", TestNameTables());
+      CopyGlyphSets(dir.Path());
     }
     keyboard.Watch(&screen);
     keys.Follow(&program.run.clickRoute);

@@ -405,7 +405,7 @@ TEST(ErrorTrap, DriveNotReady) {
   std::string row16 = Rig::RowOf(rig.SeenAt(0), 16);
   EXPECT_NE(row16.find("Drive Not Ready  Press <Esc>"), std::string::npos);
   EXPECT_EQ(rig.program.chart.computed, true);
-  EXPECT_EQ(rig.program.chart.record.nameNotes, "No data");
+  EXPECT_EQ(rig.program.chart.record.nameNotes, "Somebody");  // the computed chart keeps it
   EXPECT_EQ(rig.program.settings.screenMode, 2);
   EXPECT_TRUE(rig.program.wheel.glyphReload);
   EXPECT_EQ(rig.program.menu.index, 1);
@@ -428,7 +428,7 @@ TEST(ErrorTrap, GeneralFileErrorShowsItsReason) {
   EXPECT_NE(Rig::RowOf(rig.SeenAt(0), 16).find("Cannot write SMITH.DAT: Permission denied"),
             std::string::npos);
   EXPECT_EQ(rig.program.settings.screenMode, 2);
-  EXPECT_EQ(rig.program.chart.record.nameNotes, "No data");
+  EXPECT_EQ(rig.program.chart.record.nameNotes, "Somebody");
 }
 
 TEST(ErrorTrap, MissingNameTablesEndTheProgram) {

@@ -34,7 +34,8 @@ def db_year(zone_name, year):
     """From the database, by a scan of its own: the local clock times (just before each
     change) at which the offset changed while summer time was kept on either side, and
     the set of offsets kept as summer time in the year. Summer time: the database's
-    daylight-saving flag, or clocks ahead of the zone's standard time of 2099."""
+    daylight-saving flag, or clocks ahead of the zone's standard time of 2099. Also the
+    offsets kept outside summer time."""
     zone = ZoneInfo(zone_name)
 
     def at(seconds):
@@ -52,10 +53,9 @@ def db_year(zone_name, year):
     t1 = int(datetime(year + 1, 1, 1, tzinfo=timezone.utc).timestamp())
     t0 -= int(at(t0)[0].total_seconds())
     t1 -= int(at(t1)[0].total_seconds())
-    moments, offsets = set(), set()
+    moments, offsets, others = set(), set(), set()
     s = at(t0)
-    if summer(s):
-        offsets.add(s[0])
+    (offsets if summer(s) else others).add(s[0])
     t = t0
     while t < t1:
         u = min(t + 1800, t1)
@@ -72,12 +72,11 @@ def db_year(zone_name, year):
             if n[0] != s[0] and (summer(s) or summer(n)):
                 when = datetime.fromtimestamp(hi, timezone.utc).replace(tzinfo=None) + s[0]
                 moments.add(when)
-            if summer(n):
-                offsets.add(n[0])
+            (offsets if summer(n) else others).add(n[0])
             s, t = n, hi
         else:
             s, t = n, u
-    return moments, offsets
+    return moments, offsets, others
 
 
 def line_moments(line, year):
@@ -102,7 +101,7 @@ class YearLines(unittest.TestCase):
             for year in CHOSEN_YEARS:
                 with self.subTest(zone=zone_name, year=year):
                     line = gen.year_line(ZoneInfo(zone_name), year)
-                    moments, offsets = db_year(zone_name, year)
+                    moments, offsets, others = db_year(zone_name, year)
                     if not offsets:
                         self.assertIsNone(line)
                         continue
@@ -111,7 +110,13 @@ class YearLines(unittest.TestCase):
                     self.assertLessEqual(len(line), 57, line)
                     self.assertNotIn(",", line)
                     self.assertEqual(line_moments(line, year), moments, line)
-                    self.assertEqual(line_offsets(line), offsets, line)
+                    summer_part, _, winter_part = line.partition("; winter ")
+                    self.assertEqual(line_offsets(summer_part), offsets, line)
+                    if winter_part:
+                        self.assertEqual(line_offsets(winter_part), others, line)
+                    # A time outside summer that is not whole hours ahead of UT is stated.
+                    if any(o % timedelta(hours=1) for o in others) and year != 1937:
+                        self.assertTrue(winter_part, line)  # 1937 has no room left
 
     def test_lines_from_the_historical_record(self):
         # British Summer Time 1990: 25 March 01:00 GMT to 28 October 02:00 BST; 2024: 31
@@ -147,12 +152,13 @@ class YearLines(unittest.TestCase):
         # Amsterdam kept its mean time (UT+0:19:32, summer UT+1:19:32) until 1 July 1937,
         # then UT+0:20 (summer UT+1:20) until the occupation in May 1940.
         zone = ZoneInfo(ZONES[35])
-        self.assertIn("UT+1:19:32", gen.year_line(zone, 1930))
+        self.assertEqual(gen.year_line(zone, 1930),
+                         "1930 UT+1:19:32 15 May 2h-5 Oct 3h; winter UT+0:19:32")
         line = gen.year_line(zone, 1937)
         self.assertIn("UT+1:19:32", line)
         self.assertIn("UT+1:20", line)
         self.assertIn("1 Jul", line)
-        self.assertIn("UT+1:20", gen.year_line(zone, 1939))
+        self.assertTrue(gen.year_line(zone, 1939).endswith("; winter UT+0:20"))
 
 
 class Files(unittest.TestCase):

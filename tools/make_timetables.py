@@ -15,6 +15,9 @@ these forms that fits:
 
   1990 summer UT+1 from 25 Mar 01:00 to 28 Oct 02:00
       one summer period inside the year, one hour ahead of the time before and after it
+  1930 UT+1:19:32 15 May 2h-5 Oct 3h; winter UT+0:19:32
+      the same around a time that is not a whole number of hours ahead of UT; such a
+      winter offset is stated after any form where the line has room for it
   1947 UT+1 16 Mar 2h-2 Nov 3h; UT+2 13 Apr 1h-10 Aug 2h
       nested periods: each offset is named with the span in which the clocks were at least
       that far ahead; the inner span overrides the outer one
@@ -199,6 +202,8 @@ def pair_form(y, terse, dash):
         return None
     if t[0][2] != t[2][2] or t[1][2] - t[0][2] != timedelta(hours=1):
         return None
+    if t[0][2] % timedelta(hours=1):  # the winter offset is stated after the line
+        return f"{y.year} {fmt_offset(t[1][2])} " + span(t[1][0], t[1][1], terse, True)
     if dash:
         return f"{y.year} summer {fmt_offset(t[1][2])} " + span(t[1][0], t[1][1], terse, True)
     return f"{y.year} summer {fmt_offset(t[1][2])} from {fmt_moment(t[1][0], terse)} " \
@@ -253,12 +258,19 @@ def year_line(zone, year, std_today=None):
     y = Year(zone, year, std_today)
     if not y.kept():
         return None
-    for form in (pair_form, nested_form, runs_form):
-        for terse, dash in ((False, False), (False, True), (True, True)):
-            line = form(y, terse, dash)
-            if line is not None and len(line) <= MAX_LINE:
-                assert "," not in line
-                return line
+    # A local mean time outside summer is not what a reader guesses from the summer
+    # offset: it is stated where the line has room for it.
+    winter = sorted({off for _, _, off, summer in y.timeline() if not summer})
+    suffixes = [""]
+    if any(off % timedelta(hours=1) for off in winter):
+        suffixes.insert(0, "; winter " + " and ".join(fmt_offset(off) for off in winter))
+    for suffix in suffixes:
+        for form in (pair_form, nested_form, runs_form):
+            for terse, dash in ((False, False), (False, True), (True, True)):
+                line = form(y, terse, dash)
+                if line is not None and len(line + suffix) <= MAX_LINE:
+                    assert "," not in line
+                    return line + suffix
     raise SystemExit(f"{zone.key} {year}: no line form fits in {MAX_LINE} characters")
 
 
