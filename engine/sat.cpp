@@ -8,33 +8,15 @@
 #include <iterator>
 #include <utility>
 
-#include "engine/fasttrig.h"
+#include "engine/series.h"
 
 namespace zd {
 namespace {
 
-enum class Fn : unsigned char { kNone, kSin, kCos };
-
-// One trigonometric function of mult * x[arg].
-struct Factor {
-  Fn fn = Fn::kNone;
-  int arg = 0;
-  int mult = 1;
-};
-
-constexpr Factor Sin(int arg, int mult = 1) {
-  return {Fn::kSin, arg, mult};
-}
-constexpr Factor Cos(int arg, int mult = 1) {
-  return {Fn::kCos, arg, mult};
-}
-
-// A series term: factor f, times g when g is given.
-struct Row {
-  Factor f;
-  Factor g;
-  double c0, c1, c2;
-};
+using series::Cos;
+using series::Row;
+using series::Sin;
+using series::Sum;
 
 // Jupiter ΔL, degrees.
 constexpr Row kJupiterLongitude[] = {
@@ -246,41 +228,21 @@ constexpr Row kSaturnSemiMajorAxis[] = {
 };
 static_assert(std::size(kSaturnSemiMajorAxis) == 36);
 
-// Which sin(m * x[i]) and cos(m * x[i]) a set of tables uses, found at compile time so
-// that each one is computed once per call and no more.
-struct TrigNeeds {
-  bool sinOf[12][6] = {};
-  bool cosOf[12][6] = {};
-};
-
-constexpr void Mark(TrigNeeds& needs, const Factor& f) {
-  if (f.fn == Fn::kSin) needs.sinOf[f.arg][f.mult] = true;
-  if (f.fn == Fn::kCos) needs.cosOf[f.arg][f.mult] = true;
-}
-
-template <std::size_t N>
-constexpr void Mark(TrigNeeds& needs, const Row (&rows)[N]) {
-  for (const Row& row : rows) {
-    Mark(needs, row.f);
-    Mark(needs, row.g);
-  }
-}
-
 // Every sine and cosine of the Jupiter and the Saturn series: the two share the
 // arguments, so one set serves both.
-constexpr TrigNeeds SeriesNeeds() {
-  TrigNeeds needs;
-  Mark(needs, kJupiterLongitude);
-  Mark(needs, kJupiterB);
-  Mark(needs, kJupiterEccentricity);
-  Mark(needs, kSaturnLongitude);
-  Mark(needs, kSaturnB);
-  Mark(needs, kSaturnEccentricity);
-  Mark(needs, kSaturnSemiMajorAxis);
+constexpr series::TrigNeeds<12> SeriesNeeds() {
+  series::TrigNeeds<12> needs;
+  series::Mark(needs, kJupiterLongitude);
+  series::Mark(needs, kJupiterB);
+  series::Mark(needs, kJupiterEccentricity);
+  series::Mark(needs, kSaturnLongitude);
+  series::Mark(needs, kSaturnB);
+  series::Mark(needs, kSaturnEccentricity);
+  series::Mark(needs, kSaturnSemiMajorAxis);
   return needs;
 }
 
-constexpr TrigNeeds kSeriesNeeds = SeriesNeeds();
+constexpr series::TrigNeeds<12> kSeriesNeeds = SeriesNeeds();
 
 // x1..x11 for time T.
 void FormArguments(double T, double x[12]) {
@@ -298,98 +260,10 @@ void FormArguments(double T, double x[12]) {
   x[11] = 2 * x[3];
 }
 
-// The (i, m) of every sin(m * x[i]) or cos(m * x[i]) the series use, in order.
-struct Multiple {
-  int arg = 0, mult = 0;
-};
-
-constexpr int CountMultiples() {
-  int count = 0;
-  for (int i = 1; i <= 11; ++i) {
-    for (int m = 1; m <= 5; ++m) count += kSeriesNeeds.sinOf[i][m] || kSeriesNeeds.cosOf[i][m];
-  }
-  return count;
-}
-
-constexpr int kMultipleCount = CountMultiples();
-// Padded to a whole number of Quads with repeats of the last one.
-constexpr int kMultipleSlots = (kMultipleCount + 3) / 4 * 4;
-
-struct Multiples {
-  Multiple at[kMultipleSlots];
-};
-
-constexpr Multiples ListMultiples() {
-  Multiples list;
-  int count = 0;
-  for (int i = 1; i <= 11; ++i) {
-    for (int m = 1; m <= 5; ++m) {
-      if (kSeriesNeeds.sinOf[i][m] || kSeriesNeeds.cosOf[i][m]) list.at[count++] = {i, m};
-    }
-  }
-  for (; count < kMultipleSlots; ++count) list.at[count] = list.at[count - 1];
-  return list;
-}
-
-constexpr Multiples kMultiples = ListMultiples();
-
-// sin and cos of m * x[i] degrees for the (i, m) of slots 4 Q to 4 Q + 3, the angles
-// gathered in registers.
-template <std::size_t Q>
-[[gnu::always_inline]] inline void FillQuad(PerturbationArgs& args) {
-  constexpr Multiple kA = kMultiples.at[4 * Q], kB = kMultiples.at[4 * Q + 1];
-  constexpr Multiple kC = kMultiples.at[4 * Q + 2], kD = kMultiples.at[4 * Q + 3];
-  const fast::Quad angles = {kA.mult * args.x[kA.arg], kB.mult * args.x[kB.arg],
-                             kC.mult * args.x[kC.arg], kD.mult * args.x[kD.arg]};
-  fast::Quad sines, cosines;
-  fast::SinCosDeg(angles, sines, cosines);
-  args.sinOf[kA.arg][kA.mult] = sines[0];
-  args.cosOf[kA.arg][kA.mult] = cosines[0];
-  args.sinOf[kB.arg][kB.mult] = sines[1];
-  args.cosOf[kB.arg][kB.mult] = cosines[1];
-  args.sinOf[kC.arg][kC.mult] = sines[2];
-  args.cosOf[kC.arg][kC.mult] = cosines[2];
-  args.sinOf[kD.arg][kD.mult] = sines[3];
-  args.cosOf[kD.arg][kD.mult] = cosines[3];
-}
-
-// sin and cos of m * x[i] degrees for every (i, m) the series use, four at a time.
-template <std::size_t... Q>
-[[gnu::always_inline]] inline void FillTrig(PerturbationArgs& args, std::index_sequence<Q...>) {
-  (FillQuad<Q>(args), ...);
-}
-
-// One row's contribution (c0 + c1 * x1 + c2 * x1^2) * F; terms whose coefficient is 0
-// are left out, which changes nothing for a finite x1.
-template <const auto& kRows, std::size_t I>
-inline double RowTerm(const PerturbationArgs& args, double x1, double x1Squared) {
-  constexpr Row kRow = kRows[I];
-  double factor = kRow.f.fn == Fn::kSin ? args.sinOf[kRow.f.arg][kRow.f.mult]
-                                        : args.cosOf[kRow.f.arg][kRow.f.mult];
-  if constexpr (kRow.g.fn != Fn::kNone) {
-    factor *= kRow.g.fn == Fn::kSin ? args.sinOf[kRow.g.arg][kRow.g.mult]
-                                    : args.cosOf[kRow.g.arg][kRow.g.mult];
-  }
-  double coefficient = kRow.c0;
-  if constexpr (kRow.c1 != 0) coefficient = coefficient + kRow.c1 * x1;
-  if constexpr (kRow.c2 != 0) coefficient = coefficient + kRow.c2 * x1Squared;
-  return coefficient * factor;
-}
-
-// The rows summed in their order.
-template <const auto& kRows, std::size_t... I>
-inline double SumRows(const PerturbationArgs& args, std::index_sequence<I...>) {
-  const double x1 = args.x[1];
-  const double x1Squared = x1 * x1;
-  double sum = 0;
-  ((sum += RowTerm<kRows, I>(args, x1, x1Squared)), ...);
-  return sum;
-}
-
-template <const auto& kRows>
-inline double Sum(const PerturbationArgs& args) {
-  return SumRows<kRows>(args, std::make_index_sequence<std::size(kRows)>());
-}
+// The sines and cosines of the two series, four at a time.
+constexpr int kMultipleSlots = series::SlotsFor(series::CountMultiples(kSeriesNeeds));
+constexpr series::Multiples<kMultipleSlots> kMultiples =
+    series::ListMultiples<kMultipleSlots>(kSeriesNeeds);
 
 // The seven series summed side by side: row I of every series that has one, then row
 // I + 1, each series still in its own order. The sums are independent chains of
@@ -399,11 +273,7 @@ struct SeriesSums {
   double saturnL = 0, saturnB = 0, saturnE = 0, saturnA = 0;
 };
 
-template <const auto& kRows, std::size_t I>
-[[gnu::always_inline]] inline void AddRow(double& sum, const PerturbationArgs& args, double x1,
-                                          double x1Squared) {
-  if constexpr (I < std::size(kRows)) sum += RowTerm<kRows, I>(args, x1, x1Squared);
-}
+using series::AddRow;
 
 template <std::size_t... I>
 [[gnu::always_inline]] inline SeriesSums SumSideBySide(const PerturbationArgs& args,
@@ -460,7 +330,7 @@ PlanetCorrections JupiterPerturbations(double T, const ElementTables& elements) 
 ZD_VECTOR_CLONES PerturbationArgs PerturbationArguments(double T) {
   PerturbationArgs args;
   FormArguments(T, args.x);
-  FillTrig(args, std::make_index_sequence<kMultipleSlots / 4>());
+  series::FillTrig<kMultiples>(args);
   return args;
 }
 

@@ -6,6 +6,7 @@
 
 #include <cstdlib>
 #include <fstream>
+#include <iterator>
 #include <string>
 
 #include "tests/rig.h"
@@ -128,6 +129,21 @@ TEST(InstallPackages, WithoutRootOrSudoTheExactCommandIsShownAndTheStatusIsOne) 
   o = s.Run();
   EXPECT_EQ(o.status, 1);
   EXPECT_NE(o.err.find("  apt-get update && apt-get install -y cmake tmux\n"), std::string::npos);
+}
+
+TEST(InstallPackages, TheReadmeNamesEveryPackageOfTheScript) {
+  InstallScript s;
+  std::ifstream in(std::string(ZODIORA_SOURCE_DIR) + "/README.md");
+  const std::string readme{std::istreambuf_iterator<char>(in), {}};
+  const std::string packages = s.Packages();
+  ASSERT_FALSE(packages.empty());
+  for (size_t at = 0, end; at < packages.size(); at = end + 1) {
+    end = packages.find(' ', at);
+    if (end == std::string::npos) end = packages.size();
+    const std::string name = packages.substr(at, end - at);
+    EXPECT_NE(readme.find("`" + name + "`"), std::string::npos)
+        << name << " is installed by tools/install-packages but not named in README.md";
+  }
 }
 
 }  // namespace
