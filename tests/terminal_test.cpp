@@ -136,6 +136,7 @@ TEST(RealTerminal, TheInstalledProgramStartsFromItsSeededDataFolder) {
         "/share/zodiora/towns2.nec", "/share/man/man1/zodiora.1", "/share/doc/zodiora/README.md"})
     EXPECT_TRUE(std::filesystem::exists(top + file)) << file;
   EXPECT_FALSE(std::filesystem::exists(top + "/share/zodiora/README"));
+  EXPECT_FALSE(std::filesystem::exists(top + "/share/zodiora/cp437-8x16.fnt"));  // built in
 
   std::filesystem::create_directories(root.Path() + "/empty");
   std::filesystem::create_directories(root.Path() + "/home");
