@@ -1,5 +1,5 @@
 // Uranus and Neptune perturbations, and Pluto from fixed Keplerian orbits.
-// The perturbation series are constexpr tables of rows (engine/series.h), one row per
+// The perturbation series are constexpr tables of rows (engine/internal/series.h), one row per
 // term, summed in the order they are published; their arguments are degrees and never
 // reduced.
 #include "engine/heavies.h"
@@ -9,8 +9,8 @@
 #include <iterator>
 
 #include "engine/angles.h"
-#include "engine/fasttrig.h"
-#include "engine/series.h"
+#include "engine/internal/fasttrig.h"
+#include "engine/internal/series.h"
 
 namespace zd {
 namespace {
@@ -337,17 +337,6 @@ double PlutoLongitude(const PlutoState& it) {
   const float lambda = static_cast<float>(
       fast::Atan((re / (r1 - re * it.cosElong)) * it.sinElong) / Pi * 180 + it.l1);
   return Reduce360(lambda);
-}
-
-double PlutoFinish(PlutoState& it) {
-  PlutoOrbits(it);
-  PlutoProjection(it);
-  return PlutoLongitude(it);
-}
-
-double PlutoPosition(float daysSince1980) {
-  PlutoState it = PlutoStart(daysSince1980);
-  return PlutoFinish(it);
 }
 
 }  // namespace zd

@@ -19,6 +19,14 @@ namespace zd {
 
 namespace {
 
+// 0 when everything written to standard output reached it, else 1 with a message (a full
+// disk or a closed pipe is not success).
+int Printed() {
+  if (std::fflush(stdout) == 0 && !std::ferror(stdout)) return 0;
+  std::fprintf(stderr, "zodiora: cannot write the output: %s\n", std::strerror(errno));
+  return 1;
+}
+
 // --zones PATTERN: one name a line; status 1 when none matches.
 int ListZones(const std::string& pattern) {
   std::vector<std::string> names;
@@ -33,7 +41,7 @@ int ListZones(const std::string& pattern) {
     std::fprintf(stderr, "zodiora: no time-zone name contains \"%s\"\n", pattern.c_str());
     return 1;
   }
-  return 0;
+  return Printed();
 }
 
 }  // namespace
@@ -43,10 +51,10 @@ int Main(int argc, char** argv) {
   switch (c.mode) {
     case CommandMode::kHelp:
       std::fputs(HelpText(), stdout);
-      return 0;
+      return Printed();
     case CommandMode::kVersion:
       std::fputs(VersionText().c_str(), stdout);
-      return 0;
+      return Printed();
     case CommandMode::kRefused:
       std::fprintf(stderr, "%s\n", c.message.c_str());
       return 2;

@@ -669,10 +669,10 @@ TEST(WheelCommand, FTenAndFNineDrawAndEscRestoresTheMainScreen) {
     Rig rig;
     StartWithChart(rig, 12);
     // Load the chart, then the wheel: keys while it is shown are ignored until Esc.
-    RunKeys(rig, std::string("{F2}{Enter}{Home}") + key + "x{F1}{Enter}{Esc}{Home}{Up}{Enter}y");
+    RunKeys(rig, std::string("{F2}{Home}") + key + "x{F1}{Enter}{Esc}{Home}{Up}{Enter}y");
     // The key that starts the wheel was read at the main screen; the next ones while the
     // wheel was shown (text screen untouched under it), and after Esc the same screen.
-    const size_t f = ParseKeyScript("{F2}{Enter}{Home}").size();
+    const size_t f = ParseKeyScript("{F2}{Home}").size();
     const std::string atMain = rig.SeenAt(f);
     EXPECT_NE(atMain.find("Anna Smith"), std::string::npos);
     for (size_t i = f + 1; i <= f + 4; ++i) EXPECT_EQ(rig.SeenAt(i), atMain) << key << " " << i;
@@ -731,7 +731,7 @@ TEST(WheelCommand, WithoutAChartOneBeepAndNothingDrawn) {
 TEST(WheelCommand, ScreenModeZeroShowsTheMessageAndWaitsForTwoEscapes) {
   Rig rig;
   StartWithChart(rig, 0);
-  RunKeys(rig, "{F2}{Enter}{F10}a{Esc}b{Esc}{Home}{Up}{Enter}y");
+  RunKeys(rig, "{F2}{F10}a{Esc}b{Esc}{Home}{Up}{Enter}y");
   const int box = SeenIndex(rig, "Wrong or unavailable screen mode:  Press <Esc>");
   ASSERT_GE(box, 0);
   // "a" is ignored, the box stays; after its Esc the message is gone and "b" is ignored
@@ -748,7 +748,7 @@ TEST(WheelCommand, HerInTheOptionsThenTheWheelGivesTheMessage) {
   Rig rig;
   StartWithChart(rig, 12);
   RunKeys(rig,
-          "{F2}{Enter}{Home}{Up}{Up}{Enter}{Enter}{Enter}{Enter}her{Enter}"
+          "{F2}{Home}{Up}{Up}{Enter}{Enter}{Enter}{Enter}her{Enter}"
           "{F10}{Esc}{Esc}{Home}{Up}{Enter}y");
   EXPECT_GE(SeenIndex(rig, "Wrong or unavailable screen mode:  Press <Esc>"), 0);
   EXPECT_EQ(rig.program.settings.screenMode, 0);
@@ -760,7 +760,7 @@ TEST(WheelCommand, AMissingGlyphFileAtStartUpLeavesTheProgramWithoutCharts) {
   Rig rig;
   StartWithChart(rig, 12);
   std::filesystem::remove(rig.dir.Path() + "/pis.ega");
-  ASSERT_EQ(RunKeys(rig, "{F2}{Enter}{F10}{Esc}{Esc}{Home}{Up}{Enter}y"), 0);
+  ASSERT_EQ(RunKeys(rig, "{F2}{F10}{Esc}{Esc}{Home}{Up}{Enter}y"), 0);
   EXPECT_EQ(rig.program.settings.screenMode, 0);
   // The settings file is rewritten one field per line, with screen mode 0.
   EXPECT_EQ(rig.dir.ReadFile("zd.ini"),

@@ -12,7 +12,7 @@
 #include <iterator>
 #include <utility>
 
-#include "engine/fasttrig.h"
+#include "engine/internal/fasttrig.h"
 
 namespace zd::series {
 
