@@ -348,7 +348,10 @@ struct CursesTerminal::Impl {
     if (!pictureKind) pictureKind = ChoosePictureKindOfProcess();
     int cw, ch;
     CellSize(cw, ch);
-    const PictureArea area = PictureAreaFor(COLS, LINES, cw, ch);
+    // An image that reaches the last line makes the terminal scroll when the cursor
+    // moves past it, so images keep the last line free.
+    const bool image = *pictureKind != PictureKind::kSymbols;
+    const PictureArea area = PictureAreaFor(COLS, image && LINES > 1 ? LINES - 1 : LINES, cw, ch);
     werase(stdscr);
     SetCursor(0);
     if (*pictureKind == PictureKind::kSymbols) {
