@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "engine/angles.h"
-#include "engine/fasttrig.h"
+#include "engine/internal/fasttrig.h"
 
 namespace zd {
 

@@ -1,13 +1,16 @@
 // Uranus and Neptune perturbations, and Pluto from fixed Keplerian orbits.
-// The perturbation series are written term by term and summed in the order they are
-// published; their arguments are degrees and never reduced.
+// The perturbation series are constexpr tables of rows (engine/internal/series.h), one row per
+// term, summed in the order they are published; their arguments are degrees and never
+// reduced.
 #include "engine/heavies.h"
 
 #include <cmath>
 #include <cstddef>
+#include <iterator>
 
 #include "engine/angles.h"
-#include "engine/fasttrig.h"
+#include "engine/internal/fasttrig.h"
+#include "engine/internal/series.h"
 
 namespace zd {
 namespace {
@@ -22,83 +25,205 @@ OuterArgs FormOuterArgs(double T) {
   return {means, 2 * means.G - means.S};
 }
 
-// Sine and cosine of one angle in degrees.
-struct Trig {
-  double sin, cos;
-};
+using series::Cos;
+using series::Row;
+using series::Sin;
+using series::Sum;
 
-// Sines and cosines of four angles in degrees.
-[[gnu::always_inline]] inline void Of(fast::Quad deg, Trig* out) {
-  fast::Quad sines, cosines;
-  fast::SinCosDeg(deg, sines, cosines);
-  for (int i = 0; i < 4; ++i) out[i] = {sines[i], cosines[i]};
+// The arguments of the Uranus series: x1 = u, then H, W, S + η, 2S + η, 3θ + S, ζ, η, θ
+// and S, with ζ = S - P, η = S - Q, θ = G - S.
+enum UranusArg { kUH = 2, kUW, kUSEta, kU2SEta, kU3ThetaS, kUZeta, kUEta, kUTheta, kUS };
+using UranusArgs = series::Args<11>;
+
+// Uranus ΔL, degrees.
+constexpr Row kUranusMeanLongitude[] = {
+    {Sin(kUH), {}, 0.864319, -0.001583, 0},  // 1
+    {Cos(kUH), {}, 0.082222, -0.006833, 0},  // 2
+    {Sin(kUH, 2), {}, 0.036017, 0, 0},       // 3
+    {Cos(kUH, 2), {}, -0.003019, 0, 0},      // 4
+    {Sin(kUW), {}, 0.008122, 0, 0},          // 5
+};
+static_assert(std::size(kUranusMeanLongitude) == 5);
+
+// Uranus B, degrees (enters ΔM as -B / e).
+constexpr Row kUranusB[] = {
+    {Sin(kUH), {}, 0.120303, 0, 0},          // 1
+    {Cos(kUH), {}, 0.019472, -0.000947, 0},  // 2
+    {Sin(kUH, 2), {}, 0.006197, 0, 0},       // 3
+};
+static_assert(std::size(kUranusB) == 3);
+
+// Uranus Δl, degrees, added to the final longitude.
+constexpr Row kUranusLongitude[] = {
+    {Sin(kUSEta), {}, 0.010122, -0.000988, 0},          // 1
+    {Cos(kUSEta), {}, -0.038581, 0.002031, -0.00191},   // 2
+    {Cos(kU2SEta), {}, 0.034964, -0.001038, 0.000868},  // 3
+    {Sin(kU3ThetaS), {}, 0.005594, 0, 0},               // 4
+    {Sin(kUZeta), {}, -0.014808, 0, 0},                 // 5
+    {Sin(kUEta), {}, -0.005794, 0, 0},                  // 6
+    {Cos(kUEta), {}, 0.002347, 0, 0},                   // 7
+    {Sin(kUTheta), {}, 0.009872, 0, 0},                 // 8
+    {Sin(kUTheta, 2), {}, 0.008803, 0, 0},              // 9
+    {Sin(kUTheta, 3), {}, -0.004308, 0, 0},             // 10
+};
+static_assert(std::size(kUranusLongitude) == 10);
+
+// Uranus Δe, pure number.
+constexpr Row kUranusEccentricity[] = {
+    {Sin(kUH), {}, -0.0003349, 0.0000163, 0},  // 1
+    {Cos(kUH), {}, 0.0020981, 0, 0},           // 2
+    {Cos(kUH, 2), {}, 0.0001311, 0, 0},        // 3
+};
+static_assert(std::size(kUranusEccentricity) == 3);
+
+// Uranus Δa, astronomical units.
+constexpr Row kUranusSemiMajorAxis[] = {
+    {Cos(kUH), {}, 0.003825, 0, 0},  // 1
+};
+static_assert(std::size(kUranusSemiMajorAxis) == 1);
+
+// Uranus Δβ, degrees, added to the heliocentric latitude: the published products of sums
+// written out term by term.
+constexpr Row kUranusLatitude[] = {
+    {Sin(kUEta), Sin(kUS), 0.000458, 0, 0},          // 1  (... sin η ...) sin S
+    {Cos(kUEta), Sin(kUS), -0.000642, 0, 0},         // 2
+    {Cos(kUTheta, 4), Sin(kUS), -0.000517, 0, 0},    // 3
+    {Sin(kUEta), Cos(kUS), -0.000347, 0, 0},         // 4  - (... sin η ...) cos S
+    {Cos(kUEta), Cos(kUS), -0.000853, 0, 0},         // 5
+    {Sin(kUEta, 4), Cos(kUS), -0.000517, 0, 0},      // 6
+    {Cos(kUTheta, 2), Sin(kUS, 2), 0.000403, 0, 0},  // 7  0.000403 (cos 2θ sin 2S
+    {Sin(kUTheta, 2), Cos(kUS, 2), 0.000403, 0, 0},  // 8            + sin 2θ cos 2S)
+};
+static_assert(std::size(kUranusLatitude) == 8);
+
+// Uranus Δr, astronomical units, added to the radius vector; row 4 is the constant term.
+constexpr Row kUranusRadius[] = {
+    {Cos(kUS), Sin(kUEta), 0.005795, 0, 0},     // 1  (... cos S ...) sin η
+    {Sin(kUS), Sin(kUEta), -0.001165, 0, 0},    // 2
+    {Cos(kUS, 2), Sin(kUEta), 0.001388, 0, 0},  // 3
+    {{}, {}, 0.025948, 0, 0},                   // 4
+    {Cos(kUZeta), {}, 0.004985, 0, 0},          // 5
+    {Cos(kUS), Cos(kUEta), 0.001351, 0, 0},     // 6  (... cos S ...) cos η
+    {Sin(kUS), Cos(kUEta), 0.005702, 0, 0},     // 7
+    {Sin(kUS, 2), Cos(kUEta), 0.001388, 0, 0},  // 8
+    {Cos(kUS), {}, -0.00123, 0, 0},             // 9
+    {Cos(kUTheta, 2), {}, 0.000904, 0, 0},      // 10
+    {Cos(kUEta), {}, 0.003354, 0, 0},           // 11
+    {Cos(kUTheta), {}, 0.000894, 0, 0},         // 12 0.000894 (cos θ
+    {Cos(kUTheta, 3), {}, -0.000894, 0, 0},     // 13          - cos 3θ)
+};
+static_assert(std::size(kUranusRadius) == 13);
+
+// The arguments of the Neptune series: x1 = u, then H, G, ζ, η and θ, with ζ = G - P,
+// η = G - Q, θ = G - S.
+enum NeptuneArg { kNH = 2, kNG, kNZeta, kNEta, kNTheta };
+using NeptuneArgs = series::Args<7>;
+
+// Neptune ΔL, degrees.
+constexpr Row kNeptuneMeanLongitude[] = {
+    {Sin(kNH), {}, -0.589833, 0.001089, 0},  // 1
+    {Cos(kNH), {}, -0.056094, 0.004658, 0},  // 2
+    {Sin(kNH, 2), {}, -0.024286, 0, 0},      // 3
+};
+static_assert(std::size(kNeptuneMeanLongitude) == 3);
+
+// Neptune B, degrees (enters ΔM as -B / e).
+constexpr Row kNeptuneB[] = {
+    {Sin(kNH), {}, 0.024039, 0, 0},                // 1
+    {Cos(kNH), {}, -0.025303, 0, 0},               // 2
+    {Sin(kNH, 2), {}, 0.006206, 0, 0},             // 3
+    {Cos(kNH, 2), Sin(kNG), -0.005992, 0, 0},      // 4
+    {Sin(kNTheta, 2), Cos(kNG), -0.002833, 0, 0},  // 5
+};
+static_assert(std::size(kNeptuneB) == 5);
+
+// Neptune Δl, degrees, which the driver SUBTRACTS from the final longitude.
+constexpr Row kNeptuneLongitude[] = {
+    {Sin(kNZeta), {}, 0.009556, 0, 0},             // 1
+    {Sin(kNEta), {}, -0.005178, 0, 0},             // 2
+    {Sin(kNTheta, 2), {}, 0.0002572, 0, 0},        // 3
+    {Cos(kNTheta, 2), Sin(kNG), -0.002972, 0, 0},  // 4
+    {Sin(kNTheta, 2), Cos(kNG), -0.002833, 0, 0},  // 5
+};
+static_assert(std::size(kNeptuneLongitude) == 5);
+
+// Neptune Δr, astronomical units; row 2 is the constant term.
+constexpr Row kNeptuneRadius[] = {
+    {Cos(kNZeta), {}, 0.004992, 0, 0},      // 1
+    {{}, {}, 0.040596, 0, 0},               // 2
+    {Cos(kNEta), {}, 0.002744, 0, 0},       // 3
+    {Cos(kNTheta), {}, 0.002044, 0, 0},     // 4
+    {Cos(kNTheta, 2), {}, 0.001051, 0, 0},  // 5
+};
+static_assert(std::size(kNeptuneRadius) == 5);
+
+template <int N, std::size_t... R>
+constexpr series::TrigNeeds<N> NeedsOf(const Row (&... tables)[R]) {
+  series::TrigNeeds<N> needs;
+  (series::Mark(needs, tables), ...);
+  return needs;
 }
+
+constexpr series::TrigNeeds<UranusArgs::kCount> kUranusNeeds = NeedsOf<UranusArgs::kCount>(
+    kUranusMeanLongitude, kUranusB, kUranusLongitude, kUranusEccentricity, kUranusSemiMajorAxis,
+    kUranusLatitude, kUranusRadius);
+constexpr int kUranusSlots = series::SlotsFor(series::CountMultiples(kUranusNeeds));
+constexpr series::Multiples<kUranusSlots> kUranusMultiples =
+    series::ListMultiples<kUranusSlots>(kUranusNeeds);
+
+constexpr series::TrigNeeds<NeptuneArgs::kCount> kNeptuneNeeds = NeedsOf<NeptuneArgs::kCount>(
+    kNeptuneMeanLongitude, kNeptuneB, kNeptuneLongitude, kNeptuneRadius);
+constexpr int kNeptuneSlots = series::SlotsFor(series::CountMultiples(kNeptuneNeeds));
+constexpr series::Multiples<kNeptuneSlots> kNeptuneMultiples =
+    series::ListMultiples<kNeptuneSlots>(kNeptuneNeeds);
 
 }  // namespace
 
 ZD_VECTOR_CLONES PlanetCorrections UranusPerturbations(double T, const ElementTables& elements) {
   const OuterArgs a = FormOuterArgs(T);
-  const double u = a.u, S = a.S, H = a.H;
-  const double W = 2 * a.P - 6 * a.Q + 3 * a.S;
-  const double zeta = a.S - a.P;
+  const double S = a.S;
   const double eta = a.S - a.Q;
   const double theta = a.G - a.S;
-  // The angles of the series four at a time (the last one repeated to fill the vector).
-  Trig of[16];
-  Of(fast::Quad{H, 2 * H, S + eta, zeta}, of);
-  Of(fast::Quad{eta, theta, 2 * theta, 3 * theta}, of + 4);
-  Of(fast::Quad{S, 2 * S, W, 2 * S + eta}, of + 8);
-  Of(fast::Quad{3 * theta + S, 4 * theta, 4 * eta, 4 * eta}, of + 12);
-  const Trig h = of[0], h2 = of[1], se = of[2], z = of[3], e = of[4];
-  const Trig t = of[5], t2 = of[6], t3 = of[7], s1 = of[8], s2 = of[9];
-  const double sinW = of[10].sin, cos2SEta = of[11].cos, sin3ThetaS = of[12].sin;
-  const double cos4Theta = of[13].cos, sin4Eta = of[14].sin;
+  UranusArgs args;
+  args.x[1] = a.u;
+  args.x[kUH] = a.H;
+  args.x[kUW] = 2 * a.P - 6 * a.Q + 3 * a.S;
+  args.x[kUSEta] = S + eta;
+  args.x[kU2SEta] = 2 * S + eta;
+  args.x[kU3ThetaS] = 3 * theta + S;
+  args.x[kUZeta] = a.S - a.P;
+  args.x[kUEta] = eta;
+  args.x[kUTheta] = theta;
+  args.x[kUS] = S;
+  series::FillTrig<kUranusMultiples>(args);
 
   PlanetCorrections c;
-  c.meanLongitude = (0.864319 - 0.001583 * u) * h.sin + (0.082222 - 0.006833 * u) * h.cos +
-                    0.036017 * h2.sin - 0.003019 * h2.cos + 0.008122 * sinW;
-  const double b = 0.120303 * h.sin + (0.019472 - 0.000947 * u) * h.cos + 0.006197 * h2.sin;
-  c.meanAnomaly = c.meanLongitude - b / elements.Eccentricity[kElUranus];
-  c.longitude = (0.010122 - 0.000988 * u) * se.sin +
-                (0.002031 * u - 0.00191 * u * u - 0.038581) * se.cos +
-                (0.034964 - 0.001038 * u + 0.000868 * u * u) * cos2SEta + 0.005594 * sin3ThetaS -
-                0.014808 * z.sin - 0.005794 * e.sin + 0.002347 * e.cos + 0.009872 * t.sin +
-                0.008803 * t2.sin - 0.004308 * t3.sin;
-  c.eccentricity = (0.0000163 * u - 0.0003349) * h.sin + 0.0020981 * h.cos + 0.0001311 * h2.cos;
-  c.semiMajorAxis = 0.003825 * h.cos;
-  c.latitude = (0.000458 * e.sin - 0.000642 * e.cos - 0.000517 * cos4Theta) * s1.sin -
-               (0.000347 * e.sin + 0.000853 * e.cos + 0.000517 * sin4Eta) * s1.cos +
-               0.000403 * (t2.cos * s2.sin + t2.sin * s2.cos);
-  c.radius = (0.005795 * s1.cos - 0.001165 * s1.sin + 0.001388 * s2.cos) * e.sin + 0.025948 +
-             0.004985 * z.cos +
-             (0.001351 * s1.cos + 0.005702 * s1.sin + 0.001388 * s2.sin) * e.cos -
-             0.00123 * s1.cos + 0.000904 * t2.cos + 0.003354 * e.cos + 0.000894 * (t.cos - t3.cos);
+  c.meanLongitude = Sum<kUranusMeanLongitude>(args);
+  c.meanAnomaly = c.meanLongitude - Sum<kUranusB>(args) / elements.Eccentricity[kElUranus];
+  c.longitude = Sum<kUranusLongitude>(args);
+  c.eccentricity = Sum<kUranusEccentricity>(args);
+  c.semiMajorAxis = Sum<kUranusSemiMajorAxis>(args);
+  c.latitude = Sum<kUranusLatitude>(args);
+  c.radius = Sum<kUranusRadius>(args);
   return c;
 }
 
 ZD_VECTOR_CLONES PlanetCorrections NeptunePerturbations(double T, const ElementTables& elements) {
   const OuterArgs a = FormOuterArgs(T);
-  const double u = a.u, G = a.G, H = a.H;
-  const double zeta = a.G - a.P;
-  const double eta = a.G - a.Q;
-  const double theta = a.G - a.S;
-  // The angles of the series four at a time (the last one repeated to fill the vector).
-  Trig of[8];
-  Of(fast::Quad{H, 2 * H, G, 2 * theta}, of);
-  Of(fast::Quad{zeta, eta, theta, theta}, of + 4);
-  const Trig h = of[0], h2 = of[1], g = of[2], t2 = of[3], z = of[4], e = of[5];
-  const double cosTheta = of[6].cos;
+  NeptuneArgs args;
+  args.x[1] = a.u;
+  args.x[kNH] = a.H;
+  args.x[kNG] = a.G;
+  args.x[kNZeta] = a.G - a.P;
+  args.x[kNEta] = a.G - a.Q;
+  args.x[kNTheta] = a.G - a.S;
+  series::FillTrig<kNeptuneMultiples>(args);
 
   PlanetCorrections c;
-  c.meanLongitude =
-      (0.001089 * u - 0.589833) * h.sin + (0.004658 * u - 0.056094) * h.cos - 0.024286 * h2.sin;
-  const double b = 0.024039 * h.sin - 0.025303 * h.cos + 0.006206 * h2.sin -
-                   0.005992 * h2.cos * g.sin - 0.002833 * t2.sin * g.cos;
-  c.meanAnomaly = c.meanLongitude - b / elements.Eccentricity[kElNeptune];
-  c.longitude = 0.009556 * z.sin - 0.005178 * e.sin + 0.0002572 * t2.sin -
-                0.002972 * t2.cos * g.sin - 0.002833 * t2.sin * g.cos;
-  c.radius =
-      0.004992 * z.cos + 0.040596 + 0.002744 * e.cos + 0.002044 * cosTheta + 0.001051 * t2.cos;
+  c.meanLongitude = Sum<kNeptuneMeanLongitude>(args);
+  c.meanAnomaly = c.meanLongitude - Sum<kNeptuneB>(args) / elements.Eccentricity[kElNeptune];
+  c.longitude = Sum<kNeptuneLongitude>(args);
+  c.radius = Sum<kNeptuneRadius>(args);
   return c;
 }
 
@@ -212,17 +337,6 @@ double PlutoLongitude(const PlutoState& it) {
   const float lambda = static_cast<float>(
       fast::Atan((re / (r1 - re * it.cosElong)) * it.sinElong) / Pi * 180 + it.l1);
   return Reduce360(lambda);
-}
-
-double PlutoFinish(PlutoState& it) {
-  PlutoOrbits(it);
-  PlutoProjection(it);
-  return PlutoLongitude(it);
-}
-
-double PlutoPosition(float daysSince1980) {
-  PlutoState it = PlutoStart(daysSince1980);
-  return PlutoFinish(it);
 }
 
 }  // namespace zd

@@ -22,13 +22,11 @@ PlanetCorrections NeptunePerturbations(double T, const ElementTables& elements);
 // JD 2444238.5 (1980 January 0.0), from fixed Keplerian orbits of Pluto and the Earth
 // without perturbations; intermediates are rounded to single precision as the method
 // prescribes. Trustworthy only within about 90 years of the present.
-double PlutoPosition(float daysSince1980);
-
-// PlutoPosition in steps, so that a caller can run Pluto's two iterations (its own
+//
+// It is computed in steps, so that a caller can run Pluto's two iterations (its own
 // Kepler equation in single precision, and the Earth's by Newton's method) and the rest
-// beside other work: PlutoPosition(d) is, for it = PlutoStart(d), any number of
-// PlutoPass(it), then PlutoOrbits(it), PlutoProjection(it) and PlutoLongitude(it) in
-// this order (PlutoFinish runs the last three).
+// beside other work: for it = PlutoStart(d), any number of PlutoPass(it), then
+// PlutoOrbits(it), PlutoProjection(it) and PlutoLongitude(it) in this order.
 struct PlutoState {
   float plutoMeanAnomaly = 0, plutoFactor = 0;  // degrees
   float plutoAnomaly = 0;                       // eccentric anomaly so far, degrees
@@ -58,6 +56,5 @@ void PlutoOrbits(PlutoState& state);
 void PlutoProjection(PlutoState& state);
 // The geocentric longitude, [0, 360) degrees.
 double PlutoLongitude(const PlutoState& state);
-double PlutoFinish(PlutoState& state);
 
 }  // namespace zd

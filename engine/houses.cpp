@@ -6,15 +6,19 @@
 #include <cmath>
 
 #include "engine/angles.h"
-#include "engine/fasttrig.h"
+#include "engine/internal/fasttrig.h"
 
 namespace zd {
 namespace {
 
 // RadFromDeg, DegFromRad and Remainder360 with the same formulas, inlined for the hot
 // loops. Reduce returns a value already in [0, 360) unchanged, as the formula would.
-inline double Rad(double x) { return Pi * x / 180; }
-inline double Deg(double x) { return 180 * x / Pi; }
+inline double Rad(double x) {
+  return Pi * x / 180;
+}
+inline double Deg(double x) {
+  return 180 * x / Pi;
+}
 inline double Reduce(double x) {
   if (x >= 0 && x < 360) return x;
   return x - std::trunc(x / 360) * 360;
@@ -23,7 +27,7 @@ inline double Reduce(double x) {
 // Arc tangent of n / d put in the quadrant of the point (d, n): [0, 2 Pi).
 inline double QuadrantArcTan(double n, double d) {
   if (n == 0) return d < 0 ? Pi : 0;  // atan(-0) would lose the half turn
-  double c = fast::AtanRatio(n, d);  // atan(n / d)
+  double c = fast::AtanRatio(n, d);   // atan(n / d)
   if (c < 0) c += Pi;
   if (n < 0) c += Pi;
   return c;
@@ -44,10 +48,10 @@ inline double ArcCos(double x) {
 
 // Values every system needs, formed once per call.
 struct Sky {
-  double ramc;    // degrees, as reduced (may be negative)
-  double r;       // RAMC in radians
+  double ramc;  // degrees, as reduced (may be negative)
+  double r;     // RAMC in radians
   double sinR, cosR;
-  double eps;     // obliquity, degrees
+  double eps;  // obliquity, degrees
   double cosEps, sinEps, tanEps;
   double tanPhi, cosPhi;  // of the latitude with its sign
 };
@@ -142,14 +146,15 @@ void Campanus(const Sky& s, HouseSystems& out) {
 // semi-arc leaves [-1, 1]: that cusp and its opposite have no value.
 void Placidus(const Sky& s, double asc, double mc, HouseSystems& out) {
   struct Iteration {
-    int cusp;         // 5, 6, 2, 3
-    double startDeg;  // offset of the first hour angle from the RAMC
+    int cusp;               // 5, 6, 2, 3
+    double startDeg;        // offset of the first hour angle from the RAMC
     double inverseDivisor;  // 1 / F
-    bool above;       // above the horizon (cusps 11 and 12, stored as 5 and 6)
+    bool above;             // above the horizon (cusps 11 and 12, stored as 5 and 6)
   };
-  static constexpr Iteration kIterations[4] = {
-      {5, 30, 1 / 3.0, true}, {6, 60, 1 / 1.5, true}, {2, 120, 1 / 1.5, false},
-      {3, 150, 1 / 3.0, false}};
+  static constexpr Iteration kIterations[4] = {{5, 30, 1 / 3.0, true},
+                                               {6, 60, 1 / 1.5, true},
+                                               {2, 120, 1 / 1.5, false},
+                                               {3, 150, 1 / 3.0, false}};
 
   double* cusp = out.cusp[kPlacidus];
   bool* valid = out.placidusValid;
@@ -227,8 +232,7 @@ HouseAngles ComputeHouseAngles(const HouseInput& in) {
   HouseAngles angles;
   angles.ramc = s.ramc;
   angles.obliquity = s.eps;
-  angles.ascendant =
-      Reduce(Deg(QuadrantArcTan(s.cosR, -s.sinR * s.cosEps - s.tanPhi * s.sinEps)));
+  angles.ascendant = Reduce(Deg(QuadrantArcTan(s.cosR, -s.sinR * s.cosEps - s.tanPhi * s.sinEps)));
   double m = fast::AtanRatio(s.sinR, s.cosR * s.cosEps);  // atan(tan R / cos eps)
   if (m < 0) m += Pi;
   if (Reduce360(s.ramc) > 180) m += Pi;

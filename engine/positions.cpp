@@ -3,20 +3,13 @@
 #include <cmath>
 
 #include "engine/angles.h"
-#include "engine/fasttrig.h"
+#include "engine/elements.h"
 #include "engine/heavies.h"
+#include "engine/internal/fasttrig.h"
 #include "engine/sat.h"
 #include "engine/sunmoon.h"
 
 namespace zd {
-
-double SolveKepler(const ElementTables& elements, int p) {
-  const double k = elements.Eccentricity[p] * 180 / Pi;
-  const double m = elements.MeanAnomaly[p];
-  double e = m;
-  for (int i = 0; i < 10; ++i) e = k * fast::SinDeg(e) + m;
-  return e;
-}
 
 namespace {
 
@@ -31,9 +24,9 @@ struct Bodies {
 
 // Entries 1..7 of a planet table in lanes 1..7, lane0 in lane 0.
 [[gnu::always_inline]] inline Bodies PlanetLanes(const double (&table)[kElementPlanets + 1],
-                                                double lane0) {
-  return {{Quad{lane0, table[1], table[2], table[3]},
-           Quad{table[4], table[5], table[6], table[7]}}};
+                                                 double lane0) {
+  return {
+      {Quad{lane0, table[1], table[2], table[3]}, Quad{table[4], table[5], table[6], table[7]}}};
 }
 
 // What the planets' stages leave for the next: radius vector and argument of latitude,
@@ -80,8 +73,7 @@ struct PlanetStages {
 }
 
 // Geocentric longitude into Positions 3..9, with the Uranus and Neptune corrections.
-[[gnu::always_inline]] inline void GeocentricLongitudes(const PlanetStages& p,
-                                                        const SunResult& sun,
+[[gnu::always_inline]] inline void GeocentricLongitudes(const PlanetStages& p, const SunResult& sun,
                                                         const PlanetCorrections& uranus,
                                                         const PlanetCorrections& neptune,
                                                         double* positions) {
@@ -101,14 +93,12 @@ struct PlanetStages {
 
 // One Kepler pass for four bodies, E = factor * sin E + mean (degrees); kept out of line so
 // that the passes spread over the calculation share one copy of the code.
-ZD_VECTOR_CLONES [[gnu::noinline]] void KeplerPass(Quad& e, const Quad& factor,
-                                                   const Quad& mean) {
+ZD_VECTOR_CLONES [[gnu::noinline]] void KeplerPass(Quad& e, const Quad& factor, const Quad& mean) {
   e = factor * fast::SinDeg(e) + mean;
 }
 
-}  // namespace
-
-ZD_VECTOR_CLONES void ComputePositions(Chart& chart, ElementTables& el) {
+// The work of ComputePositions, with the element tables it corrects.
+ZD_VECTOR_CLONES void ComputeWithElements(Chart& chart, ElementTables& el) {
   ChartTimes& times = chart.times;
   double* positions = chart.tables.Positions;
 
@@ -127,8 +117,7 @@ ZD_VECTOR_CLONES void ComputePositions(Chart& chart, ElementTables& el) {
   // perturbations, from here on; Jupiter to Neptune once their corrections are in.
   const Quad innerFactor = {sunElements.keplerFactor, el.Eccentricity[1] * 180 / Pi,
                             el.Eccentricity[2] * 180 / Pi, el.Eccentricity[3] * 180 / Pi};
-  const Quad innerMean = {sunElements.M, el.MeanAnomaly[1], el.MeanAnomaly[2],
-                          el.MeanAnomaly[3]};
+  const Quad innerMean = {sunElements.M, el.MeanAnomaly[1], el.MeanAnomaly[2], el.MeanAnomaly[3]};
   Quad inner = innerMean;
   const auto innerPass = [&] { KeplerPass(inner, innerFactor, innerMean); };
 
@@ -219,9 +208,11 @@ ZD_VECTOR_CLONES void ComputePositions(Chart& chart, ElementTables& el) {
   positions[kSun] = sun.Longitude;
 }
 
+}  // namespace
+
 void ComputePositions(Chart& chart) {
   ElementTables elements;
-  ComputePositions(chart, elements);
+  ComputeWithElements(chart, elements);
 }
 
 }  // namespace zd

@@ -1,286 +1,34 @@
-// Jupiter and Saturn perturbation series. Each table is one constexpr array of rows in
-// the order the series is published, summed in that order: a row contributes
-// (c0 + c1 * x1 + c2 * x1^2) * F, F a sine or cosine of a multiple of one argument, or the
-// product of two such. Arguments x2..x11 are degrees and are never reduced.
+// Jupiter and Saturn perturbation series: the tables of engine/internal/sat_tables.h summed
+// side by side, each in its published order.
 #include "engine/sat.h"
 
 #include <algorithm>
 #include <iterator>
 #include <utility>
 
-#include "engine/fasttrig.h"
+#include "engine/internal/sat_tables.h"
+#include "engine/internal/series.h"
 
 namespace zd {
 namespace {
 
-enum class Fn : unsigned char { kNone, kSin, kCos };
-
-// One trigonometric function of mult * x[arg].
-struct Factor {
-  Fn fn = Fn::kNone;
-  int arg = 0;
-  int mult = 1;
-};
-
-constexpr Factor Sin(int arg, int mult = 1) {
-  return {Fn::kSin, arg, mult};
-}
-constexpr Factor Cos(int arg, int mult = 1) {
-  return {Fn::kCos, arg, mult};
-}
-
-// A series term: factor f, times g when g is given.
-struct Row {
-  Factor f;
-  Factor g;
-  double c0, c1, c2;
-};
-
-// Jupiter ΔL, degrees.
-constexpr Row kJupiterLongitude[] = {
-    {Cos(5), {}, 0.003228, -0.064336, 0.002075},      // 1
-    {Sin(5), {}, 0.331364, -0.010281, -0.004692},     // 2
-    {Sin(5, 2), {}, -0.003083, -0.000275, 0.000489},  // 3
-    {Sin(7, 2), {}, 0.018472, 0, 0},                  // 4
-    {Sin(7, 3), {}, 0.006717, 0, 0},                  // 5
-    {Sin(7, 4), {}, 0.002775, 0, 0},                  // 6
-    {Sin(7), {}, 0.013619, 0, 0},                     // 7
-    {Sin(6), {}, 0.002472, 0, 0},                     // 8
-    {Sin(3), Cos(7), -0.033839, -0.001125, 0},        // 9
-    {Sin(3), Sin(7, 2), 0.006417, 0, 0},              // 10
-    {Sin(3), Sin(7, 3), 0.002439, 0, 0},              // 11
-    {Sin(3), Sin(7), 0.007275, -0.001253, 0},         // 12
-    {Cos(3), {}, 0.002178, 0, 0},                     // 13
-    {Cos(3), Cos(7, 2), -0.006675, 0, 0},             // 14
-    {Sin(3), Cos(7, 2), -0.003767, 0, 0},             // 15
-    {Cos(3), Cos(7), -0.006333, 0.001161, 0},         // 16
-    {Cos(3), Sin(7, 2), -0.004261, 0, 0},             // 17
-    {Cos(3), Sin(7), -0.035681, -0.001208, 0},        // 18
-    {Cos(3, 2), Cos(7, 2), 0.003342, 0, 0},           // 19
-    {Cos(3, 2), Cos(7), 0.002094, 0, 0},              // 20
-    {Cos(3), Cos(7, 3), -0.002664, 0, 0},             // 21
-    {Sin(3, 2), Sin(7, 2), -0.003567, 0, 0},          // 22
-    {Sin(3, 2), Sin(7), -0.002572, 0, 0},             // 23
-};
-static_assert(std::size(kJupiterLongitude) == 23);
-
-// Jupiter B, degrees (enters ΔM as -B / e).
-constexpr Row kJupiterB[] = {
-    {Sin(5), {}, 0.007192, -0.003147, 0},          // 1
-    {Cos(5), {}, -0.020428, -0.000675, 0.000197},  // 2
-    {Sin(3), {}, -0.004344, 0, 0},                 // 3
-    {Sin(3), Cos(7, 2), 0.005614, 0, 0},           // 4
-    {Sin(3), Cos(7, 3), 0.002964, 0, 0},           // 5
-    {Sin(3), Cos(7), 0.034036, 0, 0},              // 6
-    {Sin(3), Sin(7), 0.007269, 0.000672, 0},       // 7
-    {Cos(3), Cos(7), -0.006603, 0, 0},             // 8
-    {Cos(3), Sin(7, 2), 0.006158, 0, 0},           // 9
-    {Cos(3), Sin(7), 0.037761, 0, 0},              // 10
-    {Cos(3, 2), Sin(7), 0.004403, 0, 0},           // 11
-    {Sin(3, 2), Cos(7, 2), -0.002642, 0, 0},       // 12
-    {Sin(3, 2), Cos(7), 0.004483, 0, 0},           // 13
-    {Sin(3, 2), Sin(7, 2), 0.002722, 0, 0},        // 14
-    {Sin(3, 2), Sin(7), -0.005356, 0, 0},          // 15
-    {Cos(3, 2), Cos(7, 2), -0.002689, 0, 0},       // 16
-    {Cos(3, 2), Cos(7), 0.005547, 0, 0},           // 17
-    {Cos(3, 2), Sin(7, 2), -0.002536, 0, 0},       // 18
-};
-static_assert(std::size(kJupiterB) == 18);
-
-// Jupiter Δe, pure number.
-constexpr Row kJupiterEccentricity[] = {
-    {Cos(5), {}, 0.0001289, -0.0000058, 0},         // 1
-    {Sin(3), {}, -0.0000204, 0, 0},                 // 2
-    {Sin(5), {}, 0.0003606, 0.000013, -0.0000043},  // 3
-    {Sin(3), Sin(7, 2), -0.000111, 0, 0},           // 4
-    {Sin(3), Sin(7, 3), -0.0000224, 0, 0},          // 5
-    {Sin(3), Sin(7), -0.0006764, 0, 0},             // 6
-};
-static_assert(std::size(kJupiterEccentricity) == 6);
-
-// Saturn ΔL, degrees. Row 15 takes cos x3 * sin x7 as in the published series (a copy
-// of row 10's factor sin x3 * sin x7 would put Saturn up to a quarter degree off).
-constexpr Row kSaturnLongitude[] = {
-    {Sin(5), {}, -0.814181, 0.01815, 0.016714},  // 1
-    {Cos(5), {}, -0.010497, 0.160906, -0.0041},  // 2
-    {Sin(5, 2), {}, 0.007581, 0, 0},             // 3
-    {Sin(6), {}, -0.007986, 0, 0},               // 4
-    {Sin(7), {}, -0.148811, 0, 0},               // 5
-    {Sin(9), {}, -0.040786, 0, 0},               // 6
-    {Sin(10), {}, -0.015208, 0, 0},              // 7
-    {Sin(7, 4), {}, -0.006339, 0, 0},            // 8
-    {Sin(3), {}, -0.006244, 0, 0},               // 9
-    {Sin(3), Sin(7), 0.008931, 0.002728, 0},     // 10
-    {Sin(3), Sin(9), -0.0165, 0, 0},             // 11
-    {Sin(3), Sin(10), -0.005775, 0, 0},          // 12
-    {Sin(3), Cos(7), 0.081344, 0.003206, 0},     // 13
-    {Sin(3), Cos(9), 0.015019, 0, 0},            // 14
-    {Cos(3), Sin(7), 0.085581, 0.002494, 0},     // 15
-    {Cos(3), Cos(7), 0.025328, -0.003117, 0},    // 16
-    {Cos(3), Cos(9), 0.014394, 0, 0},            // 17
-    {Cos(3), Cos(10), 0.006319, 0, 0},           // 18
-    {Sin(11), Sin(7), 0.006369, 0, 0},           // 19
-    {Sin(11), Sin(9), 0.009156, 0, 0},           // 20
-    {Sin(11), Sin(8, 3), 0.007525, 0, 0},        // 21
-    {Cos(11), Cos(7), -0.005236, 0, 0},          // 22
-    {Cos(11), Cos(9), -0.007736, 0, 0},          // 23
-    {Cos(11), Cos(8, 3), -0.007528, 0, 0},       // 24
-};
-static_assert(std::size(kSaturnLongitude) == 24);
-
-// Saturn B, degrees (enters ΔM as -B / e). Row 17 takes cos x11 * cos x9 as published.
-constexpr Row kSaturnB[] = {
-    {Sin(5), {}, 0.077108, 0.007186, -0.001533},   // 1
-    {Cos(5), {}, 0.045803, -0.014766, -0.000536},  // 2
-    {Sin(7), {}, -0.007075, 0, 0},                 // 3
-    {Sin(3), Sin(7), -0.075825, 0, 0},             // 4
-    {Sin(3), Sin(9), -0.024839, 0, 0},             // 5
-    {Sin(3), Sin(10), -0.008631, 0, 0},            // 6
-    {Cos(3), {}, -0.072586, 0, 0},                 // 7
-    {Cos(3), Cos(7), -0.150383, 0, 0},             // 8
-    {Cos(3), Cos(9), 0.026897, 0, 0},              // 9
-    {Cos(3), Cos(10), 0.010053, 0, 0},             // 10
-    {Sin(11), Sin(7), -0.013597, -0.001719, 0},    // 11
-    {Sin(11), Cos(7), -0.007742, 0.001517, 0},     // 12
-    {Sin(11), Cos(9), 0.013586, -0.001375, 0},     // 13
-    {Cos(11), Sin(7), -0.013667, 0.001239, 0},     // 14
-    {Cos(11), Sin(9), 0.011981, 0, 0},             // 15
-    {Cos(11), Cos(7), 0.014861, 0.001136, 0},      // 16
-    {Cos(11), Cos(9), -0.013064, -0.001628, 0},    // 17
-};
-static_assert(std::size(kSaturnB) == 17);
-
-// Saturn Δe, pure number. Rows 10 and 11 carry the published c0 values -0.0004687
-// and -0.000187.
-constexpr Row kSaturnEccentricity[] = {
-    {Sin(5), {}, -0.0007927, 0.0002548, 0.0000091},  // 1
-    {Cos(5), {}, 0.0013381, 0.0001226, -0.0000253},  // 2
-    {Sin(5, 2), {}, 0.0000248, -0.0000121, 0},       // 3
-    {Cos(5, 2), {}, -0.0000305, -0.0000091, 0},      // 4
-    {Sin(9), {}, 0.0000412, 0, 0},                   // 5
-    {Sin(3), {}, 0.0012415, 0, 0},                   // 6
-    {Sin(3), Sin(7), 0.000039, -0.0000617, 0},       // 7
-    {Sin(3), Sin(9), 0.0000165, -0.0000204, 0},      // 8
-    {Sin(3), Cos(7), 0.0026599, 0, 0},               // 9
-    {Sin(3), Cos(9), -0.0004687, 0, 0},              // 10
-    {Sin(3), Cos(10), -0.000187, 0, 0},              // 11
-    {Sin(3), Cos(7, 4), -0.0000821, 0, 0},           // 12
-    {Sin(3), Cos(7, 5), -0.0000377, 0, 0},           // 13
-    {Sin(3), Cos(8, 2), 0.0000497, 0, 0},            // 14
-    {Cos(3), {}, 0.0000163, -0.0000611, 0},          // 15
-    {Cos(3), Sin(7), -0.0012696, 0, 0},              // 16
-    {Cos(3), Sin(9), -0.00042, 0, 0},                // 17
-    {Cos(3), Sin(10), -0.0001503, 0, 0},             // 18
-    {Cos(3), Sin(7, 4), -0.0000619, 0, 0},           // 19
-    {Cos(3), Sin(7, 5), -0.0000268, 0, 0},           // 20
-    {Cos(3), Cos(7), -0.0000282, -0.0001306, 0},     // 21
-    {Cos(3), Cos(9), -0.0000086, 0.000023, 0},       // 22
-    {Cos(3), Sin(8, 2), 0.0000461, 0, 0},            // 23
-    {Sin(11), {}, -0.000035, 0, 0},                  // 24
-    {Sin(11), Sin(7), 0.0002211, -0.0000286, 0},     // 25
-    {Sin(11), Sin(9), -0.0002208, 0, 0},             // 26
-    {Sin(11), Sin(10), -0.0000568, 0, 0},            // 27
-    {Sin(11), Sin(7, 4), -0.0000346, 0, 0},          // 28
-    {Sin(11), Cos(7), -0.000278, -0.0000222, 0},     // 29
-    {Sin(11), Cos(9), 0.0002022, 0.0000263, 0},      // 30
-    {Sin(11), Cos(10), 0.0000248, 0, 0},             // 31
-    {Sin(11), Sin(8, 3), 0.0000242, 0, 0},           // 32
-    {Sin(11), Cos(8, 3), 0.0000467, 0, 0},           // 33
-    {Cos(11), {}, -0.000049, 0, 0},                  // 34
-    {Cos(11), Sin(7), -0.0002842, -0.0000297, 0},    // 35
-    {Cos(11), Sin(7, 2), 0.0000128, 0.0000226, 0},   // 36
-    {Cos(11), Sin(10), 0.0000224, 0, 0},             // 37
-    {Cos(11), Cos(7), -0.0001594, 0.0000282, 0},     // 38
-    {Cos(11), Cos(9), 0.0002162, -0.0000207, 0},     // 39
-    {Cos(11), Cos(10), 0.0000561, 0, 0},             // 40
-    {Cos(11), Cos(7, 4), 0.0000343, 0, 0},           // 41
-    {Cos(11), Sin(8, 3), 0.0000469, 0, 0},           // 42
-    {Cos(11), Cos(8, 3), -0.0000242, 0, 0},          // 43
-    {Sin(3, 3), Sin(7), -0.0000205, 0, 0},           // 44
-    {Sin(3, 3), Sin(10), 0.0000262, 0, 0},           // 45
-    {Cos(3, 3), Cos(7), 0.0000208, 0, 0},            // 46
-    {Cos(3, 3), Cos(7, 3), -0.0000271, 0, 0},        // 47
-    {Sin(3, 4), Cos(7, 3), -0.0000382, 0, 0},        // 48
-    {Cos(3, 4), Sin(7, 3), -0.0000376, 0, 0},        // 49
-};
-static_assert(std::size(kSaturnEccentricity) == 49);
-
-// Saturn Δa, astronomical units.
-constexpr Row kSaturnSemiMajorAxis[] = {
-    {Sin(5), {}, 0, 0.000572, 0},             // 1
-    {Cos(5), {}, 0.002933, 0, 0},             // 2
-    {Cos(7), {}, 0.033629, 0, 0},             // 3
-    {Cos(9), {}, -0.003081, 0, 0},            // 4
-    {Cos(10), {}, -0.001423, 0, 0},           // 5
-    {Cos(7, 4), {}, -0.000671, 0, 0},         // 6
-    {Cos(7, 5), {}, -0.00032, 0, 0},          // 7
-    {Sin(3), {}, 0.001098, 0, 0},             // 8
-    {Sin(3), Sin(7), -0.002812, 0, 0},        // 9
-    {Sin(3), Sin(9), 0.000688, 0, 0},         // 10
-    {Sin(3), Sin(7, 3), -0.000393, 0, 0},     // 11
-    {Sin(3), Sin(7, 4), -0.000228, 0, 0},     // 12
-    {Sin(3), Cos(7), 0.002138, 0, 0},         // 13
-    {Sin(3), Cos(9), -0.000999, 0, 0},        // 14
-    {Sin(3), Cos(7, 3), -0.000642, 0, 0},     // 15
-    {Sin(3), Cos(7, 4), -0.000325, 0, 0},     // 16
-    {Cos(3), {}, -0.00089, 0, 0},             // 17
-    {Cos(3), Sin(7), 0.002206, 0, 0},         // 18
-    {Cos(3), Sin(9), -0.00159, 0, 0},         // 19
-    {Cos(3), Sin(7, 3), -0.000647, 0, 0},     // 20
-    {Cos(3), Sin(7, 4), -0.000344, 0, 0},     // 21
-    {Cos(3), Cos(7), 0.002885, 0, 0},         // 22
-    {Cos(3), Cos(9), 0.002172, 0.000102, 0},  // 23
-    {Cos(3), Cos(7, 3), 0.000296, 0, 0},      // 24
-    {Sin(11), Sin(7, 2), -0.000267, 0, 0},    // 25
-    {Sin(11), Cos(7), -0.000778, 0, 0},       // 26
-    {Sin(11), Cos(9), 0.000495, 0, 0},        // 27
-    {Sin(11), Cos(7, 3), 0.00025, 0, 0},      // 28
-    {Cos(11), Sin(7), -0.000856, 0, 0},       // 29
-    {Cos(11), Sin(9), 0.000441, 0, 0},        // 30
-    {Cos(11), Cos(9), 0.000296, 0, 0},        // 31
-    {Cos(11), Cos(7, 3), 0.000211, 0, 0},     // 32
-    {Sin(3, 3), Sin(7), -0.000427, 0, 0},     // 33
-    {Sin(3, 3), Sin(7, 3), 0.000398, 0, 0},   // 34
-    {Cos(3, 3), Cos(7), 0.00344, 0, 0},       // 35
-    {Cos(3, 3), Cos(7, 3), -0.000427, 0, 0},  // 36
-};
-static_assert(std::size(kSaturnSemiMajorAxis) == 36);
-
-// Which sin(m * x[i]) and cos(m * x[i]) a set of tables uses, found at compile time so
-// that each one is computed once per call and no more.
-struct TrigNeeds {
-  bool sinOf[12][6] = {};
-  bool cosOf[12][6] = {};
-};
-
-constexpr void Mark(TrigNeeds& needs, const Factor& f) {
-  if (f.fn == Fn::kSin) needs.sinOf[f.arg][f.mult] = true;
-  if (f.fn == Fn::kCos) needs.cosOf[f.arg][f.mult] = true;
-}
-
-template <std::size_t N>
-constexpr void Mark(TrigNeeds& needs, const Row (&rows)[N]) {
-  for (const Row& row : rows) {
-    Mark(needs, row.f);
-    Mark(needs, row.g);
-  }
-}
+using namespace sat;
 
 // Every sine and cosine of the Jupiter and the Saturn series: the two share the
 // arguments, so one set serves both.
-constexpr TrigNeeds SeriesNeeds() {
-  TrigNeeds needs;
-  Mark(needs, kJupiterLongitude);
-  Mark(needs, kJupiterB);
-  Mark(needs, kJupiterEccentricity);
-  Mark(needs, kSaturnLongitude);
-  Mark(needs, kSaturnB);
-  Mark(needs, kSaturnEccentricity);
-  Mark(needs, kSaturnSemiMajorAxis);
+constexpr series::TrigNeeds<12> SeriesNeeds() {
+  series::TrigNeeds<12> needs;
+  series::Mark(needs, kJupiterLongitude);
+  series::Mark(needs, kJupiterB);
+  series::Mark(needs, kJupiterEccentricity);
+  series::Mark(needs, kSaturnLongitude);
+  series::Mark(needs, kSaturnB);
+  series::Mark(needs, kSaturnEccentricity);
+  series::Mark(needs, kSaturnSemiMajorAxis);
   return needs;
 }
 
-constexpr TrigNeeds kSeriesNeeds = SeriesNeeds();
+constexpr series::TrigNeeds<12> kSeriesNeeds = SeriesNeeds();
 
 // x1..x11 for time T.
 void FormArguments(double T, double x[12]) {
@@ -298,98 +46,10 @@ void FormArguments(double T, double x[12]) {
   x[11] = 2 * x[3];
 }
 
-// The (i, m) of every sin(m * x[i]) or cos(m * x[i]) the series use, in order.
-struct Multiple {
-  int arg = 0, mult = 0;
-};
-
-constexpr int CountMultiples() {
-  int count = 0;
-  for (int i = 1; i <= 11; ++i) {
-    for (int m = 1; m <= 5; ++m) count += kSeriesNeeds.sinOf[i][m] || kSeriesNeeds.cosOf[i][m];
-  }
-  return count;
-}
-
-constexpr int kMultipleCount = CountMultiples();
-// Padded to a whole number of Quads with repeats of the last one.
-constexpr int kMultipleSlots = (kMultipleCount + 3) / 4 * 4;
-
-struct Multiples {
-  Multiple at[kMultipleSlots];
-};
-
-constexpr Multiples ListMultiples() {
-  Multiples list;
-  int count = 0;
-  for (int i = 1; i <= 11; ++i) {
-    for (int m = 1; m <= 5; ++m) {
-      if (kSeriesNeeds.sinOf[i][m] || kSeriesNeeds.cosOf[i][m]) list.at[count++] = {i, m};
-    }
-  }
-  for (; count < kMultipleSlots; ++count) list.at[count] = list.at[count - 1];
-  return list;
-}
-
-constexpr Multiples kMultiples = ListMultiples();
-
-// sin and cos of m * x[i] degrees for the (i, m) of slots 4 Q to 4 Q + 3, the angles
-// gathered in registers.
-template <std::size_t Q>
-[[gnu::always_inline]] inline void FillQuad(PerturbationArgs& args) {
-  constexpr Multiple kA = kMultiples.at[4 * Q], kB = kMultiples.at[4 * Q + 1];
-  constexpr Multiple kC = kMultiples.at[4 * Q + 2], kD = kMultiples.at[4 * Q + 3];
-  const fast::Quad angles = {kA.mult * args.x[kA.arg], kB.mult * args.x[kB.arg],
-                             kC.mult * args.x[kC.arg], kD.mult * args.x[kD.arg]};
-  fast::Quad sines, cosines;
-  fast::SinCosDeg(angles, sines, cosines);
-  args.sinOf[kA.arg][kA.mult] = sines[0];
-  args.cosOf[kA.arg][kA.mult] = cosines[0];
-  args.sinOf[kB.arg][kB.mult] = sines[1];
-  args.cosOf[kB.arg][kB.mult] = cosines[1];
-  args.sinOf[kC.arg][kC.mult] = sines[2];
-  args.cosOf[kC.arg][kC.mult] = cosines[2];
-  args.sinOf[kD.arg][kD.mult] = sines[3];
-  args.cosOf[kD.arg][kD.mult] = cosines[3];
-}
-
-// sin and cos of m * x[i] degrees for every (i, m) the series use, four at a time.
-template <std::size_t... Q>
-[[gnu::always_inline]] inline void FillTrig(PerturbationArgs& args, std::index_sequence<Q...>) {
-  (FillQuad<Q>(args), ...);
-}
-
-// One row's contribution (c0 + c1 * x1 + c2 * x1^2) * F; terms whose coefficient is 0
-// are left out, which changes nothing for a finite x1.
-template <const auto& kRows, std::size_t I>
-inline double RowTerm(const PerturbationArgs& args, double x1, double x1Squared) {
-  constexpr Row kRow = kRows[I];
-  double factor = kRow.f.fn == Fn::kSin ? args.sinOf[kRow.f.arg][kRow.f.mult]
-                                        : args.cosOf[kRow.f.arg][kRow.f.mult];
-  if constexpr (kRow.g.fn != Fn::kNone) {
-    factor *= kRow.g.fn == Fn::kSin ? args.sinOf[kRow.g.arg][kRow.g.mult]
-                                    : args.cosOf[kRow.g.arg][kRow.g.mult];
-  }
-  double coefficient = kRow.c0;
-  if constexpr (kRow.c1 != 0) coefficient = coefficient + kRow.c1 * x1;
-  if constexpr (kRow.c2 != 0) coefficient = coefficient + kRow.c2 * x1Squared;
-  return coefficient * factor;
-}
-
-// The rows summed in their order.
-template <const auto& kRows, std::size_t... I>
-inline double SumRows(const PerturbationArgs& args, std::index_sequence<I...>) {
-  const double x1 = args.x[1];
-  const double x1Squared = x1 * x1;
-  double sum = 0;
-  ((sum += RowTerm<kRows, I>(args, x1, x1Squared)), ...);
-  return sum;
-}
-
-template <const auto& kRows>
-inline double Sum(const PerturbationArgs& args) {
-  return SumRows<kRows>(args, std::make_index_sequence<std::size(kRows)>());
-}
+// The sines and cosines of the two series, four at a time.
+constexpr int kMultipleSlots = series::SlotsFor(series::CountMultiples(kSeriesNeeds));
+constexpr series::Multiples<kMultipleSlots> kMultiples =
+    series::ListMultiples<kMultipleSlots>(kSeriesNeeds);
 
 // The seven series summed side by side: row I of every series that has one, then row
 // I + 1, each series still in its own order. The sums are independent chains of
@@ -399,11 +59,7 @@ struct SeriesSums {
   double saturnL = 0, saturnB = 0, saturnE = 0, saturnA = 0;
 };
 
-template <const auto& kRows, std::size_t I>
-[[gnu::always_inline]] inline void AddRow(double& sum, const PerturbationArgs& args, double x1,
-                                          double x1Squared) {
-  if constexpr (I < std::size(kRows)) sum += RowTerm<kRows, I>(args, x1, x1Squared);
-}
+using series::AddRow;
 
 template <std::size_t... I>
 [[gnu::always_inline]] inline SeriesSums SumSideBySide(const PerturbationArgs& args,
@@ -429,16 +85,6 @@ constexpr std::size_t kLongestSeries =
 
 }  // namespace
 
-PlanetCorrections JupiterPerturbations(const PerturbationArgs& args,
-                                       const ElementTables& elements) {
-  PlanetCorrections c;
-  c.meanLongitude = Sum<kJupiterLongitude>(args);
-  const double b = Sum<kJupiterB>(args);
-  c.eccentricity = Sum<kJupiterEccentricity>(args);
-  c.meanAnomaly = c.meanLongitude - b / elements.Eccentricity[kElJupiter];
-  return c;
-}
-
 JupiterSaturn JupiterSaturnCorrections(const PerturbationArgs& args,
                                        const ElementTables& elements) {
   const SeriesSums s = SumSideBySide(args, std::make_index_sequence<kLongestSeries>());
@@ -453,32 +99,11 @@ JupiterSaturn JupiterSaturnCorrections(const PerturbationArgs& args,
   return c;
 }
 
-PlanetCorrections JupiterPerturbations(double T, const ElementTables& elements) {
-  return JupiterPerturbations(PerturbationArguments(T), elements);
-}
-
 ZD_VECTOR_CLONES PerturbationArgs PerturbationArguments(double T) {
   PerturbationArgs args;
   FormArguments(T, args.x);
-  FillTrig(args, std::make_index_sequence<kMultipleSlots / 4>());
+  series::FillTrig<kMultiples>(args);
   return args;
-}
-
-double SaturnMeanLongitude(const PerturbationArgs& args) {
-  return Sum<kSaturnLongitude>(args);
-}
-
-double SaturnPerihelionTerms(double saturnDeltaL, const PerturbationArgs& args,
-                             const ElementTables& elements) {
-  return saturnDeltaL - Sum<kSaturnB>(args) / elements.Eccentricity[kElSaturn];
-}
-
-double SaturnEccentricity(const PerturbationArgs& args) {
-  return Sum<kSaturnEccentricity>(args);
-}
-
-double SaturnSemiMajorAxis(const PerturbationArgs& args) {
-  return Sum<kSaturnSemiMajorAxis>(args);
 }
 
 }  // namespace zd

@@ -2,9 +2,9 @@
 // mutual attraction of the two planets, as trigonometric series in a few slowly moving
 // angles with coefficients quadratic in time. Pure functions: no state, no allocation.
 //
-// The driver calls them in this order, before any correction is added to the element
-// tables: JupiterPerturbations, PerturbationArguments, SaturnMeanLongitude,
-// SaturnPerihelionTerms, SaturnEccentricity, SaturnSemiMajorAxis.
+// The driver forms the arguments once (PerturbationArguments) and takes every correction of
+// both planets from them (JupiterSaturnCorrections), before any correction is added to
+// the element tables.
 #pragma once
 
 #include "engine/elements.h"
@@ -46,35 +46,14 @@ struct PerturbationArgs {
   double cosOf[12][6];
 };
 
-// Jupiter: ΔL, ΔM and Δe for time T (Julian centuries from JD 2415020.0). Reads only
-// elements.Eccentricity[kElJupiter], which must not yet carry its correction. Forms x1..x7
-// itself with the same formulas as PerturbationArguments.
-PlanetCorrections JupiterPerturbations(double T, const ElementTables& elements);
-
 // x1..x11 for time T, with the sines and cosines both the Jupiter and the Saturn series
 // use.
 PerturbationArgs PerturbationArguments(double T);
 
-// Jupiter from the arguments of PerturbationArguments(T): the same values as
-// JupiterPerturbations(T, elements), without forming the arguments a second time.
-PlanetCorrections JupiterPerturbations(const PerturbationArgs& args, const ElementTables& elements);
-
-// Saturn ΔL, degrees.
-double SaturnMeanLongitude(const PerturbationArgs& args);
-
-// Saturn ΔM = saturnDeltaL - B / e, degrees, with saturnDeltaL the result of
-// SaturnMeanLongitude and e = elements.Eccentricity[kElSaturn] before its correction.
-double SaturnPerihelionTerms(double saturnDeltaL, const PerturbationArgs& args,
-                             const ElementTables& elements);
-
-// Saturn Δe, a pure number.
-double SaturnEccentricity(const PerturbationArgs& args);
-
-// Saturn Δa, astronomical units.
-double SaturnSemiMajorAxis(const PerturbationArgs& args);
-
-// Everything above from one set of arguments, the same values: Jupiter's corrections and
-// Saturn's ΔL, ΔM, Δe and Δa, the seven series summed side by side.
+// Jupiter's corrections (ΔL, ΔM = ΔL - B / e and Δe) and Saturn's ΔL, ΔM, Δe and Δa from
+// the arguments of PerturbationArguments(T), the seven series summed side by side, each
+// in its own order. Reads only elements.Eccentricity[kElJupiter] and [kElSaturn], which
+// must not yet carry their corrections. Degrees, pure numbers, astronomical units.
 struct JupiterSaturn {
   PlanetCorrections jupiter;
   double saturnDeltaL = 0, saturnDeltaM = 0, saturnDeltaE = 0, saturnDeltaA = 0;

@@ -5,7 +5,7 @@
 #include <utility>
 
 #include "engine/angles.h"
-#include "engine/fasttrig.h"
+#include "engine/internal/fasttrig.h"
 
 namespace zd {
 
@@ -76,8 +76,8 @@ ZD_VECTOR_CLONES SunResult SunFromAnomaly(const SunElements& elements, double ec
   const double v = Reduce360(180 * fast::AtanRatio(q * sinHalf, cosHalf) * 2 / kSunPi);
   s.TrueLongitude = (v - s.M) + s.L + delta;
   s.Longitude = Reduce360(Reduce360(s.TrueLongitude) - 0.00569 - 0.00479 * sinLambdaArg);
-  s.R = (1 - e * cosE) * 1.0000002 + 0.00000543 * sinA + 0.00001575 * sinB +
-        0.00001627 * sinC + 0.00003076 * cosD + 0.00000927 * sinH;
+  s.R = (1 - e * cosE) * 1.0000002 + 0.00000543 * sinA + 0.00001575 * sinB + 0.00001627 * sinC +
+        0.00003076 * cosD + 0.00000927 * sinH;
   return s;
 }
 
@@ -101,56 +101,56 @@ struct MoonTerm {
 };
 
 constexpr MoonTerm kMoonTerms[] = {
-    {6.28875, kOne, {{1, kN}}},                      // 1  N
-    {1.274018, kOne, {{2, kD}, {-1, kN}}},           // 2  2D - N
-    {0.658309, kOne, {{2, kD}}},                     // 3  2D
-    {0.213616, kOne, {{2, kN}}},                     // 4  2N
-    {-0.185596, kE, {{1, kM}}},                      // 5  M
-    {-0.114336, kOne, {{2, kF}}},                    // 6  2F
-    {0.058793, kOne, {{2, kD}, {-2, kN}}},           // 7  2D - 2N
-    {0.057212, kE, {{2, kD}, {-1, kM}, {-1, kN}}},   // 8  2D - M - N
-    {0.05332, kOne, {{2, kD}, {1, kN}}},             // 9  2D + N
-    {0.045874, kE, {{2, kD}, {-1, kM}}},             // 10 2D - M
-    {0.041024, kE, {{1, kN}, {-1, kM}}},             // 11 N - M
-    {-0.034718, kOne, {{1, kD}}},                    // 12 D
-    {-0.030465, kE, {{1, kM}, {1, kN}}},             // 13 M + N
-    {0.015326, kOne, {{2, kD}, {-2, kF}}},           // 14 2D - 2F
-    {-0.012528, kOne, {{2, kF}, {1, kN}}},           // 15 2F + N
-    {-0.01098, kOne, {{2, kF}, {-1, kN}}},           // 16 2F - N
-    {0.010674, kOne, {{4, kD}, {-1, kN}}},           // 17 4D - N
-    {0.010034, kOne, {{3, kN}}},                     // 18 3N
-    {0.008548, kOne, {{4, kD}, {-2, kN}}},           // 19 4D - 2N
-    {-0.00791, kE, {{1, kM}, {-1, kN}, {2, kD}}},    // 20 M - N + 2D
-    {-0.006783, kE, {{1, kM}, {2, kD}}},             // 21 M + 2D
-    {0.005162, kOne, {{1, kN}, {-1, kD}}},           // 22 N - D
-    {0.005, kE, {{1, kM}, {1, kD}}},                 // 23 M + D
-    {0.004049, kE, {{1, kN}, {-1, kM}, {2, kD}}},    // 24 N - M + 2D
-    {0.003996, kOne, {{2, kN}, {2, kD}}},            // 25 2N + 2D
-    {0.003862, kOne, {{4, kD}}},                     // 26 4D
-    {0.003665, kOne, {{2, kD}, {-3, kN}}},           // 27 2D - 3N
-    {0.002695, kE, {{2, kN}, {-1, kM}}},             // 28 2N - M
-    {0.002602, kOne, {{1, kN}, {-2, kF}, {-2, kD}}}, // 29 N - 2F - 2D
-    {0.002396, kE, {{2, kD}, {-1, kM}, {-2, kN}}},   // 30 2D - M - 2N
-    {-0.002349, kOne, {{1, kN}, {1, kD}}},           // 31 N + D
-    {0.002249, kE2, {{2, kD}, {-2, kM}}},            // 32 2D - 2M
-    {-0.002125, kE, {{1, kM}, {2, kN}}},             // 33 M + 2N
-    {-0.002079, kE2, {{2, kM}}},                     // 34 2M
-    {0.002059, kE2, {{2, kD}, {-1, kN}, {-2, kM}}},  // 35 2D - N - 2M
-    {-0.001773, kOne, {{2, kD}, {-2, kF}, {1, kN}}}, // 36 2D - 2F + N
-    {-0.001595, kOne, {{2, kF}, {2, kD}}},           // 37 2F + 2D
-    {0.00122, kE, {{4, kD}, {-1, kM}, {-1, kN}}},    // 38 4D - M - N
-    {-0.00111, kOne, {{2, kN}, {2, kF}}},            // 39 2N + 2F
-    {0.000892, kOne, {{1, kN}, {-3, kD}}},           // 40 N - 3D
-    {-0.000811, kE, {{1, kM}, {1, kN}, {2, kD}}},    // 41 M + N + 2D
-    {0.000761, kE, {{4, kD}, {-1, kM}, {-2, kN}}},   // 42 4D - M - 2N
-    {0.000717, kE2, {{1, kN}, {-2, kM}}},            // 43 N - 2M
-    {0.000704, kE2, {{1, kN}, {-2, kM}, {-2, kD}}},  // 44 N - 2M - 2D
-    {0.000693, kE, {{1, kM}, {-2, kN}, {2, kD}}},    // 45 M - 2N + 2D
-    {0.000598, kE, {{2, kD}, {-1, kM}, {-2, kF}}},   // 46 2D - M - 2F
-    {0.00055, kOne, {{1, kN}, {4, kD}}},             // 47 N + 4D
-    {0.000538, kOne, {{4, kN}}},                     // 48 4N
-    {0.000521, kE, {{4, kD}, {-1, kM}}},             // 49 4D - M
-    {0.000486, kOne, {{2, kN}, {-1, kD}}},           // 50 2N - D
+    {6.28875, kOne, {{1, kN}}},                       // 1  N
+    {1.274018, kOne, {{2, kD}, {-1, kN}}},            // 2  2D - N
+    {0.658309, kOne, {{2, kD}}},                      // 3  2D
+    {0.213616, kOne, {{2, kN}}},                      // 4  2N
+    {-0.185596, kE, {{1, kM}}},                       // 5  M
+    {-0.114336, kOne, {{2, kF}}},                     // 6  2F
+    {0.058793, kOne, {{2, kD}, {-2, kN}}},            // 7  2D - 2N
+    {0.057212, kE, {{2, kD}, {-1, kM}, {-1, kN}}},    // 8  2D - M - N
+    {0.05332, kOne, {{2, kD}, {1, kN}}},              // 9  2D + N
+    {0.045874, kE, {{2, kD}, {-1, kM}}},              // 10 2D - M
+    {0.041024, kE, {{1, kN}, {-1, kM}}},              // 11 N - M
+    {-0.034718, kOne, {{1, kD}}},                     // 12 D
+    {-0.030465, kE, {{1, kM}, {1, kN}}},              // 13 M + N
+    {0.015326, kOne, {{2, kD}, {-2, kF}}},            // 14 2D - 2F
+    {-0.012528, kOne, {{2, kF}, {1, kN}}},            // 15 2F + N
+    {-0.01098, kOne, {{2, kF}, {-1, kN}}},            // 16 2F - N
+    {0.010674, kOne, {{4, kD}, {-1, kN}}},            // 17 4D - N
+    {0.010034, kOne, {{3, kN}}},                      // 18 3N
+    {0.008548, kOne, {{4, kD}, {-2, kN}}},            // 19 4D - 2N
+    {-0.00791, kE, {{1, kM}, {-1, kN}, {2, kD}}},     // 20 M - N + 2D
+    {-0.006783, kE, {{1, kM}, {2, kD}}},              // 21 M + 2D
+    {0.005162, kOne, {{1, kN}, {-1, kD}}},            // 22 N - D
+    {0.005, kE, {{1, kM}, {1, kD}}},                  // 23 M + D
+    {0.004049, kE, {{1, kN}, {-1, kM}, {2, kD}}},     // 24 N - M + 2D
+    {0.003996, kOne, {{2, kN}, {2, kD}}},             // 25 2N + 2D
+    {0.003862, kOne, {{4, kD}}},                      // 26 4D
+    {0.003665, kOne, {{2, kD}, {-3, kN}}},            // 27 2D - 3N
+    {0.002695, kE, {{2, kN}, {-1, kM}}},              // 28 2N - M
+    {0.002602, kOne, {{1, kN}, {-2, kF}, {-2, kD}}},  // 29 N - 2F - 2D
+    {0.002396, kE, {{2, kD}, {-1, kM}, {-2, kN}}},    // 30 2D - M - 2N
+    {-0.002349, kOne, {{1, kN}, {1, kD}}},            // 31 N + D
+    {0.002249, kE2, {{2, kD}, {-2, kM}}},             // 32 2D - 2M
+    {-0.002125, kE, {{1, kM}, {2, kN}}},              // 33 M + 2N
+    {-0.002079, kE2, {{2, kM}}},                      // 34 2M
+    {0.002059, kE2, {{2, kD}, {-1, kN}, {-2, kM}}},   // 35 2D - N - 2M
+    {-0.001773, kOne, {{2, kD}, {-2, kF}, {1, kN}}},  // 36 2D - 2F + N
+    {-0.001595, kOne, {{2, kF}, {2, kD}}},            // 37 2F + 2D
+    {0.00122, kE, {{4, kD}, {-1, kM}, {-1, kN}}},     // 38 4D - M - N
+    {-0.00111, kOne, {{2, kN}, {2, kF}}},             // 39 2N + 2F
+    {0.000892, kOne, {{1, kN}, {-3, kD}}},            // 40 N - 3D
+    {-0.000811, kE, {{1, kM}, {1, kN}, {2, kD}}},     // 41 M + N + 2D
+    {0.000761, kE, {{4, kD}, {-1, kM}, {-2, kN}}},    // 42 4D - M - 2N
+    {0.000717, kE2, {{1, kN}, {-2, kM}}},             // 43 N - 2M
+    {0.000704, kE2, {{1, kN}, {-2, kM}, {-2, kD}}},   // 44 N - 2M - 2D
+    {0.000693, kE, {{1, kM}, {-2, kN}, {2, kD}}},     // 45 M - 2N + 2D
+    {0.000598, kE, {{2, kD}, {-1, kM}, {-2, kF}}},    // 46 2D - M - 2F
+    {0.00055, kOne, {{1, kN}, {4, kD}}},              // 47 N + 4D
+    {0.000538, kOne, {{4, kN}}},                      // 48 4N
+    {0.000521, kE, {{4, kD}, {-1, kM}}},              // 49 4D - M
+    {0.000486, kOne, {{2, kN}, {-1, kD}}},            // 50 2N - D
 };
 static_assert(std::size(kMoonTerms) == 50);
 constexpr std::size_t kMoonTermCount = std::size(kMoonTerms);
@@ -254,20 +254,12 @@ MoonResult MoonFinish(const MoonState& st) {
   r.Longitude =
       st.l1 + MoonTermSum(st.sines, st.factors, std::make_index_sequence<kMoonTermCount>());
   const double* q = st.sines + kNutationSlot;
-  const double psi = -(17.2327 + 0.01737 * T) * s - (1.2729 + 0.00013 * T) * q[0] +
-                     0.2088 * q[1] - 0.2037 * q[2] + (0.1261 - 0.00031 * T) * q[3] +
-                     0.0675 * q[4] - (0.0497 - 0.00012 * T) * q[5] - 0.0342 * q[6] -
-                     0.0261 * q[7] + 0.0214 * q[8] - 0.0149 * q[9] + 0.0124 * q[10] +
-                     0.0114 * q[11];
+  const double psi = -(17.2327 + 0.01737 * T) * s - (1.2729 + 0.00013 * T) * q[0] + 0.2088 * q[1] -
+                     0.2037 * q[2] + (0.1261 - 0.00031 * T) * q[3] + 0.0675 * q[4] -
+                     (0.0497 - 0.00012 * T) * q[5] - 0.0342 * q[6] - 0.0261 * q[7] + 0.0214 * q[8] -
+                     0.0149 * q[9] + 0.0124 * q[10] + 0.0114 * q[11];
   r.DeltaPsi = psi / 3600;
   return r;
-}
-
-MoonResult MoonPosition(double T, double T2, double T3, double& M, double L) {
-  MoonState st = MoonStart(T, T2, T3, M, L);
-  MoonSines(st, 0, kMoonSineGroups);
-  M = st.M;
-  return MoonFinish(st);
 }
 
 }  // namespace zd

@@ -38,14 +38,10 @@ struct MoonResult {
 };
 
 // The Moon for T, T2, T3 of the moment, with the Sun's mean anomaly M and mean longitude L
-// from SunPosition. M is adjusted in place (by at most 0.001778 degrees); the caller passes
-// its own variable, so later readers see the adjusted value.
-MoonResult MoonPosition(double T, double T2, double T3, double& M, double L);
-
-// MoonPosition in steps, so that a caller can spread the Moon's sines over other work:
-// MoonPosition(T, T2, T3, M, L) is, for st = MoonStart(T, T2, T3, M, L), MoonSines over
-// the groups 0 .. kMoonSineGroups - 1 (in pieces, each group once), then MoonFinish(st);
-// st.M is the adjusted M.
+// from SunPosition, in steps, so that a caller can spread the Moon's sines over other
+// work: st = MoonStart(T, T2, T3, M, L), MoonSines over the groups 0 .. kMoonSineGroups - 1
+// (in pieces, each group once), then MoonFinish(st). st.M is the Sun's mean anomaly as
+// the Moon adjusts it (by at most 0.001778 degrees), which later readers use.
 inline constexpr int kMoonSineGroups = 16;  // four angles each
 struct MoonState {
   double T = 0;

@@ -22,6 +22,7 @@
 
 #include "platform/errors.h"
 #include "platform/keydecoder.h"
+#include "platform/picture.h"
 
 namespace zd {
 
@@ -264,6 +265,12 @@ struct CursesTerminal::Impl {
   ScreenShadow shadow;
   std::vector<CellPos> changed;
   KeyDecoder decoder;
+  // The graphics screen, shown instead of the text screen while it is active.
+  const GraphicsScreen* graphics = nullptr;
+  std::optional<PictureKind> pictureKind;  // chosen when the first picture is shown
+  bool pictureShown = false;
+  uint64_t pictureVersion = 0;
+  int pictureLines = 0, pictureCols = 0;
 
   void InitColours() {
     colours = 0;
@@ -320,8 +327,81 @@ struct CursesTerminal::Impl {
     doupdate();
   }
 
+  // The pixel size of a cell: from the terminal when it tells, else 8 x 16.
+  void CellSize(int& width, int& height) const {
+    winsize ws{};
+    width = 8;
+    height = 16;
+    if (ioctl(outFd, TIOCGWINSZ, &ws) == 0 && ws.ws_col > 0 && ws.ws_row > 0 &&
+        ws.ws_xpixel >= ws.ws_col && ws.ws_ypixel >= ws.ws_row) {
+      width = ws.ws_xpixel / ws.ws_col;
+      height = ws.ws_ypixel / ws.ws_row;
+    }
+  }
+
+  // The graphics screen over the whole terminal, redrawn only when it or the terminal's
+  // size changed: an image where the terminal shows images, otherwise symbol art.
+  void PresentPicture(const GraphicsScreen& g) {
+    if (pictureShown && g.Version() == pictureVersion && LINES == pictureLines &&
+        COLS == pictureCols)
+      return;
+    if (!pictureKind) pictureKind = ChoosePictureKindOfProcess();
+    int cw, ch;
+    CellSize(cw, ch);
+    // An image that reaches the last line makes the terminal scroll when the cursor
+    // moves past it, so images keep the last line free.
+    const bool image = *pictureKind != PictureKind::kSymbols;
+    const PictureArea area = PictureAreaFor(COLS, image && LINES > 1 ? LINES - 1 : LINES, cw, ch);
+    werase(stdscr);
+    SetCursor(0);
+    if (*pictureKind == PictureKind::kSymbols) {
+      const SymbolArt art = RenderSymbols(g, area, colours, cw, ch);
+      for (int y = 0; y < art.rows; ++y)
+        for (int x = 0; x < art.cols; ++x) {
+          const SymbolCell& c = art.At(x, y);
+          wchar_t wc[2] = {static_cast<wchar_t>(c.ch), L'\0'};
+          cchar_t cc;
+          setcchar(&cc, wc, A_NORMAL, static_cast<short>(ColourPairFor(c.fg, c.bg, colours)),
+                   nullptr);
+          mvwadd_wch(stdscr, area.top + y, area.left + x, &cc);
+        }
+      wnoutrefresh(stdscr);
+      doupdate();
+    } else {
+      wnoutrefresh(stdscr);
+      doupdate();
+      const std::string image = RenderImage(g, *pictureKind, area, cw, ch);
+      std::fprintf(out, "\x1b[%d;%dH", area.top + 1, area.left + 1);
+      std::fwrite(image.data(), 1, image.size(), out);
+      std::fflush(out);
+    }
+    pictureShown = true;
+    pictureVersion = g.Version();
+    pictureLines = LINES;
+    pictureCols = COLS;
+    tooSmall = false;
+    shadow.Invalidate();
+  }
+
+  // Back from the picture: a kitty image is deleted (text does not cover it) and the
+  // text screen is drawn again in full.
+  void LeavePicture() {
+    pictureShown = false;
+    if (pictureKind == PictureKind::kKitty) {
+      std::fputs("\x1b_Ga=d\x1b\\", out);
+      std::fflush(out);
+    }
+    shadow.Invalidate();
+    clearok(curscr, TRUE);
+  }
+
   void Present(const TextScreen& s) {
     if (!scr || suspended) return;
+    if (graphics && graphics->Active()) {
+      PresentPicture(*graphics);
+      return;
+    }
+    if (pictureShown) LeavePicture();
     if (!TerminalFits(LINES, COLS, s.Rows())) {
       tooSmall = true;
       if (!noticeDrawn) DrawNotice(s.Rows());
@@ -352,6 +432,7 @@ struct CursesTerminal::Impl {
     shadow.Invalidate();
     noticeDrawn = false;
     clearok(curscr, TRUE);
+    pictureShown = false;
     Present(s);
   }
 };
@@ -450,6 +531,7 @@ void CursesTerminal::OpenOn(int inFd, int outFd, const char* termType) {
 
   gInFd = inFd;
   gOutFd = outFd;
+  m->graphics = graphics_;
   impl_ = std::move(m);
   gOpen = this;
   gSuspended = 0;
@@ -480,6 +562,11 @@ void CursesTerminal::Close() {
   gSuspended = 0;
   gOpen = nullptr;
   impl_.reset();
+}
+
+void CursesTerminal::ShowGraphics(const GraphicsScreen* graphics) {
+  graphics_ = graphics;
+  if (IsOpen()) impl_->graphics = graphics;
 }
 
 void CursesTerminal::Present(const TextScreen& screen) {

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/graphics.h"
 #include "platform/keyboard.h"
 #include "platform/screen.h"
 
@@ -120,10 +121,17 @@ class CursesTerminal : public Keyboard {
   void Suspend();
   void Resume();
 
+  // While `graphics` is active the terminal shows it instead of the text screen: as an
+  // image (sixel, kitty, iTerm2) or as symbol art, chosen from ZODIORA_GRAPHICS or the
+  // terminal's identity (platform/picture.h). When it goes back to text mode the text
+  // screen is drawn again in full. Null: only the text screen is shown.
+  void ShowGraphics(const GraphicsScreen* graphics);
+
  private:
   struct Impl;
   std::unique_ptr<Impl> impl_;
   TextScreen& screen_;
+  const GraphicsScreen* graphics_ = nullptr;
   bool mouse_ = true;
 };
 

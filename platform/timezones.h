@@ -37,8 +37,15 @@ struct LocalTimeConversion {
 
 // The local time `local` (seconds ignored; day 0 is the last day of the month before) in the
 // zone `zone`. Before 1970 the database's history applies, before a zone's first rule its
-// local mean time.
+// local mean time; after the last transition the zone file lists (2037), the rule for the
+// years after that closes the file.
 LocalTimeConversion LocalToUniversal(std::string_view zone, const CivilTime& local);
+
+// The POSIX TZ rule that closes the zone's file ("GMT0BST,M3.5.0/1,M10.5.0"), or empty.
+std::string ZoneFileRule(std::string_view zone);
+
+// The local time under a POSIX TZ rule alone (kUnknownZone when the rule does not read).
+LocalTimeConversion LocalToUniversalByRule(std::string_view rule, const CivilTime& local);
 
 // The zone names that contain `pattern` with ASCII letter case ignored (every name for an
 // empty pattern), sorted. False with *error when the database cannot be read.

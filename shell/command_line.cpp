@@ -45,6 +45,12 @@ CommandLine ParseCommandLine(int argc, const char* const* argv) {
       c.mode = CommandMode::kChart;
       c.chartIndex = i;
       return c;
+    } else if (a == "--wheel") {
+      if (!c.words.empty())
+        return Refused("\"" + c.words.front() + "\" before --wheel is not an option");
+      c.mode = CommandMode::kWheel;
+      c.wheelArgs.assign(argv + i + 1, argv + argc);
+      return c;
     } else if (a == "--zones") {
       if (i + 1 >= argc) return Refused("--zones needs a pattern");
       c.mode = CommandMode::kZones;
@@ -67,6 +73,7 @@ const char* HelpText() {
          "       zodiora --chart DD/MM/YYYY HH:MM LATITUDE LONGITUDE [CHART-OPTIONS]\n"
          "       zodiora --chart - [CHART-OPTIONS] < FILE\n"
          "       zodiora --zones PATTERN\n"
+         "       zodiora --wheel FILE.DAT OUT.png [--sidereal] [--mode 2|9|12]\n"
          "       zodiora --help | --version\n"
          "\n"
          "Without a mode, starts the astrology workstation on the terminal (80 by 25).\n"
@@ -90,6 +97,14 @@ const char* HelpText() {
          "  --earlier, --later a local time that the clocks skipped or showed twice\n"
          "                     is refused with its two readings; these take the\n"
          "                     earlier or the later UT moment of the two\n"
+         "\n"
+         "--wheel draws the chart wheel of a chart file as a PNG picture at the\n"
+         "resolution of a screen mode, with its colours; the glyph sets, zd2.arr and\n"
+         "zd.ini come from the current directory, else from the installation data.\n"
+         "  --sidereal         the sidereal wheel with the harmonic ring (default: the\n"
+         "                     tropical wheel)\n"
+         "  --mode M           2 (640 x 200, 2 colours), 9 (640 x 350, 16) or 12\n"
+         "                     (640 x 480, 16); default: the mode of zd.ini, else 12\n"
          "\n"
          "  --zones PATTERN    list the time-zone names that contain PATTERN (letter\n"
          "                     case ignored)\n"

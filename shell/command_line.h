@@ -11,6 +11,7 @@ enum class CommandMode {
   kWorkstation,  // the interactive program (the default)
   kChart,        // --chart: charts as JSON lines
   kZones,        // --zones PATTERN: the time-zone names that contain PATTERN
+  kWheel,        // --wheel FILE.DAT OUT.png: a chart wheel as a PNG picture
   kHelp,         // --help, -h
   kVersion,      // --version
   kRefused,      // an unknown option or a missing argument (exit status 2)
@@ -22,7 +23,8 @@ struct CommandLine {
   std::vector<std::string> words;  // the workstation's words (the mode letter is taken from them)
   int chartIndex = 0;              // kChart: the index of "--chart" in argv
   std::string zonesPattern;        // kZones
-  std::string message;             // kRefused: the one-line message (without line end)
+  std::vector<std::string> wheelArgs;  // kWheel: the words after --wheel
+  std::string message;                 // kRefused: the one-line message (without line end)
 };
 
 // Reads argv. Options stand before the mode's own arguments; everything after --chart

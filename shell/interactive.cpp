@@ -22,6 +22,7 @@ int RunInteractive(const std::vector<std::string>& words) {
   TerminalSound sound;
   FileSystem fs;
   GraphicsScreen graphics;
+  terminal.ShowGraphics(&graphics);  // the chart wheel, while it is drawn
   SpoolerPrinter printer;
   PosixInterpreter interpreter([&terminal] { terminal.Suspend(); },
                                [&terminal] { terminal.Resume(); });

@@ -13,10 +13,19 @@
 #include "shell/command_line.h"
 #include "shell/interactive.h"
 #include "shell/start_dir.h"
+#include "shell/wheel_cli.h"
 
 namespace zd {
 
 namespace {
+
+// 0 when everything written to standard output reached it, else 1 with a message (a full
+// disk or a closed pipe is not success).
+int Printed() {
+  if (std::fflush(stdout) == 0 && !std::ferror(stdout)) return 0;
+  std::fprintf(stderr, "zodiora: cannot write the output: %s\n", std::strerror(errno));
+  return 1;
+}
 
 // --zones PATTERN: one name a line; status 1 when none matches.
 int ListZones(const std::string& pattern) {
@@ -32,7 +41,7 @@ int ListZones(const std::string& pattern) {
     std::fprintf(stderr, "zodiora: no time-zone name contains \"%s\"\n", pattern.c_str());
     return 1;
   }
-  return 0;
+  return Printed();
 }
 
 }  // namespace
@@ -42,10 +51,10 @@ int Main(int argc, char** argv) {
   switch (c.mode) {
     case CommandMode::kHelp:
       std::fputs(HelpText(), stdout);
-      return 0;
+      return Printed();
     case CommandMode::kVersion:
       std::fputs(VersionText().c_str(), stdout);
-      return 0;
+      return Printed();
     case CommandMode::kRefused:
       std::fprintf(stderr, "%s\n", c.message.c_str());
       return 2;
@@ -54,6 +63,11 @@ int Main(int argc, char** argv) {
       return RunChartCli(argc - c.chartIndex + 1, argv + c.chartIndex - 1);
     case CommandMode::kZones:
       return ListZones(c.zonesPattern);
+    case CommandMode::kWheel: {
+      std::vector<std::string> dataDirs = StartDirectoryInputsOfProcess("").dataDirs;
+      dataDirs.push_back(ZODIORA_SOURCE_DATA_DIR);  // a build that was never installed
+      return RunWheelCli(c.wheelArgs, dataDirs, stderr);
+    }
     case CommandMode::kWorkstation:
       break;
   }

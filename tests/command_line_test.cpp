@@ -126,6 +126,14 @@ TEST(CommandLine, TheBuiltProgramAnswersHelpVersionAndRefusals) {
     EXPECT_LE(end - at, 79u) << help.out.substr(at, end - at);
   }
 
+  // Output that cannot be written is not success.
+  for (const char* args : {"--help", "--version", "--zones london"}) {
+    const std::string command =
+        std::string(ZODIORA_BINARY) + " " + args + " >/dev/full 2>/dev/null";
+    const int status = std::system(command.c_str());
+    EXPECT_EQ(WIFEXITED(status) ? WEXITSTATUS(status) : -1, 1) << args;
+  }
+
   BuiltRun version = RunBuilt("--version");
   EXPECT_EQ(version.status, 0);
   EXPECT_TRUE(std::regex_match(version.out, std::regex("zodiora [0-9]+\\.[0-9]+\\.[0-9]+\n")))

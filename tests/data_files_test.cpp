@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "core/text.h"
 #include "platform/screen.h"
 
 namespace zd {
@@ -215,7 +216,8 @@ TEST_F(ShippedGazetteer, EveryLineHasTheFixedColumns) {
     if (ok) {
       for (size_t i = 0; i < 16; ++i) {
         unsigned char c = static_cast<unsigned char>(line[i]);
-        if (c < 32 || c > 126 || c == ',' || c == '"' || (c >= 'a' && c <= 'z')) ok = false;
+        // Code page 437: ASCII without small letters, or a byte above 127 (KÖLN).
+        if (c < 32 || c == 127 || c == ',' || c == '"' || (c >= 'a' && c <= 'z')) ok = false;
       }
       ok = ok && line[0] != ' ';
       ok = ok && digits(line, 16, 2) && (line[18] == 'N' || line[18] == 'S') &&
@@ -247,10 +249,29 @@ TEST_F(ShippedGazetteer, KnownTownsHaveTheirCoordinates) {
       {"SYDNEY", -(33 * 60 + 52.1), 151 * 60 + 12.6},    // before Sydney, Nova Scotia
       {"ROME", 41 * 60 + 54.2, 12 * 60 + 29.8},
       {"BUENOS AIRES", -(34 * 60 + 36.2), -(58 * 60 + 22.9)},
+      // Typed in English or in the town's own letters (code page 437 bytes, as the
+      // keyboard gives them), the city people mean: Cologne is Köln, not Cologno Monzese
+      // (45N32 9E17); Naples is Napoli, not Naples in Florida (26N09 81W48); Geneva is
+      // Genève, not Geneva in Illinois (41N53 88W18).
+      {"Cologne", 50 * 60 + 56.2, 6 * 60 + 57.5},
+      {"K\x94ln", 50 * 60 + 56.2, 6 * 60 + 57.5},  // Köln
+      {"Naples", 40 * 60 + 51.0, 14 * 60 + 15.3},
+      {"Geneva", 46 * 60 + 12.3, 6 * 60 + 8.6},
+      {"Gen\x8Ave", 46 * 60 + 12.3, 6 * 60 + 8.6},  // Genève
+      {"Milan", 45 * 60 + 27.9, 9 * 60 + 11.4},
+      {"Kyiv", 50 * 60 + 27.0, 30 * 60 + 31.4},
+      {"Munich", 48 * 60 + 8.2, 11 * 60 + 34.5},
+      {"M\x81nchen", 48 * 60 + 8.2, 11 * 60 + 34.5},  // München
+      {"Z\x81rich", 47 * 60 + 22.4, 8 * 60 + 32.5},   // Zürich
+      {"Vienna", 48 * 60 + 12.5, 16 * 60 + 22.3},
+      {"Wien", 48 * 60 + 12.5, 16 * 60 + 22.3},
+      {"Prague", 50 * 60 + 5.2, 14 * 60 + 25.3},
+      {"Seville", 37 * 60 + 23.3, -(5 * 60 + 59.0)},
+      {"Lisbon", 38 * 60 + 43.4, -(9 * 60 + 8.4)},
   };
   for (const auto& c : cases) {
-    std::string key = c.key;
-    for (char& ch : key) ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
+    // The lookup's own upper case of a typed town.
+    const std::string key = UpperTown(c.key);
     const std::string* line = FirstMatch(key);
     ASSERT_NE(line, nullptr) << key;
     Town t = SplitTown(*line);

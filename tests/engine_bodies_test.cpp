@@ -8,6 +8,7 @@
 #include "engine/elements.h"
 #include "engine/positions.h"
 #include "engine/sunmoon.h"
+#include "tests/engine_forms.h"
 
 namespace zd {
 namespace {
@@ -45,8 +46,8 @@ double ShortNutation(double jd) {
   const double l = 280.4665 + 36000.7698 * t;
   const double lm = 218.3165 + 481267.8813 * t;
   const double r = 3.14159265358979 / 180;
-  return -17.20 * std::sin(omega * r) - 1.32 * std::sin(2 * l * r) -
-         0.23 * std::sin(2 * lm * r) + 0.21 * std::sin(2 * omega * r);
+  return -17.20 * std::sin(omega * r) - 1.32 * std::sin(2 * l * r) - 0.23 * std::sin(2 * lm * r) +
+         0.21 * std::sin(2 * omega * r);
 }
 
 TEST(Moon, StaysWithinItsBoundsAndGivesTheNutation) {

@@ -1,17 +1,21 @@
-#include "engine/heavies.h"
-
 #include <gtest/gtest.h>
 
 #include <cmath>
 
 #include "engine/angles.h"
 #include "engine/elements.h"
+#include "engine/heavies.h"
+#include "tests/engine_forms.h"
 
 namespace zd {
 namespace {
 
-double s(double deg) { return std::sin(deg * Pi / 180); }
-double c(double deg) { return std::cos(deg * Pi / 180); }
+double s(double deg) {
+  return std::sin(deg * Pi / 180);
+}
+double c(double deg) {
+  return std::cos(deg * Pi / 180);
+}
 
 ElementTables OuterEccentricities() {
   ElementTables el;
@@ -90,8 +94,8 @@ TEST(UranusNeptune, CorrectionsFollowTheirFormulas) {
                       0.000403 * (c(2 * theta) * s(2 * S) + s(2 * theta) * c(2 * S)),
                   1e-15);
       EXPECT_NEAR(got.radius,
-                  (0.005795 * c(S) - 0.001165 * s(S) + 0.001388 * c(2 * S)) * s(eta) +
-                      0.025948 + 0.004985 * c(zeta) +
+                  (0.005795 * c(S) - 0.001165 * s(S) + 0.001388 * c(2 * S)) * s(eta) + 0.025948 +
+                      0.004985 * c(zeta) +
                       (0.001351 * c(S) + 0.005702 * s(S) + 0.001388 * s(2 * S)) * c(eta) -
                       0.00123 * c(S) + 0.000904 * c(2 * theta) + 0.003354 * c(eta) +
                       0.000894 * (c(theta) - c(3 * theta)),
@@ -100,8 +104,8 @@ TEST(UranusNeptune, CorrectionsFollowTheirFormulas) {
     {
       const double zeta = G - P, eta = G - Q, theta = G - S;
       const PlanetCorrections got = NeptunePerturbations(T, el);
-      const double dL = (0.001089 * u - 0.589833) * s(H) + (0.004658 * u - 0.056094) * c(H) -
-                        0.024286 * s(2 * H);
+      const double dL =
+          (0.001089 * u - 0.589833) * s(H) + (0.004658 * u - 0.056094) * c(H) - 0.024286 * s(2 * H);
       const double B = 0.024039 * s(H) - 0.025303 * c(H) + 0.006206 * s(2 * H) -
                        0.005992 * c(2 * H) * s(G) - 0.002833 * s(2 * theta) * c(G);
       EXPECT_NEAR(got.meanLongitude, dL, 1e-12);

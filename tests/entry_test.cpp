@@ -82,6 +82,8 @@ TEST(BirthEntry, AGazetteerTownShowsItsCoordinatesAndSkipsTheirQuestions) {
   EXPECT_EQ(At(asked, 5, 22, 11), "Name/Notes:");
   EXPECT_EQ(At(asked, 11, 22, 14), "Town of Birth:");
   EXPECT_EQ(At(asked, 11, 37, 15), "lonDONderry    ");  // the field shows what was typed
+  // Under it, the gazetteer's name of the line taken: London, not Londonderry.
+  EXPECT_EQ(At(asked, 12, 37, 16), "LONDON          ");
   EXPECT_EQ(At(asked, 15, 22, 30), std::string(15, ' ') + "51N30    000W10");
   EXPECT_EQ(At(asked, 17, 27, 23), std::string(23, ' '));  // no "Add town" question
   // "Details correct" four columns left of the Data menu's title (column 11).
@@ -100,6 +102,31 @@ TEST(BirthEntry, AGazetteerTownShowsItsCoordinatesAndSkipsTheirQuestions) {
   EXPECT_EQ(d.chart().computed, true);
   EXPECT_EQ(d.rig.windows.OpenCount(), 1);  // only the Data menu
   EXPECT_EQ(d.rig.sound.WarningBeeps(), 0);
+}
+
+TEST(BirthEntry, ATownFoundUnderAnotherNameShowsThatName) {
+  Desk d(Lines({"COLOGNO MONZESE 45N32 009E17"}));
+  const std::string prefix = "Smith{Enter}12:00{Enter}01/03/1990{Enter}Cologne{Enter}";
+  d.Run(35, prefix + "n{Esc}");
+  const std::string& asked = d.SeenAfter(prefix);
+  EXPECT_EQ(At(asked, 11, 37, 15), "Cologne        ");
+  EXPECT_EQ(At(asked, 12, 37, 16), "COLOGNO MONZESE ");
+  EXPECT_EQ(At(asked, 12, 63, 1), "\xBA");  // inside the window's frame
+  // Typed in the town's own letters: München (ü is 0x81) finds MÜNCHEN (Ü is 0x9A).
+  Desk munich(
+      Lines({"M\x9A"
+             "NCHEN         48N08 011E35"}));
+  munich.Run(35, "Smith{Enter}12:00{Enter}01/03/1990{Enter}M\x81nchen{Enter}y");
+  EXPECT_EQ(munich.state().townFound, TownFound::kFound);
+  EXPECT_EQ(munich.record().townText,
+            "M\x9A"
+            "NCHEN        ");
+  EXPECT_EQ(munich.record().latText, "48N08");
+  // Not found: nothing is shown there.
+  Desk none(Lines({kRome}));
+  const std::string toLatitude = "Smith{Enter}12:00{Enter}01/03/1990{Enter}Cologne{Enter}";
+  none.Run(35, toLatitude + "50N56{Enter}006E57{Enter}n{Enter}n{Esc}");
+  EXPECT_EQ(At(none.SeenAfter(toLatitude), 12, 37, 16), std::string(16, ' '));
 }
 
 TEST(BirthEntry, AFiveCharacterLongitudeFromTheGazetteerHasTwoDigitDegrees) {
@@ -148,6 +175,27 @@ TEST(BirthEntry, OnlyTheAnswerYAppendsTheTown) {
       EXPECT_EQ(d.rig.dir.ReadFile("towns2.nec"), "NOWHER          51N30 000W10\r\n");
     }
   }
+}
+
+TEST(BirthEntry, TheAddTownAnswerStaysInsideItsWindow) {
+  // "Add town to file (Y/N) " at row 17, column 27 ends at column 49; the entry window
+  // spans columns 20 to 63, its frame at 63: the answer has columns 50 to 62, 13 places.
+  Desk d;
+  const std::string toAnswer =
+      "Smith{Enter}12:00{Enter}01/03/1990{Enter}Nowhere{Enter}51N30{Enter}000W10{Enter}";
+  const std::string typed = std::string(30, 'x');
+  d.Run(35, toAnswer + typed + "{Enter}y");
+  const std::string& shown = d.SeenAfter(toAnswer + typed);
+  EXPECT_EQ(At(shown, 17, 27, 37), "Add town to file (Y/N) " + std::string(13, 'x') + "\xBA");
+  EXPECT_EQ(At(shown, 17, 64, 2), "  ");  // the shadow is not written over either
+  EXPECT_EQ(d.rig.sound.PlainBeeps(), 30 - 13);
+  EXPECT_FALSE(d.rig.dir.Has("towns2.nec"));
+  // Backspace at the end gives the place back: the last x becomes a y, which appends.
+  Desk again;
+  again.Run(35, toAnswer + typed +
+                    "{Bksp}{Bksp}{Bksp}{Bksp}{Bksp}{Bksp}{Bksp}{Bksp}{Bksp}"
+                    "{Bksp}{Bksp}{Bksp}{Bksp}y{Enter}y");
+  EXPECT_TRUE(again.rig.dir.Has("towns2.nec"));
 }
 
 TEST(BirthEntry, AnAppendAfterALastLineWithoutItsEndStartsANewLine) {

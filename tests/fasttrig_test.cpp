@@ -1,4 +1,4 @@
-#include "engine/fasttrig.h"
+#include "engine/internal/fasttrig.h"
 
 #include <gtest/gtest.h>
 
@@ -121,15 +121,14 @@ void EvaluateQuads(const fast::Quad& x, const fast::Quad& y, const fast::Quad& a
 #if defined(__x86_64__) && defined(__GNUC__)
 // The same code compiled for AVX2, as the engine's AVX2 versions are.
 [[gnu::target("avx2")]] void EvaluateQuadsAvx2(const fast::Quad& x, const fast::Quad& y,
-                                                const fast::Quad& a,
-                                                LaneResults<fast::Quad>& r) {
+                                               const fast::Quad& a, LaneResults<fast::Quad>& r) {
   EvaluateLanes(x, y, a, r);
 }
 #endif
 
 bool SameBits(double a, double b) {
-  return std::isnan(a) ? std::isnan(b) : std::bit_cast<std::uint64_t>(a) ==
-                                              std::bit_cast<std::uint64_t>(b);
+  return std::isnan(a) ? std::isnan(b)
+                       : std::bit_cast<std::uint64_t>(a) == std::bit_cast<std::uint64_t>(b);
 }
 
 template <fast::Lanes V>
@@ -140,14 +139,22 @@ int CheckLanes(const V& x, const V& y, const V& a, const LaneResults<V>& r) {
     fast::SinCos(x[i], sinX, cosX);
     fast::SinCosDeg(x[i], sinDegX, cosDegX);
     FixQuadrant(x[i], y[i], fixedA);
-    const double expected[] = {fast::Sin(x[i]),   fast::Cos(x[i]),   sinX,
-                               cosX,              fast::SinDeg(x[i]), fast::CosDeg(x[i]),
-                               sinDegX,           cosDegX,           fast::Atan(x[i]),
-                               fast::AtanRatio(x[i], y[i]),          Reduce360(y[i] * 1e5),
-                               fixedA,            std::sqrt(y[i] + 0.5)};
-    const double got[] = {r.sin[i],        r.cos[i],    r.sinBoth[i],   r.cosBoth[i],
-                          r.sinDeg[i],     r.cosDeg[i], r.sinDegBoth[i], r.cosDegBoth[i],
-                          r.atan[i],       r.atanRatio[i], r.reduced[i], r.fixed[i],
+    const double expected[] = {fast::Sin(x[i]),
+                               fast::Cos(x[i]),
+                               sinX,
+                               cosX,
+                               fast::SinDeg(x[i]),
+                               fast::CosDeg(x[i]),
+                               sinDegX,
+                               cosDegX,
+                               fast::Atan(x[i]),
+                               fast::AtanRatio(x[i], y[i]),
+                               Reduce360(y[i] * 1e5),
+                               fixedA,
+                               std::sqrt(y[i] + 0.5)};
+    const double got[] = {r.sin[i],    r.cos[i],       r.sinBoth[i],    r.cosBoth[i],
+                          r.sinDeg[i], r.cosDeg[i],    r.sinDegBoth[i], r.cosDegBoth[i],
+                          r.atan[i],   r.atanRatio[i], r.reduced[i],    r.fixed[i],
                           r.root[i]};
     for (std::size_t k = 0; k < std::size(expected); ++k) {
       if (!SameBits(got[k], expected[k])) {
@@ -163,14 +170,22 @@ int CheckLanes(const V& x, const V& y, const V& a, const LaneResults<V>& r) {
 double LaneArgument(std::mt19937_64& rng, int kind) {
   std::uniform_real_distribution<double> unit(-1, 1), exponent(-40, 60);
   switch (kind % 8) {
-    case 0: return std::copysign(std::exp(exponent(rng)), unit(rng));
-    case 1: return unit(rng) * 3;
-    case 2: return (kind / 8) % 2 ? 0.0 : -0.0;
-    case 3: return std::copysign(0.4375 * std::exp2(std::round(unit(rng) * 6)), unit(rng));
-    case 4: return unit(rng) * 400;
-    case 5: return unit(rng) * 3e6;  // radians beyond the fast range
-    case 6: return kind % 97 == 6 ? NAN : unit(rng) * 2e4;
-    default: return 1.1875 * (kind % 3 - 1);
+    case 0:
+      return std::copysign(std::exp(exponent(rng)), unit(rng));
+    case 1:
+      return unit(rng) * 3;
+    case 2:
+      return (kind / 8) % 2 ? 0.0 : -0.0;
+    case 3:
+      return std::copysign(0.4375 * std::exp2(std::round(unit(rng) * 6)), unit(rng));
+    case 4:
+      return unit(rng) * 400;
+    case 5:
+      return unit(rng) * 3e6;  // radians beyond the fast range
+    case 6:
+      return kind % 97 == 6 ? NAN : unit(rng) * 2e4;
+    default:
+      return 1.1875 * (kind % 3 - 1);
   }
 }
 

@@ -160,5 +160,24 @@ TEST(Help, NothingWhileTheChartScreenIsShown) {
   EXPECT_EQ(rig.keyboard.Remaining(), 0u);
 }
 
+TEST(Help, FOneWhileAWheelIsShownDoesNothingThenHelpsAgain) {
+  Rig rig;
+  rig.dir.WriteFile(
+      "ANNA.DAT",
+      "340.6,215.3,320.1,296.4,286,93.2,293.6,278.4,283.9,227.2,232.5,150.8,5.5,2447952.52,"
+      "1.5,2,-100.5,\"Anna Smith  \",\"00:30\",\"01/03/1990\",\"51N30\",\"000W10\","
+      "\"LONDON         \"\r\n");
+  // Load the chart, show the wheel, F1 and Esc there; then F1 at the menu bar again.
+  const std::string load = "{F2}{Enter}";
+  ASSERT_EQ(test::RunKeys(rig, load + "{F10}{F1}{Esc}{F1}x{Esc}" + kQuit), 0);
+  const size_t wheelKeys = ParseKeyScript(load + "{F10}").size();  // first key at the wheel
+  EXPECT_NE(rig.SeenAt(wheelKeys).find("Anna Smith"), std::string::npos);
+  // Neither F1 nor Esc at the wheel opened the help; the first help is the one asked for
+  // at the menu bar after the wheel closed.
+  EXPECT_EQ(test::SeenIndex(rig, "Zodiora On-line Help"), static_cast<int>(wheelKeys) + 3);
+  EXPECT_EQ(rig.SeenAt(wheelKeys + 1), rig.SeenAt(wheelKeys));
+  EXPECT_FALSE(rig.program.wheel.chartScreen);
+}
+
 }  // namespace
 }  // namespace zd

@@ -157,6 +157,10 @@ std::string FolderOf(const std::string& include) {
   return slash == std::string::npos ? "" : include.substr(0, slash);
 }
 
+// The engine's speed machinery (vector kernels, series sums): for the engine's own sources
+// and the tests only.
+const std::string kEnginePrivate = "engine/internal/";
+
 std::vector<std::string> ForbiddenIncludes(const fs::path& root) {
   static const std::regex includeLine(R"(^\s*#\s*include\s*([<"])([^>"]+)[>"])");
   std::vector<std::string> faults;
@@ -185,6 +189,11 @@ std::vector<std::string> ForbiddenIncludes(const fs::path& root) {
           continue;
         }
         std::string folder = FolderOf(name);
+        if (name.rfind(kEnginePrivate, 0) == 0 && l.folder != "engine") {
+          faults.push_back(where + "includes \"" + name + "\": " + kEnginePrivate +
+                           " is private to the engine");
+          continue;
+        }
         if (folder == l.folder || l.uses.count(folder)) continue;
         faults.push_back(where + "includes \"" + name + "\": the arrow " + l.folder + " -> " +
                          (folder.empty() ? name : folder) + " is not allowed");
@@ -201,7 +210,7 @@ TEST(Layering, EveryIncludeFollowsAnAllowedArrow) {
   EXPECT_TRUE(faults.empty()) << all;
 }
 
-// The check itself: a small tree with one allowed and three forbidden includes.
+// The check itself: a small tree with two allowed and four forbidden includes.
 TEST(Layering, ForbiddenArrowsAreNamed) {
   fs::path root = fs::temp_directory_path() / ("zd_layering_" + std::to_string(::getpid()));
   fs::remove_all(root);
@@ -213,9 +222,11 @@ TEST(Layering, ForbiddenArrowsAreNamed) {
   write("analysis/b.h", "#include \"entry/entry.h\"\n");
   write("engine/c.cpp", "#include <cmath>\n#include <curses.h>\n");
   write("files/d.cpp", "#include \"entry/entry.h\"\n");
+  write("engine/e.cpp", "#include \"engine/internal/fasttrig.h\"\n");
+  write("core/f.cpp", "#include \"engine/internal/fasttrig.h\"\n");
   auto faults = ForbiddenIncludes(root);
   fs::remove_all(root);
-  ASSERT_EQ(faults.size(), 3u);
+  ASSERT_EQ(faults.size(), 4u);
   std::string all;
   for (const auto& f : faults) all += f + "\n";
   EXPECT_NE(all.find("core/a.cpp:2: includes \"shell/menus.h\": the arrow core -> shell"),
@@ -225,6 +236,10 @@ TEST(Layering, ForbiddenArrowsAreNamed) {
             std::string::npos)
       << all;
   EXPECT_NE(all.find("engine/c.cpp:2: <curses.h> is not the standard library"), std::string::npos)
+      << all;
+  EXPECT_NE(all.find("core/f.cpp:1: includes \"engine/internal/fasttrig.h\": engine/internal/ is "
+                     "private to the engine"),
+            std::string::npos)
       << all;
 }
 

@@ -90,7 +90,8 @@ TEST(OrbsDialog, EscInAnyRowLeavesWithoutAChange) {
     EXPECT_EQ(d.rig.program.settings, before) << keys;
     EXPECT_EQ(d.rig.dir.ReadFile("zd.ini"), kStart) << keys;
     EXPECT_FALSE(d.rig.program.wheel.glyphReload) << keys;
-    EXPECT_EQ(d.rig.windows.OpenCount(), 1) << keys;  // the dialog closed, the menu open
+    EXPECT_EQ(d.rig.program.wheel.glyphs[1][0], 0) << keys;  // no glyph set loaded
+    EXPECT_EQ(d.rig.windows.OpenCount(), 1) << keys;         // the dialog closed, the menu open
   }
 }
 

@@ -51,6 +51,10 @@ class Tmux {
     rows.resize(25);
     return rows;
   }
+  // The pane as tmux shows it, with the escape sequences of its colours.
+  std::string Screen() {
+    return Shell("tmux -L " + socket_ + " capture-pane -p -e -t zd 2>/dev/null");
+  }
   void Keys(const std::string& keys) {
     Shell("tmux -L " + socket_ + " send-keys -t zd " + keys);
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
@@ -119,6 +123,36 @@ TEST(RealTerminal, MainScreenMenusAndQuit) {
 
 // The installed program, started in an empty directory, works in the user's data folder
 // seeded from the installation data.
+TEST(RealTerminal, TheShellEscapeTakesExitInAnyLetterCase) {
+  if (Shell("command -v tmux").empty()) GTEST_SKIP() << "tmux is not installed";
+  struct Case {
+    const char* shell;
+    const char* typed;
+  } cases[] = {
+      {"/bin/bash", "EXIT"}, {"/bin/sh", "EXIT"}, {"/bin/bash", "Exit"}, {"/bin/sh", "eXiT"}};
+  for (const auto& c : cases) {
+    if (access(c.shell, X_OK) != 0) continue;
+    test::TempDir dir;
+    dir.WriteFile("zd.ini", test::kTestSettings);
+    dir.WriteFile("zd2.arr", test::TestNameTables());
+    // The user's own start-up file is still read: it says so on the screen.
+    dir.WriteFile("env", "echo USER-START-UP-READ\n");
+    dir.WriteFile(".bashrc", "echo USER-START-UP-READ\n");
+    Tmux tmux(dir.Path(), std::string("HOME=") + dir.Path() + " ENV=" + dir.Path() +
+                              "/env SHELL=" + c.shell + " " + ZODIORA_BINARY);
+    ASSERT_TRUE(tmux.WaitFor("PC Zodiora")) << c.shell;
+    tmux.Keys("Down Down Down Down Enter");  // Files: Shell
+    ASSERT_TRUE(tmux.WaitFor("Type EXIT to return to ZD")) << c.shell;
+    EXPECT_TRUE(tmux.WaitFor("USER-START-UP-READ")) << c.shell;
+    tmux.Keys(std::string(c.typed) + " Enter");
+    EXPECT_TRUE(tmux.WaitFor("PC Zodiora")) << c.shell << " did not take " << c.typed;
+    tmux.Keys("Home Up Enter");
+    ASSERT_TRUE(tmux.WaitFor("Are you sure (Y/N) ?")) << c.shell;
+    tmux.Keys("y");
+    EXPECT_TRUE(tmux.WaitFor("EXITED 0")) << c.shell;
+  }
+}
+
 TEST(RealTerminal, TheInstalledProgramStartsFromItsSeededDataFolder) {
   if (Shell("command -v tmux").empty()) GTEST_SKIP() << "tmux is not installed";
   test::TempDir root;
@@ -132,6 +166,7 @@ TEST(RealTerminal, TheInstalledProgramStartsFromItsSeededDataFolder) {
         "/share/zodiora/towns2.nec", "/share/man/man1/zodiora.1", "/share/doc/zodiora/README.md"})
     EXPECT_TRUE(std::filesystem::exists(top + file)) << file;
   EXPECT_FALSE(std::filesystem::exists(top + "/share/zodiora/README"));
+  EXPECT_FALSE(std::filesystem::exists(top + "/share/zodiora/cp437-8x16.fnt"));  // built in
 
   std::filesystem::create_directories(root.Path() + "/empty");
   std::filesystem::create_directories(root.Path() + "/home");
@@ -151,6 +186,149 @@ TEST(RealTerminal, TheInstalledProgramStartsFromItsSeededDataFolder) {
   std::string shown;
   for (const auto& row : tmux.Pane()) shown += row;
   EXPECT_NE(shown.find("zodiora: working in " + folder.substr(0, 40)), std::string::npos) << shown;
+}
+
+// ---- The chart wheel in the terminal ----
+
+constexpr const char* kWheelChart =
+    "340.6,215.3,320.1,296.4,286,93.2,293.6,278.4,283.9,227.2,232.5,150.8,5.5,2447952.52,"
+    "1.5,2,-100.5,\"Anna Smith  \",\"00:30\",\"01/03/1990\",\"51N30\",\"000W10\","
+    "\"LONDON         \"\r\n";
+
+// A working directory with the installation's glyph sets and a chart file.
+void SeedWheelDir(const test::TempDir& dir) {
+  dir.WriteFile("zd.ini", test::kTestSettings);  // screen mode 12
+  dir.WriteFile("zd2.arr", test::TestNameTables());
+  dir.WriteFile("ANNA.DAT", kWheelChart);
+  test::CopyGlyphSets(dir.Path());
+}
+
+// Braille dots (U+2800 to U+28FF) in UTF-8 begin with E2 A0 to E2 A3.
+int BrailleCells(const std::vector<std::string>& pane) {
+  int n = 0;
+  for (const auto& row : pane)
+    for (size_t i = 0; i + 1 < row.size(); ++i)
+      if (static_cast<unsigned char>(row[i]) == 0xE2 &&
+          (static_cast<unsigned char>(row[i + 1]) & 0xFC) == 0xA0)
+        ++n;
+  return n;
+}
+
+bool WaitForPicture(Tmux& tmux) {
+  for (int waited = 0; waited < 5000; waited += 100) {
+    auto pane = tmux.Pane();
+    if (BrailleCells(pane) > 500 && pane[0].find("PC Zodiora") == std::string::npos) return true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  }
+  return false;
+}
+
+TEST(RealTerminal, TheWheelAsSymbolArtAndEscBackToTheSameMainScreen) {
+  if (Shell("command -v tmux").empty()) GTEST_SKIP() << "tmux is not installed";
+  test::TempDir dir;
+  SeedWheelDir(dir);
+  Tmux tmux(dir.Path(), std::string("ZODIORA_GRAPHICS=symbols ") + ZODIORA_BINARY);
+  ASSERT_TRUE(tmux.WaitFor("Load an astrological file from disk"));
+  tmux.Keys("F2");  // the one chart file is chosen without a list
+  ASSERT_TRUE(tmux.WaitFor("Anna Smith"));
+  // A redrawn main screen opens the Files menu afresh, its title highlighted: Home does the
+  // same here.
+  tmux.Keys("Home");
+  const std::string before = tmux.Screen();
+  for (const char* key : {"F10", "F9"}) {
+    tmux.Keys(key);
+    ASSERT_TRUE(WaitForPicture(tmux)) << key << ": no symbol picture";
+    tmux.Keys("x");  // ignored while the wheel is shown
+    EXPECT_GT(BrailleCells(tmux.Pane()), 500) << key;
+    tmux.Keys("Escape");
+    ASSERT_TRUE(tmux.WaitFor("PC Zodiora")) << key;
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    EXPECT_EQ(tmux.Screen(), before) << key << ": the main screen is not as it was";
+  }
+  tmux.Keys("Home");
+  tmux.Keys("Up");
+  tmux.Keys("Enter");
+  ASSERT_TRUE(tmux.WaitFor("Are you sure (Y/N) ?"));
+  tmux.Keys("y");
+  EXPECT_TRUE(tmux.WaitFor("EXITED 0"));
+}
+
+TEST(RealTerminal, HerInTheOptionsThenTheWheelShowsTheScreenModeMessage) {
+  if (Shell("command -v tmux").empty()) GTEST_SKIP() << "tmux is not installed";
+  test::TempDir dir;
+  SeedWheelDir(dir);
+  Tmux tmux(dir.Path());
+  ASSERT_TRUE(tmux.WaitFor("Load an astrological file from disk"));
+  tmux.Keys("Home");
+  tmux.Keys("Up");
+  tmux.Keys("Up");
+  tmux.Keys("Enter");  // Files: Orbs
+  ASSERT_TRUE(tmux.WaitFor("Major"));
+  for (int i = 0; i < 3; ++i) tmux.Keys("Enter");
+  ASSERT_TRUE(tmux.WaitFor("Screen"));
+  EXPECT_TRUE(tmux.WaitFor("VGA"));  // the current type beside the field
+  tmux.Keys("her");
+  tmux.Keys("Enter");
+  tmux.Keys("F2");
+  ASSERT_TRUE(tmux.WaitFor("Anna Smith"));
+  tmux.Keys("F10");
+  ASSERT_TRUE(tmux.WaitFor("Wrong or unavailable screen mode:  Press <Esc>"));
+  tmux.Keys("Escape");
+  tmux.Keys("Escape");
+  ASSERT_TRUE(tmux.WaitFor("PC Zodiora"));
+  EXPECT_EQ(dir.ReadFile("zd.ini"), "7,2,113,31,1,15,\"\",0,9,15\r\n");
+}
+
+TEST(RealTerminal, AMissingGlyphFileAtStartUpLeavesTheProgramWithoutCharts) {
+  if (Shell("command -v tmux").empty()) GTEST_SKIP() << "tmux is not installed";
+  test::TempDir dir;
+  SeedWheelDir(dir);
+  std::filesystem::remove(dir.Path() + "/pis.ega");
+  Tmux tmux(dir.Path());
+  ASSERT_TRUE(tmux.WaitFor("Load an astrological file from disk"));
+  // Screen type 0, written one field per line.
+  EXPECT_EQ(dir.ReadFile("zd.ini"),
+            " 7 \r\n 2 \r\n 113 \r\n 31 \r\n 1 \r\n 15 \r\n\r\n 0 \r\n 9 \r\n 15 \r\n");
+  tmux.Keys("F2");
+  ASSERT_TRUE(tmux.WaitFor("Anna Smith"));  // still usable
+  tmux.Keys("F10");
+  ASSERT_TRUE(tmux.WaitFor("Wrong or unavailable screen mode:"));
+  tmux.Keys("Escape");
+  tmux.Keys("Escape");
+  EXPECT_TRUE(tmux.WaitFor("PC Zodiora"));
+}
+
+TEST(RealTerminal, AMissingGlyphFileAtAReloadSetsCgaAndReturnsToTheMenu) {
+  if (Shell("command -v tmux").empty()) GTEST_SKIP() << "tmux is not installed";
+  test::TempDir dir;
+  SeedWheelDir(dir);
+  std::filesystem::remove(dir.Path() + "/sco.gly");
+  Tmux tmux(dir.Path());
+  ASSERT_TRUE(tmux.WaitFor("Load an astrological file from disk"));
+  // A failed command (the Britain table is missing) sends the error trap to CGA with the
+  // reload flag set; the next wheel reloads the ".gly" set, which lacks sco.gly.
+  tmux.Keys("M-t");
+  tmux.Keys("Enter");
+  tmux.Keys("1990");
+  tmux.Keys("Enter");
+  ASSERT_TRUE(tmux.WaitFor("bst31.NEC"));
+  tmux.Keys("Escape");
+  tmux.Keys("F2");
+  ASSERT_TRUE(tmux.WaitFor("Anna Smith"));
+  tmux.Keys("F10");
+  ASSERT_TRUE(tmux.WaitFor("sco.gly"));
+  tmux.Keys("Escape");
+  ASSERT_TRUE(tmux.WaitFor("Load an astrological file from disk"));
+  EXPECT_NE(tmux.Pane()[2].find("Load          F2"), std::string::npos);  // the Files menu
+  // The Orbs dialog shows the type now in force.
+  tmux.Keys("Home");
+  tmux.Keys("Up");
+  tmux.Keys("Up");
+  tmux.Keys("Enter");
+  for (int i = 0; i < 3; ++i) tmux.Keys("Enter");
+  EXPECT_TRUE(tmux.WaitFor("CGA"));
+  // The settings file still holds the mode of start-up.
+  EXPECT_EQ(dir.ReadFile("zd.ini"), test::kTestSettings);
 }
 
 }  // namespace

@@ -211,7 +211,7 @@ class Files(unittest.TestCase):
         self.assertRegex(body, r"(?m)^1974 +6 January to 27 October$")
 
     def test_committed_tables_are_the_generator_output(self):
-        with open(os.path.join(ROOT, "data", "README"), encoding="ascii") as f:
+        with open(os.path.join(ROOT, "data", "README"), encoding="utf-8") as f:
             readme = f.read()
         version = gen.tzdata_version()
         if f"tzdata {version}" not in readme:

@@ -2,6 +2,7 @@
 // skipped and doubled clock times, unknown zones, the chart mode's --zone, and --zones.
 #include "platform/timezones.h"
 
+#include <date/tz.h>
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
@@ -102,6 +103,118 @@ TEST(TimeZones, SkippedAndDoubledClockTimesHaveTwoReadings) {
             LocalTimeKind::kUnique);
   EXPECT_EQ(LocalToUniversal("America/New_York", Local(7, 11, 2021, 2, 0)).kind,
             LocalTimeKind::kUnique);
+}
+
+// Zone files list transitions up to 2037; later years follow the rule that closes the file.
+TEST(TimeZones, YearsAfterTheListedTransitionsFollowTheZonesRule) {
+  struct Case {
+    const char* zone;
+    CivilTime local;
+    LocalTimeKind kind;
+    const char *earlier, *later;
+  };
+  const std::vector<Case> cases = {
+      // British Summer Time (UT+1) from the last Sunday of March to the last of October.
+      {"Europe/London", Local(1, 7, 2050, 12, 0), LocalTimeKind::kUnique, "01/07/2050 11:00:00",
+       "01/07/2050 11:00:00"},
+      {"Europe/London", Local(1, 1, 2050, 12, 0), LocalTimeKind::kUnique, "01/01/2050 12:00:00",
+       "01/01/2050 12:00:00"},
+      // 31 March 2050 is a Thursday: the clocks go from 01:00 to 02:00 on Sunday the 27th.
+      {"Europe/London", Local(27, 3, 2050, 1, 30), LocalTimeKind::kNonexistent,
+       "27/03/2050 00:30:00", "27/03/2050 01:30:00"},
+      // 31 October 2050 is a Monday: back from 02:00 to 01:00 on Sunday the 30th.
+      {"Europe/London", Local(30, 10, 2050, 1, 30), LocalTimeKind::kAmbiguous,
+       "30/10/2050 00:30:00", "30/10/2050 01:30:00"},
+      // 1 March 2040 is a Thursday: the second Sunday is the 11th; EST UT-5, EDT UT-4.
+      {"America/New_York", Local(11, 3, 2040, 2, 30), LocalTimeKind::kNonexistent,
+       "11/03/2040 06:30:00", "11/03/2040 07:30:00"},
+      {"America/New_York", Local(4, 7, 2040, 12, 0), LocalTimeKind::kUnique, "04/07/2040 16:00:00",
+       "04/07/2040 16:00:00"},
+      // The southern summer: AEDT (UT+11) in January, AEST (UT+10) in July.
+      {"Australia/Sydney", Local(15, 1, 2045, 12, 0), LocalTimeKind::kUnique, "15/01/2045 01:00:00",
+       "15/01/2045 01:00:00"},
+      {"Australia/Sydney", Local(15, 7, 2045, 12, 0), LocalTimeKind::kUnique, "15/07/2045 02:00:00",
+       "15/07/2045 02:00:00"},
+      // Ireland's standard time is its summer time (UT+1); winter is GMT.
+      {"Europe/Dublin", Local(15, 7, 2045, 12, 0), LocalTimeKind::kUnique, "15/07/2045 11:00:00",
+       "15/07/2045 11:00:00"},
+      {"Europe/Dublin", Local(15, 1, 2045, 12, 0), LocalTimeKind::kUnique, "15/01/2045 12:00:00",
+       "15/01/2045 12:00:00"},
+      // No summer time: the last listed offset.
+      {"Asia/Tokyo", Local(1, 7, 2050, 12, 0), LocalTimeKind::kUnique, "01/07/2050 03:00:00",
+       "01/07/2050 03:00:00"},
+  };
+  for (const Case& c : cases) {
+    const LocalTimeConversion r = LocalToUniversal(c.zone, c.local);
+    const std::string label = std::string(c.zone) + " " + Text(c.local);
+    EXPECT_EQ(r.kind, c.kind) << label;
+    EXPECT_EQ(Text(r.earlier.ut), c.earlier) << label;
+    EXPECT_EQ(Text(r.later.ut), c.later) << label;
+  }
+}
+
+// The rule reading agrees with the listed transitions wherever both exist: every zone with
+// summer time, a local time every seven hours through 2035 and every quarter of an hour in
+// the four hours around each of its transitions that year.
+TEST(TimeZones, TheClosingRuleAgreesWithTheListedYears) {
+  std::vector<std::string> names;
+  std::string error;
+  ASSERT_TRUE(ZoneNamesContaining("", names, error)) << error;
+  int zonesWithRules = 0, transitions = 0;
+  for (const std::string& zone : names) {
+    const std::string rule = ZoneFileRule(zone);
+    if (rule.find(',') == std::string::npos) continue;  // no summer time
+    ++zonesWithRules;
+    // Local times as minutes from 1 January 2035, 00:00.
+    std::vector<long> minutes;
+    for (long m = 30; m < 365 * 24 * 60; m += 7 * 60) minutes.push_back(m);
+    const date::time_zone* tz = date::locate_zone(zone);
+    const date::sys_seconds yearStart = date::sys_days{date::year{2035} / 1 / 1};
+    date::sys_info info = tz->get_info(yearStart);
+    while (info.end < yearStart + date::days{365}) {
+      ++transitions;
+      const long local = static_cast<long>((info.end - yearStart + info.offset).count() / 60);
+      for (long m = local - 120; m <= local + 120; m += 15) minutes.push_back(m);
+      info = tz->get_info(info.end);
+    }
+    int mismatches = 0;
+    for (long m : minutes) {
+      if (mismatches >= 3) break;
+      if (m < 0) continue;
+      const CivilTime t = Local(1 + static_cast<int>(m / 1440), 1, 2035,
+                                static_cast<int>(m / 60 % 24), static_cast<int>(m % 60));
+      const LocalTimeConversion listed = LocalToUniversal(zone, t);
+      const LocalTimeConversion byRule = LocalToUniversalByRule(rule, t);
+      const bool same = listed.kind == byRule.kind &&
+                        Text(listed.earlier.ut) == Text(byRule.earlier.ut) &&
+                        Text(listed.later.ut) == Text(byRule.later.ut) &&
+                        listed.earlier.abbreviation == byRule.earlier.abbreviation;
+      if (!same) ++mismatches;
+      EXPECT_TRUE(same) << zone << " " << rule << " at minute " << m << " of 2035: listed "
+                        << Text(listed.earlier.ut) << " " << listed.earlier.abbreviation
+                        << ", rule " << Text(byRule.earlier.ut) << " "
+                        << byRule.earlier.abbreviation;
+    }
+  }
+  EXPECT_GT(zonesWithRules, 50);
+  EXPECT_GT(transitions, 2 * 50);
+}
+
+TEST(TimeZones, RulesThatDoNotReadAreRefused) {
+  for (const char* rule : {"", "GMT0BST", "GMT0BST,M3.5.0", "XX0", "GMT0BST,M13.1.0,M10.5.0",
+                           "GMT0BST,M3.6.0,M10.5.0", "<+01-1", "GMT0BST,M3.5.0/x,M10.5.0"})
+    EXPECT_EQ(LocalToUniversalByRule(rule, Local(1, 1, 2050, 12, 0)).kind,
+              LocalTimeKind::kUnknownZone)
+        << rule;
+  // Julian days: J60 is 1 March in every year, 59 (counted from 0) is 29 February in 2048.
+  EXPECT_EQ(Text(LocalToUniversalByRule("AAA0BBB,J60,J300", Local(1, 3, 2048, 12, 0)).earlier.ut),
+            "01/03/2048 11:00:00");
+  EXPECT_EQ(Text(LocalToUniversalByRule("AAA0BBB,59,J300", Local(29, 2, 2048, 12, 0)).earlier.ut),
+            "29/02/2048 11:00:00");
+  EXPECT_EQ(Text(LocalToUniversalByRule("AAA0BBB,60,J300", Local(29, 2, 2048, 12, 0)).earlier.ut),
+            "29/02/2048 12:00:00");
+  EXPECT_EQ(Text(LocalToUniversalByRule("<+0330>-3:30", Local(1, 7, 2050, 12, 0)).earlier.ut),
+            "01/07/2050 08:30:00");
 }
 
 TEST(TimeZones, UnknownZonesAndTheNameList) {

@@ -15,8 +15,10 @@
 #include "platform/errors.h"
 #include "platform/graphics.h"
 #include "platform/png.h"
+#include "shell/command_line.h"
 #include "shell/dispatch.h"
 #include "shell/mainscreen.h"
+#include "shell/wheel_cli.h"
 #include "tests/rig.h"
 
 namespace zd {
@@ -667,10 +669,10 @@ TEST(WheelCommand, FTenAndFNineDrawAndEscRestoresTheMainScreen) {
     Rig rig;
     StartWithChart(rig, 12);
     // Load the chart, then the wheel: keys while it is shown are ignored until Esc.
-    RunKeys(rig, std::string("{F2}{Enter}{Home}") + key + "x{F1}{Enter}{Esc}{Home}{Up}{Enter}y");
+    RunKeys(rig, std::string("{F2}{Home}") + key + "x{F1}{Enter}{Esc}{Home}{Up}{Enter}y");
     // The key that starts the wheel was read at the main screen; the next ones while the
     // wheel was shown (text screen untouched under it), and after Esc the same screen.
-    const size_t f = ParseKeyScript("{F2}{Enter}{Home}").size();
+    const size_t f = ParseKeyScript("{F2}{Home}").size();
     const std::string atMain = rig.SeenAt(f);
     EXPECT_NE(atMain.find("Anna Smith"), std::string::npos);
     for (size_t i = f + 1; i <= f + 4; ++i) EXPECT_EQ(rig.SeenAt(i), atMain) << key << " " << i;
@@ -729,7 +731,7 @@ TEST(WheelCommand, WithoutAChartOneBeepAndNothingDrawn) {
 TEST(WheelCommand, ScreenModeZeroShowsTheMessageAndWaitsForTwoEscapes) {
   Rig rig;
   StartWithChart(rig, 0);
-  RunKeys(rig, "{F2}{Enter}{F10}a{Esc}b{Esc}{Home}{Up}{Enter}y");
+  RunKeys(rig, "{F2}{F10}a{Esc}b{Esc}{Home}{Up}{Enter}y");
   const int box = SeenIndex(rig, "Wrong or unavailable screen mode:  Press <Esc>");
   ASSERT_GE(box, 0);
   // "a" is ignored, the box stays; after its Esc the message is gone and "b" is ignored
@@ -746,7 +748,7 @@ TEST(WheelCommand, HerInTheOptionsThenTheWheelGivesTheMessage) {
   Rig rig;
   StartWithChart(rig, 12);
   RunKeys(rig,
-          "{F2}{Enter}{Home}{Up}{Up}{Enter}{Enter}{Enter}{Enter}her{Enter}"
+          "{F2}{Home}{Up}{Up}{Enter}{Enter}{Enter}{Enter}her{Enter}"
           "{F10}{Esc}{Esc}{Home}{Up}{Enter}y");
   EXPECT_GE(SeenIndex(rig, "Wrong or unavailable screen mode:  Press <Esc>"), 0);
   EXPECT_EQ(rig.program.settings.screenMode, 0);
@@ -758,7 +760,7 @@ TEST(WheelCommand, AMissingGlyphFileAtStartUpLeavesTheProgramWithoutCharts) {
   Rig rig;
   StartWithChart(rig, 12);
   std::filesystem::remove(rig.dir.Path() + "/pis.ega");
-  ASSERT_EQ(RunKeys(rig, "{F2}{Enter}{F10}{Esc}{Esc}{Home}{Up}{Enter}y"), 0);
+  ASSERT_EQ(RunKeys(rig, "{F2}{F10}{Esc}{Esc}{Home}{Up}{Enter}y"), 0);
   EXPECT_EQ(rig.program.settings.screenMode, 0);
   // The settings file is rewritten one field per line, with screen mode 0.
   EXPECT_EQ(rig.dir.ReadFile("zd.ini"),
@@ -799,6 +801,111 @@ TEST(WheelCommand, AMissingGlyphFileAtAReloadSetsCgaAndReturnsToTheMenu) {
   EXPECT_EQ(rig.program.chart.computed, true);
   // The settings file keeps the mode of start-up.
   EXPECT_NE(rig.dir.ReadFile("zd.ini").find(",12,9,"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace zd
+
+namespace zd {
+namespace {
+
+// ---- zodiora --wheel ----
+
+struct WheelRun {
+  int status = 0;
+  std::string err;
+};
+
+WheelRun RunWheel(const std::vector<std::string>& args, const std::vector<std::string>& dirs) {
+  std::FILE* err = std::tmpfile();
+  WheelRun r;
+  r.status = RunWheelCli(args, dirs, err);
+  std::rewind(err);
+  char buf[512];
+  while (std::fgets(buf, sizeof buf, err)) r.err += buf;
+  std::fclose(err);
+  return r;
+}
+
+const std::vector<std::string> kInstalled = {"/no/such/installation", ZODIORA_SOURCE_DIR "/data"};
+
+TEST(WheelCli, WritesTheSamePictureTheWorkstationDraws) {
+  test::TempDir dir;  // no glyphs, names or settings here: the installation's are used
+  dir.WriteFile("ANNA.DAT", kAnnaLine);
+  const WheelRun r = RunWheel({"ANNA.DAT", "anna.png", "--sidereal", "--mode", "12"}, kInstalled);
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.err, "");
+  const PngPicture got = ReadPng(dir.Path() + "/anna.png");
+  const PngPicture want = ReadPng(GoldenPath("wheel_sidereal_12.png"));
+  EXPECT_EQ(got.width, 640);
+  EXPECT_EQ(got.height, 480);
+  EXPECT_EQ(got.palette, want.palette);
+  EXPECT_TRUE(got.indices == want.indices) << "see " << dir.Path() << "/anna.png";
+  EXPECT_FALSE(dir.Has("anna.png.part"));
+}
+
+TEST(WheelCli, ModesAndTheWorkingDirectoryFirst) {
+  struct Case {
+    std::vector<std::string> extra;
+    int width, height;
+    size_t colours;
+  } cases[] = {{{"--mode", "2"}, 640, 200, 2}, {{"--mode", "9"}, 640, 350, 16}, {{}, 640, 480, 16}};
+  for (const auto& c : cases) {
+    test::TempDir dir;
+    dir.WriteFile("BEN.DAT", kBenLine);
+    // The working directory's own files win; zd.ini there says mode 12.
+    dir.WriteFile("zd.ini", test::kTestSettings);
+    dir.WriteFile("zd2.arr", test::TestNameTables());
+    test::CopyGlyphSets(dir.Path());
+    std::vector<std::string> args = {"BEN.DAT", "ben.png"};
+    args.insert(args.end(), c.extra.begin(), c.extra.end());
+    const WheelRun r = RunWheel(args, {});
+    ASSERT_EQ(r.status, 0) << r.err;
+    const PngPicture got = ReadPng(dir.Path() + "/ben.png");
+    EXPECT_EQ(got.width, c.width);
+    EXPECT_EQ(got.height, c.height);
+    EXPECT_EQ(got.palette.size(), c.colours);
+  }
+}
+
+TEST(WheelCli, FailuresGoToStandardErrorWithAStatus) {
+  struct Case {
+    std::vector<std::string> args;
+    bool installed;  // the installation data can be found
+    int status;
+    std::string message;
+  } cases[] = {
+      {{"NONE.DAT", "x.png"}, true, 1, "zodiora --wheel: NONE.DAT: cannot be read\n"},
+      {{"BAD.DAT", "x.png"}, true, 1, "zodiora --wheel: BAD.DAT: "},
+      {{"ANNA.DAT", "no/such/dir/x.png"}, true, 1, "zodiora --wheel: no/such/dir/x.png: "},
+      {{"ANNA.DAT", "x.png"}, false, 1, "zodiora --wheel: no glyph set (*.ega) and zd2.arr"},
+      {{"ANNA.DAT", "x.png", "--mode", "2"}, false, 1, "zodiora --wheel: no glyph set (*.gly)"},
+      {{"ANNA.DAT"}, true, 2, "zodiora --wheel: needs a chart file and a picture file"},
+      {{"ANNA.DAT", "x.png", "y.png"}, true, 2, "zodiora --wheel: needs a chart file"},
+      {{"ANNA.DAT", "x.png", "--mode"}, true, 2, "zodiora --wheel: --mode needs 2, 9 or 12"},
+      {{"ANNA.DAT", "x.png", "--mode", "13"}, true, 2, "zodiora --wheel: --mode \"13\" is not"},
+      {{"ANNA.DAT", "x.png", "--frob"}, true, 2, "zodiora --wheel: unknown option \"--frob\""},
+  };
+  for (const auto& c : cases) {
+    test::TempDir dir;
+    dir.WriteFile("ANNA.DAT", kAnnaLine);
+    dir.WriteFile("BAD.DAT", "1,2,3\r\n");
+    const WheelRun r = RunWheel(c.args, c.installed ? kInstalled : std::vector<std::string>{});
+    EXPECT_EQ(r.status, c.status) << c.args[0];
+    EXPECT_EQ(r.err.rfind(c.message, 0), 0u) << r.err;
+    EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
+    EXPECT_FALSE(dir.Has("x.png"));
+    EXPECT_FALSE(dir.Has("x.png.part"));
+  }
+}
+
+TEST(WheelCli, TheCommandLineHandsItsWordsOver) {
+  const char* argv[] = {"zodiora", "--wheel", "A.DAT", "b.png", "--mode", "9"};
+  const CommandLine c = ParseCommandLine(6, argv);
+  EXPECT_EQ(c.mode, CommandMode::kWheel);
+  EXPECT_EQ(c.wheelArgs, (std::vector<std::string>{"A.DAT", "b.png", "--mode", "9"}));
+  const char* before[] = {"zodiora", "x", "--wheel", "A.DAT", "b.png"};
+  EXPECT_EQ(ParseCommandLine(5, before).mode, CommandMode::kRefused);
 }
 
 }  // namespace

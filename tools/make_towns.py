@@ -2,17 +2,37 @@
 """Writes the town gazetteer towns2.nec from the GeoNames list of towns above 15,000 people.
 
 The source is the tab-separated cities15000.txt that Debian's libtimezonemap-data ships
-(GeoNames, CC-BY-4.0). Each output line is 28 characters, ended by CR LF:
+(GeoNames, CC-BY-4.0). Each output line is 28 characters of code page 437, ended by CR LF:
 
-  columns  1-16  ASCII town name in upper case, commas and double quotes removed,
-                 cut to 16 characters and padded with blanks
+  columns  1-16  town name in upper case, commas and double quotes removed, blanks
+                 collapsed, cut to 16 characters and padded with blanks
   columns 17-21  latitude  ddXmm  (X = N or S)
   column  22     one blank
   columns 23-28  longitude dddXmm (X = E or W)
 
 Coordinates are rounded to whole minutes. City districts (feature code PPLX) are left out.
-Towns are written biggest first, so that the first line whose six leading characters match
-a typed town is the likeliest place.
+
+Each town gets a line for each name people type for it (its names, in this order):
+  1. its ASCII name (GeoNames column 2);
+  2. its own name (column 1) when code page 437 has all its letters and it differs from
+     the ASCII name: KOELN gets KÖLN, MUNICH gets MÜNCHEN, ZURICH gets ZÜRICH;
+  3. for towns of at least EXONYM_POPULATION people, the exonyms among its alternate
+     names (column 3) that pass the junk rule of exonym_ok(): one word of letters that
+     code page 437 has and hyphens, MIN_EXONYM_LENGTH to 16 characters, a capital first
+     and at least one small letter (which drops airport codes and the lower-case
+     transliterations). An exonym is left out when a town's own name (1 or 2) begins
+     with the same six characters and that town has at least EXONYM_POPULATION people or
+     a fifth of this town's population: a real town of that name is still found first
+     where it counts. Exonyms of one town that share their six leading characters give
+     one line, named by what they have in common (Cologna and Cologne: COLOGN).
+Names are upper-cased as the program upper-cases a typed town (core/text.cpp UpperTown):
+a to z, and the code page 437 small letters whose capitals it has (ä ö ü é å æ ç ñ).
+A name whose six leading characters another name of the same town already gives is not
+written again.
+
+All lines are written biggest town first (ties: GeoNames id, then the order above), so the
+first line whose six leading characters match a typed town is the likeliest place:
+"Cologne" finds Köln before Cologno Monzese, "Naples" Napoli before Naples in Florida.
 
 Usage: make_towns.py [SOURCE [OUTPUT]]
 """
@@ -23,9 +43,18 @@ from decimal import ROUND_HALF_UP, Decimal
 DEFAULT_SOURCE = "/usr/share/libtimezonemap/ui/cities15000.txt"
 DEFAULT_OUTPUT = "data/towns2.nec"
 MIN_TOWNS = 20000
+EXONYM_POPULATION = 100000
+MIN_EXONYM_LENGTH = 4
+# A rival town of at least this share of the population keeps a name for itself.
+RIVAL_SHARE = Decimal(1) / 5
 
 # GeoNames columns (0-based).
-COL_ID, COL_ASCII_NAME, COL_LAT, COL_LON, COL_FEATURE_CODE, COL_POPULATION = 0, 2, 4, 5, 7, 14
+(COL_ID, COL_NAME, COL_ASCII_NAME, COL_ALTERNATES, COL_LAT, COL_LON, COL_FEATURE_CODE,
+ COL_POPULATION) = 0, 1, 2, 3, 4, 5, 7, 14
+
+# Code page 437 small letters and their capitals, as the program's UpperTown.
+CP437_CAPITALS = {"ä": "Ä", "ö": "Ö", "ü": "Ü", "é": "É", "å": "Å", "æ": "Æ", "ç": "Ç",
+                  "ñ": "Ñ"}
 
 
 def whole_minutes(text):
@@ -40,13 +69,42 @@ def coordinate(text, positive, negative, degree_digits):
     return f"{deg:0{degree_digits}d}{letter}{mins:02d}"
 
 
-def town_name(ascii_name):
-    name = ascii_name.replace(",", "").replace('"', "")
-    name = " ".join(name.split()).upper()
+def upper_town(name):
+    """The program's upper case of a town: a to z and the code page 437 pairs."""
+    return "".join(CP437_CAPITALS.get(c, c.upper() if "a" <= c <= "z" else c) for c in name)
+
+
+def town_name(name):
+    """The 16 name columns for a name, or None when code page 437 cannot hold it."""
+    name = name.replace(",", "").replace('"', "")
+    name = upper_town(" ".join(name.split()))
+    try:
+        name.encode("cp437")
+    except UnicodeEncodeError:
+        return None
+    if not name or any(ord(c) < 32 for c in name):
+        return None
     return name[:16].ljust(16)
 
 
+def exonym_ok(name):
+    if len(name) < MIN_EXONYM_LENGTH or not name[0].isupper():
+        return False
+    if not all(c.isalpha() or c in " -" for c in name):
+        return False
+    try:
+        name.encode("cp437")
+    except UnicodeEncodeError:
+        return False
+    if not any(c.islower() for c in name):
+        return False
+    # One word: the longer forms are mostly descriptions ("Lungsod ng Milano", "Temple
+    # City of India") that take the six leading characters of real towns.
+    return " " not in name and len(name) <= 16
+
+
 def read_towns(path):
+    """Towns as (population, id, latitude text, longitude text, own names, exonyms)."""
     towns = []
     with open(path, encoding="utf-8") as source:
         for lineno, line in enumerate(source, 1):
@@ -55,29 +113,74 @@ def read_towns(path):
                 raise SystemExit(f"{path}:{lineno}: expected at least 15 fields")
             if fields[COL_FEATURE_CODE] == "PPLX":
                 continue
-            name = town_name(fields[COL_ASCII_NAME])
-            if not name.strip():
+            ascii_name = town_name(fields[COL_ASCII_NAME])
+            if ascii_name is None or not ascii_name.strip():
                 continue
             if whole_minutes(fields[COL_LAT])[0] > 89:
                 continue  # the entry dialog refuses a latitude of 90 degrees
             population = int(fields[COL_POPULATION] or 0)
-            line_text = (name + coordinate(fields[COL_LAT], "N", "S", 2) + " "
-                         + coordinate(fields[COL_LON], "E", "W", 3))
-            assert len(line_text) == 28 and line_text.isascii(), line_text
-            towns.append((-population, int(fields[COL_ID]), line_text))
-    towns.sort()
-    return [t[2] for t in towns]
+            own = [ascii_name]
+            native = town_name(fields[COL_NAME])
+            if native is not None and native.strip():
+                own.append(native)
+            exonyms = []
+            if population >= EXONYM_POPULATION:
+                for alternate in fields[COL_ALTERNATES].split(","):
+                    alternate = alternate.strip()
+                    if exonym_ok(alternate):
+                        exonyms.append(town_name(alternate))
+            towns.append((population, int(fields[COL_ID]),
+                          coordinate(fields[COL_LAT], "N", "S", 2),
+                          coordinate(fields[COL_LON], "E", "W", 3), own, exonyms))
+    return towns
+
+
+def gazetteer_lines(towns):
+    # The biggest town whose own name begins with each six characters.
+    biggest_own = {}
+    for population, _, _, _, own, _ in towns:
+        for name in own:
+            key = name[:6]
+            biggest_own[key] = max(biggest_own.get(key, 0), population)
+    entries = []
+    for population, town_id, lat, lon, own, exonyms in towns:
+        names = []
+        for name in own:
+            if all(name[:6] != kept[:6] for kept in names):
+                names.append(name)
+        shared = {}  # six leading characters -> what the exonyms with them have in common
+        for name in exonyms:
+            key = name[:6]
+            if any(key == kept[:6] for kept in names):
+                continue
+            rival = biggest_own.get(key, 0)
+            if rival >= EXONYM_POPULATION or rival >= population * RIVAL_SHARE:
+                continue  # a real town of that name is big enough to be the one meant
+            common = shared.get(key, name).rstrip()
+            name = name.rstrip()
+            length = 0
+            while length < min(len(common), len(name)) and common[length] == name[length]:
+                length += 1
+            shared[key] = common[:length]
+        names += [common.ljust(16) for common in shared.values()]
+        for order, name in enumerate(names):
+            line = name + lat + " " + lon
+            assert len(line) == 28, line
+            entries.append((-population, town_id, order, line))
+    entries.sort()
+    return [e[3] for e in entries]
 
 
 def main(argv):
     source = argv[1] if len(argv) > 1 else DEFAULT_SOURCE
     output = argv[2] if len(argv) > 2 else DEFAULT_OUTPUT
-    lines = read_towns(source)
-    if len(lines) < MIN_TOWNS:
-        raise SystemExit(f"only {len(lines)} towns in {source}; at least {MIN_TOWNS} expected")
-    with open(output, "w", encoding="ascii", newline="") as out:
+    towns = read_towns(source)
+    if len(towns) < MIN_TOWNS:
+        raise SystemExit(f"only {len(towns)} towns in {source}; at least {MIN_TOWNS} expected")
+    lines = gazetteer_lines(towns)
+    with open(output, "w", encoding="cp437", newline="") as out:
         out.write("".join(line + "\r\n" for line in lines))
-    print(f"{output}: {len(lines)} towns")
+    print(f"{output}: {len(lines)} lines for {len(towns)} towns")
 
 
 if __name__ == "__main__":

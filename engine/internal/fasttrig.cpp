@@ -1,4 +1,4 @@
-#include "engine/fasttrig.h"
+#include "engine/internal/fasttrig.h"
 
 namespace zd::fast::kernel {
 

@@ -255,9 +255,10 @@ using Quad = double __attribute__((vector_size(32)));
 #endif
 
 // The functions below take and return vectors by value and are always inlined, so the
-// calling convention of a Quad (which AVX changes) never comes into play: the warning
-// about it is off wherever this header is used.
-#pragma GCC diagnostic ignored "-Wpsabi"
+// calling convention of a Quad (which AVX changes) never comes into play. GCC notes the
+// change anyway, at the end of each file that compiles such a function, where no pragma
+// can scope it: the build turns the note off (-Wno-psabi) for the engine library and the
+// tests, the only code that includes this header.
 
 template <class V>
 struct LaneTraits;

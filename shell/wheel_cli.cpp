@@ -1,0 +1,164 @@
+#include "shell/wheel_cli.h"
+
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <sstream>
+
+#include "core/program.h"
+#include "core/settings.h"
+#include "files/chartfile.h"
+#include "graphics/glyphs.h"
+#include "graphics/wheel.h"
+#include "platform/errors.h"
+#include "platform/filesystem.h"
+#include "platform/graphics.h"
+#include "platform/png.h"
+#include "platform/printer.h"
+#include "platform/screen.h"
+#include "platform/windows.h"
+
+namespace zd {
+
+namespace {
+
+// Services the picture mode never uses for real: nothing is typed, heard, printed or run.
+struct NoKeyboard : Keyboard {
+  std::optional<Key> Next(int) override { return Key::Char(keys::kEsc); }
+};
+struct NoSound : Sound {
+  void Note(double, int) override {}
+  void PlainBeep() override {}
+};
+struct NoPrinter : Printer {
+  void PrintJob(const std::vector<std::string>&, bool = true) override {}
+};
+struct NoInterpreter : CommandInterpreter {
+  void Run(const std::string&) override {}
+};
+
+bool ReadWhole(const std::string& path, std::string& text) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return false;
+  std::ostringstream s;
+  s << in.rdbuf();
+  text = s.str();
+  return !in.bad();
+}
+
+int Refused(std::FILE* err, const std::string& message) {
+  std::fprintf(err, "zodiora --wheel: %s (see zodiora --help)\n", message.c_str());
+  return 2;
+}
+
+// A directory holds what the wheel reads: the name tables and the glyph set of the mode.
+bool HoldsWheelFiles(const std::string& dir, int mode) {
+  namespace fs = std::filesystem;
+  FileSystem files;
+  auto has = [&](const std::string& name) {
+    return files.Exists(dir.empty() ? name : JoinPath(dir, name));
+  };
+  if (!has("zd2.arr")) return false;
+  const std::string ext = mode == 2 ? ".gly" : ".ega";
+  for (int k = 1; k <= kGlyphCount; ++k)
+    if (!has(std::string(GlyphBaseName(k)) + ext)) return false;
+  return true;
+}
+
+}  // namespace
+
+int RunWheelCli(const std::vector<std::string>& args, const std::vector<std::string>& dataDirs,
+                std::FILE* err) {
+  std::vector<std::string> files;
+  bool sidereal = false;
+  int mode = 0;  // 0: the settings' mode when it can draw, else 12
+  for (size_t i = 0; i < args.size(); ++i) {
+    const std::string& a = args[i];
+    if (a == "--sidereal") {
+      sidereal = true;
+    } else if (a == "--mode") {
+      if (i + 1 >= args.size()) return Refused(err, "--mode needs 2, 9 or 12");
+      const std::string& m = args[++i];
+      if (m != "2" && m != "9" && m != "12")
+        return Refused(err, "--mode \"" + m + "\" is not 2, 9 or 12");
+      mode = std::stoi(m);
+    } else if (a.size() > 1 && a[0] == '-') {
+      return Refused(err, "unknown option \"" + a + "\"");
+    } else {
+      files.push_back(a);
+    }
+  }
+  if (files.size() != 2) return Refused(err, "needs a chart file and a picture file");
+  const std::string& chartPath = files[0];
+  const std::string& picturePath = files[1];
+
+  std::string text;
+  if (!ReadWhole(chartPath, text)) {
+    std::fprintf(err, "zodiora --wheel: %s: cannot be read\n", chartPath.c_str());
+    return 1;
+  }
+  ChartFileData data;
+  std::string error;
+  if (!ParseChartFile(text, data, error)) {
+    std::fprintf(err, "zodiora --wheel: %s: %s\n", chartPath.c_str(), error.c_str());
+    return 1;
+  }
+
+  TextScreen screen;
+  WindowManager windows(screen);
+  NoKeyboard keyboard;
+  NoSound sound;
+  FileSystem fs;
+  GraphicsScreen graphics;
+  NoInterpreter interpreter;
+  NoPrinter printer;
+  Program p(Services{screen, windows, keyboard, sound, fs, graphics, interpreter, printer});
+  try {
+    // The settings of the working directory, else those of the installation.
+    p.settings = ShippedSettings();
+    std::string settingsText;
+    if (fs.Exists("zd.ini")) {
+      settingsText = fs.ReadText("zd.ini");
+    } else {
+      for (const std::string& d : dataDirs)
+        if (ReadWhole(d + "/zd.ini", settingsText)) break;
+    }
+    if (!settingsText.empty()) ParseSettings(settingsText, p.settings);
+    if (mode == 0) {
+      const int m = p.settings.screenMode;
+      mode = m == 2 || m == 9 || m == 12 ? m : 12;
+    }
+    std::string dir;
+    bool found = HoldsWheelFiles("", mode);
+    for (size_t i = 0; !found && i < dataDirs.size(); ++i)
+      if (HoldsWheelFiles(dataDirs[i], mode)) {
+        dir = dataDirs[i];
+        found = true;
+      }
+    if (!found) {
+      std::fprintf(err,
+                   "zodiora --wheel: no glyph set (%s) and zd2.arr here or in the "
+                   "installation data\n",
+                   mode == 2 ? "*.gly" : "*.ega");
+      return 1;
+    }
+    NameTables names;
+    if (!ParseNameTables(fs.ReadText(dir.empty() ? "zd2.arr" : JoinPath(dir, "zd2.arr")), names)) {
+      std::fprintf(err, "zodiora --wheel: zd2.arr does not hold all the name tables\n");
+      return 1;
+    }
+    p.names = names;
+    p.settings.screenMode = mode;
+    LoadGlyphSet(p, dir);
+    ApplyLoadedChart(p, data);
+    p.chart.state.zodiac = sidereal ? Zodiac::kSidereal : Zodiac::kTropical;
+    DrawChartWheel(p);
+    WritePng(picturePath, graphics);
+  } catch (const RunError& e) {
+    std::fprintf(err, "zodiora --wheel: %s\n", e.what());
+    return 1;
+  }
+  return 0;
+}
+
+}  // namespace zd
