@@ -8,6 +8,7 @@
 #include "core/inputfield.h"
 #include "core/prompts.h"
 #include "core/text.h"
+#include "platform/screen.h"
 
 namespace zd {
 
@@ -36,7 +37,8 @@ void AsciiOutput(Program& p) {
 
   std::string document;
   document.swap(p.reports.documentText);
-  p.fs.WriteText(name, document);
+  // Written for people, in today's editors: UTF-8, the characters the screen shows.
+  p.fs.WriteText(name, Cp437TextToUtf8(document));
 
   // The three report windows, then the file-name window.
   for (int i = 0; i < 4; ++i) p.windows.Close();

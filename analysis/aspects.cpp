@@ -55,7 +55,8 @@ void AspectGrid(Program& p, const std::string& title, const PointTable& points,
 
   const int major = p.settings.majorOrb;
   const int minor = p.settings.minorOrb;
-  const std::string bar = out.Bar();
+  // The screen's lines, double bar included, on every device.
+  const std::string bar(1, kBar);
   const std::string indent(12, ' ');
   out.At(2,
          bar + indent + title + " Major Orb:" + NumberForm(major) + " Minor:" + NumberForm(minor));

@@ -257,7 +257,7 @@ void ChartDetailsReport(Program& p, const DetailsContent& content) {
     out.At(2, margin.substr(0, margin.size() - 1));
     out.At(32, "   Asterism:" + AsterismOf(names, t.SiderealPositions[kMoon]));
     out.At(64, DegreesMinutesSeconds(t.SiderealPositions[kMoon]));
-    out.At(78, out.Bar());
+    out.At(78, std::string(1, kBar));  // the double bar on the printer too
     out.EndLine();
     out.At(2, margin);
     out.At(4, "Sun " + DegreesMinutesSeconds(t.SiderealPositions[kSun]));

@@ -24,7 +24,8 @@ void HouseTable(Program& p) {
   const HouseSystems houses = ChartHouseSystems(p);
   SetReportColour(p);
 
-  const std::string margin = out.Bar() + " ";
+  // The screen's lines, double bar included, on every device.
+  const std::string margin = std::string(1, kBar) + " ";
   out.At(2, margin);
   out.At(9, "Placidus");
   out.At(19, "Regioman");

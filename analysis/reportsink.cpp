@@ -65,9 +65,11 @@ void ReportSink::Close() {
   if (closed_) return;
   closed_ = true;
   if (target_ != ReportTarget::kPrinter) return;
-  if (!line_.empty()) lines_.push_back(line_);
+  // A last line the report left open is printed without its line end.
+  const bool open = !line_.empty();
+  if (open) lines_.push_back(line_);
   line_.clear();
-  p_.printer.PrintJob(lines_);
+  p_.printer.PrintJob(lines_, !open);
 }
 
 void SetReportColour(Program& p) {

@@ -39,9 +39,6 @@ class ReportSink {
     Text(text);
   }
   void EndLine();
-  // The double vertical bar that starts the report lines: on the printer a blank instead,
-  // so that printed lines keep their columns with the printer's single-blank margin.
-  std::string Bar() const { return ToPrinter() ? " " : std::string(1, kBar); }
   // Ends the output: the print job (with an unended last line) goes to the printer.
   // Throws RunError(kDevice) when the printer fails.
   void Close();

@@ -14,6 +14,7 @@ namespace {
 
 constexpr int kTimeRow = 7, kDateRow = 9, kLatitudeRow = 13, kLongitudeRow = 15;
 constexpr int kLabelCol = 22, kFieldCol = 37;
+constexpr int kEntryLeft = 20, kEntryWidth = 44;  // the entry window's columns
 
 bool BatchRun(const Program& p) {
   return p.run.activity == Activity::kBatch;
@@ -58,8 +59,9 @@ void AskTime(Program& p) {
 
 // A line typed after a question: echoed at the cursor in the current text colour, ended
 // by Enter; Backspace takes back the last character and Esc the whole line. The line
-// stops at the screen's last column.
-std::string TypedLine(Program& p) {
+// stops at column lastCol (a further character sounds the plain beep), so that it stays
+// inside its window; a character code page 437 lacks sounds the warning beep.
+std::string TypedLine(Program& p, int lastCol) {
   TextScreen& s = p.screen;
   const int row = s.CursorRow();
   const int startCol = s.CursorCol();
@@ -67,7 +69,10 @@ std::string TypedLine(Program& p) {
   s.ShowCursor(true);
   for (;;) {
     Key k = p.keyboard.Wait();
-    if (k.extended) continue;
+    if (k.extended) {
+      if (k.code == keys::kNotInCodePage) WarningBeep(p);
+      continue;
+    }
     if (k.code == keys::kEnter) break;
     if (k.code == keys::kBackspace || k.code == keys::kEsc) {
       size_t keep = k.code == keys::kEsc ? 0 : (line.empty() ? 0 : line.size() - 1);
@@ -79,7 +84,7 @@ std::string TypedLine(Program& p) {
       continue;
     }
     if (k.code < 32) continue;
-    if (startCol + static_cast<int>(line.size()) > TextScreen::kCols) {
+    if (startCol + static_cast<int>(line.size()) > lastCol) {
       p.sound.PlainBeep();
       continue;
     }
@@ -108,7 +113,7 @@ void OpenEntryWindow(Program& p, ChartKind kind) {
   if (kind == ChartKind::kTransit) height = 9;
   if (kind == ChartKind::kBatch) height = 19;
   const uint8_t win = WindowAttr(p);
-  p.windows.Open(4, 20, height, 44, win, 2, 2, 0);
+  p.windows.Open(4, kEntryLeft, height, kEntryWidth, win, 2, 2, 0);
   p.screen.Write(4, 32, "Enter " + std::string(ChartKindText(kind)) + " Data", win);
   if (kind == ChartKind::kTransit) p.screen.Write(kTimeRow, kLabelCol, "Transit Time:", win);
 }
@@ -276,7 +281,8 @@ void EntryQuestions::AddTown(Chart& chart) {
     return;
   p.screen.Locate(17, 27);
   p.screen.Print("Add town to file (Y/N) ");
-  if (Upper(TypedLine(p)) == "Y") {
+  // The answer stays inside the entry window: its last column is left of the frame.
+  if (Upper(TypedLine(p, kEntryLeft + kEntryWidth - 2)) == "Y") {
     const BirthRecord& r = chart.record;
     zd::AppendTown(p, r.townText, r.latText, r.lonText);
   }

@@ -8,10 +8,96 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "platform/errors.h"
 
 namespace zd {
+
+namespace {
+
+// "exit" in every letter case but its own: the notice says "Type EXIT".
+std::string ExitAliases() {
+  std::string text;
+  for (int mask = 1; mask < 16; ++mask) {
+    std::string word = "exit";
+    for (int i = 0; i < 4; ++i)
+      if (mask & (1 << i)) word[i] = static_cast<char>(word[i] - 'a' + 'A');
+    text += "alias " + word + "=exit\n";
+  }
+  return text;
+}
+
+bool WriteFile(const std::string& path, const std::string& text) {
+  std::FILE* f = std::fopen(path.c_str(), "w");
+  if (!f) return false;
+  const bool ok = std::fwrite(text.data(), 1, text.size(), f) == text.size();
+  return std::fclose(f) == 0 && ok;
+}
+
+// A private directory with the start-up files that teach the shell EXIT in any case. The
+// user's own start-up files are read first; nothing outside the directory is written.
+class ShellStartup {
+ public:
+  explicit ShellStartup(const std::string& shell) {
+    const char* tmp = std::getenv("TMPDIR");
+    std::string templ = std::string(tmp && *tmp ? tmp : "/tmp") + "/zodiora-shXXXXXX";
+    std::vector<char> buf(templ.begin(), templ.end());
+    buf.push_back('\0');
+    if (!mkdtemp(buf.data())) return;
+    dir_ = buf.data();
+    const std::string name = shell.substr(shell.find_last_of('/') + 1);
+    if (name == "bash") {
+      // An interactive bash reads this in place of ~/.bashrc.
+      const std::string rc = dir_ + "/bashrc";
+      if (Write(rc, "if [ -f ~/.bashrc ]; then . ~/.bashrc; fi\n" + ExitAliases()))
+        args_ = {"--rcfile", rc};
+    } else if (name == "zsh") {
+      // zsh reads .zshenv and .zshrc from $ZDOTDIR; the user's own are read from theirs.
+      const char* own = std::getenv("ZDOTDIR");
+      env_.emplace_back("ZODIORA_ZDOTDIR", own ? own : "");
+      env_.emplace_back("ZDOTDIR", dir_);
+      const std::string back =
+          "if [ -n \"$ZODIORA_ZDOTDIR\" ]; then ZDOTDIR=\"$ZODIORA_ZDOTDIR\"; "
+          "else unset ZDOTDIR; fi\n";
+      const std::string user = "${ZDOTDIR:-$HOME}";
+      Write(dir_ + "/.zshenv",
+            back + "[ -f " + user + "/.zshenv ] && . " + user + "/.zshenv\nZDOTDIR=" + dir_ + "\n");
+      Write(dir_ + "/.zshrc",
+            back + "[ -f " + user + "/.zshrc ] && . " + user + "/.zshrc\n" + ExitAliases());
+    } else {
+      // A POSIX shell (dash, ksh, mksh...) reads the file $ENV names when interactive.
+      const char* own = std::getenv("ENV");
+      env_.emplace_back("ZODIORA_ENV", own ? own : "");
+      env_.emplace_back("ENV", dir_ + "/env");
+      Write(dir_ + "/env",
+            "if [ -n \"$ZODIORA_ENV\" ]; then ENV=\"$ZODIORA_ENV\"; "
+            "[ -f \"$ENV\" ] && . \"$ENV\"; else unset ENV; fi\n" +
+                ExitAliases());
+    }
+  }
+  ~ShellStartup() {
+    for (const auto& f : files_) std::remove(f.c_str());
+    if (!dir_.empty()) rmdir(dir_.c_str());
+  }
+  ShellStartup(const ShellStartup&) = delete;
+  ShellStartup& operator=(const ShellStartup&) = delete;
+
+  const std::vector<std::string>& Args() const { return args_; }
+  const std::vector<std::pair<std::string, std::string>>& Env() const { return env_; }
+
+ private:
+  bool Write(const std::string& path, const std::string& text) {
+    files_.push_back(path);
+    return WriteFile(path, text);
+  }
+  std::string dir_;
+  std::vector<std::string> files_, args_;
+  std::vector<std::pair<std::string, std::string>> env_;
+};
+
+}  // namespace
 
 void PosixInterpreter::Run(const std::string& notice) {
   if (suspend_) suspend_();
@@ -19,9 +105,15 @@ void PosixInterpreter::Run(const std::string& notice) {
   std::fflush(stdout);
   const char* shell = std::getenv("SHELL");
   if (!shell || !*shell) shell = "/bin/sh";
+  const ShellStartup startup(shell);
+  // Everything the child needs is made before the fork.
+  std::vector<const char*> argv = {shell};
+  for (const auto& a : startup.Args()) argv.push_back(a.c_str());
+  argv.push_back(nullptr);
   pid_t pid = fork();
   if (pid == 0) {
-    execl(shell, shell, static_cast<char*>(nullptr));
+    for (const auto& [name, value] : startup.Env()) setenv(name.c_str(), value.c_str(), 1);
+    execv(shell, const_cast<char* const*>(argv.data()));
     execl("/bin/sh", "sh", static_cast<char*>(nullptr));
     _exit(127);
   }

@@ -35,11 +35,13 @@ bool WriteAll(int fd, const std::string& text) {
   return true;
 }
 
-std::string JobText(const std::vector<std::string>& lines, const char* lineEnd) {
+// The job as UTF-8, every line ended but perhaps the last.
+std::string JobText(const std::vector<std::string>& lines, const char* lineEnd,
+                    bool lastLineEnded) {
   std::string out;
-  for (const auto& line : lines) {
-    out += Cp437ToUtf8(line);
-    out += lineEnd;
+  for (size_t i = 0; i < lines.size(); ++i) {
+    out += Cp437ToUtf8(lines[i]);
+    if (lastLineEnded || i + 1 < lines.size()) out += lineEnd;
   }
   return out;
 }
@@ -76,12 +78,12 @@ std::string SpoolerPrinter::FindSpooler() const {
   return "";
 }
 
-void SpoolerPrinter::PrintJob(const std::vector<std::string>& lines) {
+void SpoolerPrinter::PrintJob(const std::vector<std::string>& lines, bool lastLineEnded) {
   std::string lp = FindSpooler();
   if (lp.empty()) {
-    AppendToFile(JobText(lines, "\r\n"));
+    AppendToFile(JobText(lines, "\r\n", lastLineEnded));
   } else {
-    Spool(lp, JobText(lines, "\n"));
+    Spool(lp, JobText(lines, "\n", lastLineEnded));
   }
 }
 

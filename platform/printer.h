@@ -12,9 +12,10 @@ namespace zd {
 class Printer {
  public:
   virtual ~Printer() = default;
-  // Prints one job: the lines in code page 437, without line ends. Throws
-  // RunError(kDevice) with the reason when the job cannot be printed.
-  virtual void PrintJob(const std::vector<std::string>& lines) = 0;
+  // Prints one job: the lines in code page 437, without line ends; with lastLineEnded
+  // false the last line is printed without its line end (a report that leaves its last
+  // line open). Throws RunError(kDevice) with the reason when the job cannot be printed.
+  virtual void PrintJob(const std::vector<std::string>& lines, bool lastLineEnded = true) = 0;
 };
 
 // The file that takes print jobs when there is no spooler.
@@ -30,7 +31,7 @@ class SpoolerPrinter : public Printer {
   explicit SpoolerPrinter(std::string fileName = kPrinterFile,
                           std::optional<std::string> searchPath = std::nullopt)
       : fileName_(std::move(fileName)), searchPath_(std::move(searchPath)) {}
-  void PrintJob(const std::vector<std::string>& lines) override;
+  void PrintJob(const std::vector<std::string>& lines, bool lastLineEnded = true) override;
 
   // The full path of `lp` on the search path, or "" when there is none.
   std::string FindSpooler() const;

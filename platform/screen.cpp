@@ -44,7 +44,9 @@ constexpr char32_t kCp437[256] = {
 
 }  // namespace
 
-char32_t Cp437ToUnicode(uint8_t ch) { return kCp437[ch]; }
+char32_t Cp437ToUnicode(uint8_t ch) {
+  return kCp437[ch];
+}
 
 void AppendUtf8(std::string& out, char32_t cp) {
   if (cp < 0x80) {
@@ -71,11 +73,25 @@ std::string Cp437ToUtf8(std::string_view text) {
   return out;
 }
 
+std::string Cp437TextToUtf8(std::string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  for (unsigned char c : text) {
+    if (c == '\r' || c == '\n')
+      out += static_cast<char>(c);
+    else
+      AppendUtf8(out, kCp437[c]);
+  }
+  return out;
+}
+
 uint8_t MakeAttr(int foreground, int background) {
   return static_cast<uint8_t>((background & 7) * 16 + (foreground & 16) * 8 + (foreground & 15));
 }
 
-TextScreen::TextScreen() { Clear(7); }
+TextScreen::TextScreen() {
+  Clear(7);
+}
 
 void TextScreen::SetRows(int rows) {
   rows_ = std::clamp(rows, 1, kMaxRows);
@@ -187,7 +203,9 @@ std::string TextScreen::Row(int row) const {
   return out;
 }
 
-std::string TextScreen::RowUtf8(int row) const { return Cp437ToUtf8(Row(row)); }
+std::string TextScreen::RowUtf8(int row) const {
+  return Cp437ToUtf8(Row(row));
+}
 
 std::string TextScreen::Dump(bool withAttributes) const {
   static const char* hex = "0123456789ABCDEF";

@@ -33,7 +33,10 @@ class TextScreen {
   void Write(int row, int col, std::string_view text, uint8_t attr);
   void Put(int row, int col, uint8_t ch, uint8_t attr);
   const Cell& At(int row, int col) const { return cells_[row - 1][col - 1]; }
-  Cell& At(int row, int col) { ++version_; return cells_[row - 1][col - 1]; }
+  Cell& At(int row, int col) {
+    ++version_;
+    return cells_[row - 1][col - 1];
+  }
   void Fill(int top, int left, int bottom, int right, uint8_t ch, uint8_t attr);
   void Clear(uint8_t attr = 7);
 
@@ -50,13 +53,19 @@ class TextScreen {
   // Prints at the cursor in the current colours; '\n' (or "\r\n") moves to the next line,
   // and printing below the viewport scrolls it up by one row.
   void Print(std::string_view text);
-  void PrintLine(std::string_view text = {}) { Print(text); Print("\n"); }
+  void PrintLine(std::string_view text = {}) {
+    Print(text);
+    Print("\n");
+  }
   void ScrollUp();
 
   void Locate(int row, int col);
   int CursorRow() const { return curRow_; }
   int CursorCol() const { return curCol_; }
-  void ShowCursor(bool on) { cursorOn_ = on; ++version_; }
+  void ShowCursor(bool on) {
+    cursorOn_ = on;
+    ++version_;
+  }
   bool CursorVisible() const { return cursorOn_; }
 
   // The characters of one row as 80 code page 437 bytes.
@@ -85,5 +94,7 @@ char32_t Cp437ToUnicode(uint8_t ch);
 void AppendUtf8(std::string& out, char32_t cp);
 // A code page 437 text as UTF-8.
 std::string Cp437ToUtf8(std::string_view text);
+// The same for a text file's content: carriage returns and line feeds stay line ends.
+std::string Cp437TextToUtf8(std::string_view text);
 
 }  // namespace zd

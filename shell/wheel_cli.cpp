@@ -31,7 +31,7 @@ struct NoSound : Sound {
   void PlainBeep() override {}
 };
 struct NoPrinter : Printer {
-  void PrintJob(const std::vector<std::string>&) override {}
+  void PrintJob(const std::vector<std::string>&, bool = true) override {}
 };
 struct NoInterpreter : CommandInterpreter {
   void Run(const std::string&) override {}

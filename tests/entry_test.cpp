@@ -177,6 +177,27 @@ TEST(BirthEntry, OnlyTheAnswerYAppendsTheTown) {
   }
 }
 
+TEST(BirthEntry, TheAddTownAnswerStaysInsideItsWindow) {
+  // "Add town to file (Y/N) " at row 17, column 27 ends at column 49; the entry window
+  // spans columns 20 to 63, its frame at 63: the answer has columns 50 to 62, 13 places.
+  Desk d;
+  const std::string toAnswer =
+      "Smith{Enter}12:00{Enter}01/03/1990{Enter}Nowhere{Enter}51N30{Enter}000W10{Enter}";
+  const std::string typed = std::string(30, 'x');
+  d.Run(35, toAnswer + typed + "{Enter}y");
+  const std::string& shown = d.SeenAfter(toAnswer + typed);
+  EXPECT_EQ(At(shown, 17, 27, 37), "Add town to file (Y/N) " + std::string(13, 'x') + "\xBA");
+  EXPECT_EQ(At(shown, 17, 64, 2), "  ");  // the shadow is not written over either
+  EXPECT_EQ(d.rig.sound.PlainBeeps(), 30 - 13);
+  EXPECT_FALSE(d.rig.dir.Has("towns2.nec"));
+  // Backspace at the end gives the place back: the last x becomes a y, which appends.
+  Desk again;
+  again.Run(35, toAnswer + typed +
+                    "{Bksp}{Bksp}{Bksp}{Bksp}{Bksp}{Bksp}{Bksp}{Bksp}{Bksp}"
+                    "{Bksp}{Bksp}{Bksp}{Bksp}y{Enter}y");
+  EXPECT_TRUE(again.rig.dir.Has("towns2.nec"));
+}
+
 TEST(BirthEntry, AnAppendAfterALastLineWithoutItsEndStartsANewLine) {
   Desk d(kLondon);
   d.Run(35, TypedPlace("Smith", "y"));

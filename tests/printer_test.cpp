@@ -1,12 +1,13 @@
 // The printer device: the spooler when `lp` is on the search path, the printer file
 // otherwise, and a clear device error when either fails.
+#include "platform/printer.h"
+
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
 #include <filesystem>
 
 #include "platform/errors.h"
-#include "platform/printer.h"
 #include "tests/rig.h"
 
 namespace zd {
@@ -32,6 +33,18 @@ TEST(Printer, WithoutASpoolerTheJobIsAppendedToThePrinterFile) {
   // Code page 437 becomes UTF-8 (248 the degree sign, 186 the double bar); CR LF line ends.
   EXPECT_EQ(dir.ReadFile("PRINTER.TXT"),
             " Moon: 12\xC2\xB0 3' 4 \r\n\r\n\xE2\x95\x91 end\r\nsecond\r\n");
+}
+
+TEST(Printer, AJobWhoseLastLineIsLeftOpenEndsWithoutItsLineEnd) {
+  TempDir dir;
+  std::filesystem::create_directory(dir.Path() + "/bin");
+  SpoolerPrinter file(kPrinterFile, dir.Path() + "/bin");
+  file.PrintJob({"asterism \xBA", " Sun 1\xF8"}, false);
+  EXPECT_EQ(dir.ReadFile("PRINTER.TXT"), "asterism \xE2\x95\x91\r\n Sun 1\xC2\xB0");
+  WriteScript(dir, "bin/lp", "cat > '" + dir.Path() + "/job'\n");
+  SpoolerPrinter spooler(kPrinterFile, dir.Path() + "/bin");
+  spooler.PrintJob({"a", "b"}, false);
+  EXPECT_EQ(dir.ReadFile("job"), "a\nb");
 }
 
 TEST(Printer, TheSpoolerReadsTheJobOnItsInput) {

@@ -187,16 +187,18 @@ TEST(ReportGolden, AsciiDocumentOfBothCharts) {
     const size_t typed = KeyCount("{Alt-F}{Down}{Down}{Down}{Enter}" + stem + "{Enter}");
     EXPECT_EQ(s.rig.SeenAt(typed), s.rig.SeenAt(4));  // as when Output ASCII was chosen
     EXPECT_EQ(s.rig.windows.OpenCount(), 1);
-    // The three reports, in order, with CR LF line ends and the last line not ended.
-    EXPECT_EQ(doc.find("\xBA Planet"), 1u);
+    // The three reports, in order, with CR LF line ends and the last line not ended, in
+    // UTF-8: the double bar (code page 437 186) is U+2551, bytes E2 95 91.
+    EXPECT_EQ(doc.find("\xE2\x95\x91 Planet"), 1u);
+    EXPECT_EQ(doc.find('\xBA'), std::string::npos);
     size_t grid = doc.find(stem + ".DOC Major Orb: 7  Minor: 2 \r\n");
-    size_t sidereal = doc.find("\xBA Planet", 2);
+    size_t sidereal = doc.find("\xE2\x95\x91 Planet", 2);
     EXPECT_NE(grid, std::string::npos);
     EXPECT_LT(grid, sidereal);
     EXPECT_NE(doc.find("SZ:    9  Amsha", sidereal), std::string::npos);
     EXPECT_EQ(doc.find('\n'), doc.find("\r\n") + 1);
     EXPECT_EQ(doc.find("\n\n"), std::string::npos);
-    EXPECT_EQ(doc.substr(doc.rfind("\r\n") + 2, 6), " \xBA Sun");
+    EXPECT_EQ(doc.substr(doc.rfind("\r\n") + 2, 8), " \xE2\x95\x91 Sun");
     EXPECT_NE(doc.back(), '\n');
   }
 }
@@ -311,7 +313,23 @@ TEST(ReportPrinter, TropicalReportGoesToThePrinterWithoutItsWindow) {
   EXPECT_EQ(s.rig.sound.PlainBeeps(), 1);  // the beep before the notice
 }
 
-TEST(ReportPrinter, GridAndHouseTableKeepTheirColumnsWithABlankForTheBar) {
+TEST(ReportPrinter, SiderealAsterismLineEndsWithItsBarAndTheLastLineStaysOpen) {
+  Session s(kNorth);
+  s.Run("{Alt-C}{Down}{Enter}y{Enter}{Esc}");
+  ASSERT_EQ(s.rig.printer.jobs.size(), 1u);
+  const auto& job = s.rig.printer.jobs[0];
+  ASSERT_GE(job.size(), 2u);
+  // The last two lines: the asterism line, its double bar at column 78 (the one place the
+  // printed report keeps it), and the Sun's line from column 4, left without its end.
+  const std::string& asterism = job[job.size() - 2];
+  ASSERT_EQ(asterism.size(), 78u) << asterism;
+  EXPECT_EQ(asterism.substr(31, 12), "   Asterism:");
+  EXPECT_EQ(asterism[77], '\xBA');
+  EXPECT_EQ(job.back().substr(0, 7), "   Sun ");
+  EXPECT_FALSE(s.rig.printer.lastLineEnded[0]);
+}
+
+TEST(ReportPrinter, GridAndHouseTablePrintTheScreensLinesWithTheirDoubleBar) {
   struct Case {
     const char* keys;
     int firstRow;
@@ -334,10 +352,11 @@ TEST(ReportPrinter, GridAndHouseTableKeepTheirColumnsWithABlankForTheBar) {
     const auto& job = printed.rig.printer.jobs[0];
     ASSERT_EQ(job.size(), c.lines);
     for (size_t i = 0; i < job.size(); ++i) {
-      // The screen line inside the window; the bar at column 2 is a blank on paper.
+      // The screen line inside the window, its double bar at column 2 included.
       std::string screen = viewed.Row(shown, c.firstRow + static_cast<int>(i));
       screen = screen.substr(0, static_cast<size_t>(c.inside));
-      screen[1] = ' ';
+      // An empty line shows the window's frame there, which is not the report's.
+      if (job[i].empty()) screen[1] = ' ';
       EXPECT_EQ(PadCut(job[i], static_cast<size_t>(c.inside)), screen) << "line " << i;
     }
   }

@@ -156,7 +156,6 @@ TEST(ReportSink, DocumentColumnsAndLineEnds) {
   out.At(1, "e");
   out.Close();
   EXPECT_EQ(p.reports.documentText, "before\r\n ab  c\r\n  d\r\ne");
-  EXPECT_EQ(out.Bar(), "\xBA");
 }
 
 TEST(ReportSink, PrinterJobWithTheUnendedLastLine) {
@@ -164,7 +163,6 @@ TEST(ReportSink, PrinterJobWithTheUnendedLastLine) {
   Program& p = rig.program;
   {
     ReportSink out(p, ReportTarget::kPrinter);
-    EXPECT_EQ(out.Bar(), " ");
     out.At(2, "one");
     out.EndLine();
     out.EndLine();
@@ -174,11 +172,21 @@ TEST(ReportSink, PrinterJobWithTheUnendedLastLine) {
   }
   ASSERT_EQ(rig.printer.jobs.size(), 1u);
   EXPECT_EQ(rig.printer.jobs[0], (std::vector<std::string>{" one", "", "  two"}));
+  EXPECT_FALSE(rig.printer.lastLineEnded[0]);  // "  two" was left open
+  {
+    ReportSink ended(p, ReportTarget::kPrinter);
+    ended.At(2, "three");
+    ended.EndLine();
+    ended.Close();
+  }
+  ASSERT_EQ(rig.printer.jobs.size(), 2u);
+  EXPECT_EQ(rig.printer.jobs[1], (std::vector<std::string>{" three"}));
+  EXPECT_TRUE(rig.printer.lastLineEnded[1]);
   {
     ReportSink failed(p, ReportTarget::kPrinter);  // a report that never closes prints nothing
     failed.Text("lost");
   }
-  EXPECT_EQ(rig.printer.jobs.size(), 1u);
+  EXPECT_EQ(rig.printer.jobs.size(), 2u);
 }
 
 TEST(ReportSink, ScreenPrintsAtTheCursorInTheCurrentColours) {

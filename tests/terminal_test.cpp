@@ -123,6 +123,36 @@ TEST(RealTerminal, MainScreenMenusAndQuit) {
 
 // The installed program, started in an empty directory, works in the user's data folder
 // seeded from the installation data.
+TEST(RealTerminal, TheShellEscapeTakesExitInAnyLetterCase) {
+  if (Shell("command -v tmux").empty()) GTEST_SKIP() << "tmux is not installed";
+  struct Case {
+    const char* shell;
+    const char* typed;
+  } cases[] = {
+      {"/bin/bash", "EXIT"}, {"/bin/sh", "EXIT"}, {"/bin/bash", "Exit"}, {"/bin/sh", "eXiT"}};
+  for (const auto& c : cases) {
+    if (access(c.shell, X_OK) != 0) continue;
+    test::TempDir dir;
+    dir.WriteFile("zd.ini", test::kTestSettings);
+    dir.WriteFile("zd2.arr", test::TestNameTables());
+    // The user's own start-up file is still read: it says so on the screen.
+    dir.WriteFile("env", "echo USER-START-UP-READ\n");
+    dir.WriteFile(".bashrc", "echo USER-START-UP-READ\n");
+    Tmux tmux(dir.Path(), std::string("HOME=") + dir.Path() + " ENV=" + dir.Path() +
+                              "/env SHELL=" + c.shell + " " + ZODIORA_BINARY);
+    ASSERT_TRUE(tmux.WaitFor("PC Zodiora")) << c.shell;
+    tmux.Keys("Down Down Down Down Enter");  // Files: Shell
+    ASSERT_TRUE(tmux.WaitFor("Type EXIT to return to ZD")) << c.shell;
+    EXPECT_TRUE(tmux.WaitFor("USER-START-UP-READ")) << c.shell;
+    tmux.Keys(std::string(c.typed) + " Enter");
+    EXPECT_TRUE(tmux.WaitFor("PC Zodiora")) << c.shell << " did not take " << c.typed;
+    tmux.Keys("Home Up Enter");
+    ASSERT_TRUE(tmux.WaitFor("Are you sure (Y/N) ?")) << c.shell;
+    tmux.Keys("y");
+    EXPECT_TRUE(tmux.WaitFor("EXITED 0")) << c.shell;
+  }
+}
+
 TEST(RealTerminal, TheInstalledProgramStartsFromItsSeededDataFolder) {
   if (Shell("command -v tmux").empty()) GTEST_SKIP() << "tmux is not installed";
   test::TempDir root;

@@ -116,9 +116,10 @@ int RecordingSound::PlainBeeps() const {
   return n;
 }
 
-void RecordingPrinter::PrintJob(const std::vector<std::string>& lines) {
+void RecordingPrinter::PrintJob(const std::vector<std::string>& lines, bool ended) {
   if (failure) throw RunError(ErrorKind::kDevice, *failure);
   jobs.push_back(lines);
+  lastLineEnded.push_back(ended);
 }
 
 }  // namespace zd

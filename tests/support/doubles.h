@@ -66,8 +66,9 @@ class RecordingSound : public Sound {
 // Records the jobs, for tests; with `failure` set every job throws RunError(kDevice).
 class RecordingPrinter : public Printer {
  public:
-  void PrintJob(const std::vector<std::string>& lines) override;
+  void PrintJob(const std::vector<std::string>& lines, bool lastLineEnded = true) override;
   std::vector<std::vector<std::string>> jobs;
+  std::vector<bool> lastLineEnded;  // per job
   std::optional<std::string> failure;
 };
 
