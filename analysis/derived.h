@@ -92,8 +92,8 @@ void SaveRadixForTransit(Program& p);
 // transit planets in SecondPositions.
 void ExchangeTransit(Program& p);
 
-// Predict: Transits. The chart guard; then chart kind "Transit", activity "tr", derived
-// kind "R", the radix set aside, the transit moment entered and computed, and exchanged.
+// Predict: Transits. The chart guard; then a transit chart, the Transits activity, derived
+// kind kTransits, the radix set aside, the transit moment entered and computed, and exchanged.
 // A transit time left blank (or Esc) puts the chart back as it was.
 void TransitCommand(Program& p, DerivedChartSteps& steps);
 
