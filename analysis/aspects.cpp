@@ -80,13 +80,13 @@ void AspectGrid(Program& p, const std::string& title, const PointTable& points,
   if (selector != ReportTarget::kDocument) WaitForEsc(p);
 }
 
-void AspectCommand(Program& p, int kind) {
+void AspectCommand(Program& p, AspectGridKind kind) {
   p.run.activity = Activity::kNone;  // a printer failure takes the error trap's general branch
   PrintViewPrompt(p, p.menu.column);
   const ChartTables& t = p.chart.tables;
   PointTable points{};
   std::string title;
-  if (kind == 0) {
+  if (kind == AspectGridKind::kNatal) {
     points = PointsOf(t.Positions);
     title = "Radix";
   } else {

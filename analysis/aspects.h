@@ -25,9 +25,9 @@ std::string AspectCell(int d, int majorOrb, int minorOrb);
 void AspectGrid(Program& p, const std::string& title, const PointTable& points,
                 ReportTarget selector);
 
-// Commands 144 (kind 0: Positions, title "Radix") and 172 (kind 1: HarmonicPositions 1 to
-// 10 with SiderealPositions 11 and 12, title "Harmonic aspects"), after the print/view
+// Commands 144 (natal: Positions, title "Radix") and 172 (harmonic: HarmonicPositions 1
+// to 10 with SiderealPositions 11 and 12, title "Harmonic aspects"), after the print/view
 // question.
-void AspectCommand(Program& p, int kind);
+void AspectCommand(Program& p, AspectGridKind kind);
 
 }  // namespace zd

@@ -68,6 +68,9 @@ enum class DerivedKind : unsigned char {
   kProgressions  // progressions of the radix
 };
 
+// Which aspects the aspect grid shows.
+enum class AspectGridKind : unsigned char { kNatal, kHarmonic };
+
 // Where the next report goes (the report selector 1, 2, 3; 9 and any other value write
 // nothing).
 enum class ReportTarget : unsigned char { kNone, kPrinter, kScreen, kDocument };
@@ -119,7 +122,7 @@ struct EntryState {
 // Reports: where they go, the document being built, the derived charts' titles.
 struct ReportState {
   ReportTarget sink = ReportTarget::kScreen;
-  int aspectGridKind = 0;       // 0 natal, 1 harmonic
+  AspectGridKind aspectGridKind = AspectGridKind::kNatal;
   std::string documentText;     // the ASCII document being built (target kDocument)
   float progressionAge = 0;     // age of the last progressions (column title "Prog:")
   std::string progressionNote;  // progression note line of the tropical details report

@@ -135,7 +135,8 @@ After RunCommand(Program& p, int number) {
     case command::kNatalAspects:     // Charts: Natal Aspects
     case command::kHarmonicAspects:  // Charts: Harmonic Aspects
       if (ChartGuard(p)) {
-        p.reports.aspectGridKind = number == command::kNatalAspects ? 0 : 1;
+        p.reports.aspectGridKind =
+            number == command::kNatalAspects ? AspectGridKind::kNatal : AspectGridKind::kHarmonic;
         AspectCommand(p, p.reports.aspectGridKind);
       }
       return After::kRestoreBar;
