@@ -88,12 +88,20 @@ void SpoolerPrinter::PrintJob(const std::vector<std::string>& lines, bool lastLi
 }
 
 void SpoolerPrinter::AppendToFile(const std::string& job) const {
-  int fd = open(fileName_.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
+  int fd = open(fileName_.c_str(), O_RDWR | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
   if (fd < 0) throw RunError(ErrorKind::kDevice, "Printer file " + fileName_ + ": " + Reason());
   // A job cut short (a full disk) is undone: the file keeps whole jobs only.
   struct stat before;
   const bool known = fstat(fd, &before) == 0 && S_ISREG(before.st_mode);
-  bool ok = WriteAll(fd, job);
+  // Each job starts on a line of its own, also after a job that left its last line open
+  // (a printer would go on there; a file read by people should not run two reports into
+  // one line).
+  std::string text = job;
+  if (known && before.st_size > 0) {
+    char last = '\n';
+    if (pread(fd, &last, 1, before.st_size - 1) == 1 && last != '\n') text = "\r\n" + text;
+  }
+  bool ok = WriteAll(fd, text);
   std::string why = ok ? "" : Reason();
   if (!ok && known) (void)!ftruncate(fd, before.st_size);
   if (close(fd) != 0 && ok) {

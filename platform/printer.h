@@ -24,7 +24,8 @@ inline constexpr const char* kPrinterFile = "PRINTER.TXT";
 // Sends a job to `lp` (started with fork/exec, no shell; the job on its standard input as
 // UTF-8 with "\n" line ends; its own output discarded, its error text kept for the
 // message). Without `lp` on the search path the job is appended to the printer file in
-// the working directory, as UTF-8 lines ended by carriage return and line feed.
+// the working directory, as UTF-8 lines ended by carriage return and line feed; a job
+// starts on a line of its own even when the one before left its last line open.
 class SpoolerPrinter : public Printer {
  public:
   // searchPath: the directories to look for `lp` in, ':'-separated; empty: $PATH.

@@ -41,6 +41,9 @@ TEST(Printer, AJobWhoseLastLineIsLeftOpenEndsWithoutItsLineEnd) {
   SpoolerPrinter file(kPrinterFile, dir.Path() + "/bin");
   file.PrintJob({"asterism \xBA", " Sun 1\xF8"}, false);
   EXPECT_EQ(dir.ReadFile("PRINTER.TXT"), "asterism \xE2\x95\x91\r\n Sun 1\xC2\xB0");
+  // The next job starts on a line of its own.
+  file.PrintJob({"next"});
+  EXPECT_EQ(dir.ReadFile("PRINTER.TXT"), "asterism \xE2\x95\x91\r\n Sun 1\xC2\xB0\r\nnext\r\n");
   WriteScript(dir, "bin/lp", "cat > '" + dir.Path() + "/job'\n");
   SpoolerPrinter spooler(kPrinterFile, dir.Path() + "/bin");
   spooler.PrintJob({"a", "b"}, false);
