@@ -105,9 +105,25 @@ class Generator(unittest.TestCase):
         self.assertTrue(all(len(line) == 28 for line in data.split(b"\r\n")[:-1]))
 
 
+def source_version():
+    """The installed libtimezonemap-data version, or None."""
+    try:
+        done = subprocess.run(["dpkg-query", "-W", "-f=${Version}", "libtimezonemap-data"],
+                              capture_output=True, text=True, check=False)
+    except OSError:
+        return None
+    return done.stdout.strip() if done.returncode == 0 else None
+
+
 @unittest.skipUnless(os.path.exists(gen.DEFAULT_SOURCE), "libtimezonemap-data is not installed")
 class ShippedFile(unittest.TestCase):
     def test_the_committed_gazetteer_is_the_generators_output(self):
+        # Only against the source version the file was written from (data/README names it).
+        with open(os.path.join(ROOT, "data", "README"), encoding="utf-8") as f:
+            readme = f.read()
+        version = source_version()
+        if version is None or f"libtimezonemap-data {version}" not in readme:
+            self.skipTest(f"the source is version {version}, not the one data/README names")
         with tempfile.TemporaryDirectory() as tmp:
             out = os.path.join(tmp, "towns2.nec")
             subprocess.run([sys.executable, os.path.join(ROOT, "tools", "make_towns.py"),
