@@ -1,10 +1,17 @@
 # Two commands do everything:
 #   make run   builds the program and starts it in ./work, seeded from data/
 #   make test  builds everything and runs every test
+# and two more look for faults:
+#   make sanitize  the tests again, built with -fsanitize=address,undefined (g++)
+#   make fuzz      every libFuzzer harness of fuzz/ (clang), FUZZ_TIME seconds each
 BUILD ?= build
 JOBS ?= $(shell nproc)
+SANITIZE_BUILD ?= build-asan
+FUZZ_BUILD ?= build-fuzz
+FUZZ_TIME ?= 60
+FUZZ_PARALLEL ?= 3
 
-.PHONY: all packages build run test bench install clean
+.PHONY: all packages build run test sanitize fuzz bench install clean
 
 all: build
 
@@ -28,6 +35,25 @@ run: build
 test: build
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
 
+# Any sanitizer finding fails its test; ncurses' own leak is the only one suppressed.
+sanitize: packages
+	cmake -S . -B $(SANITIZE_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZODIORA_SANITIZE=ON \
+	  -DZODIORA_BENCH=OFF
+	cmake --build $(SANITIZE_BUILD) -j $(JOBS)
+	cd $(SANITIZE_BUILD) && \
+	  ASAN_OPTIONS=detect_leaks=1:abort_on_error=0 \
+	  LSAN_OPTIONS=suppressions=$(CURDIR)/tools/lsan.supp:print_suppressions=0 \
+	  UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+	  ctest --output-on-failure -j $(JOBS)
+
+# Each harness runs FUZZ_TIME seconds, FUZZ_PARALLEL at a time (tools/run-fuzzers); a
+# finding is kept in $(FUZZ_BUILD)/fuzz-findings and fails the run.
+fuzz: packages
+	cmake -S . -B $(FUZZ_BUILD) -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+	  -DZODIORA_FUZZ=ON -DZODIORA_TESTS=OFF -DZODIORA_BENCH=OFF
+	cmake --build $(FUZZ_BUILD) -j $(JOBS)
+	tools/run-fuzzers $(FUZZ_BUILD) $(FUZZ_TIME) $(FUZZ_PARALLEL)
+
 # The program, its installation data, the manual page and the README under PREFIX;
 # DESTDIR (a staging folder) is honoured.
 PREFIX ?= /usr/local
@@ -38,4 +64,4 @@ bench: build
 	$(BUILD)/zodiora_bench
 
 clean:
-	rm -rf $(BUILD)
+	rm -rf $(BUILD) $(SANITIZE_BUILD) $(FUZZ_BUILD)

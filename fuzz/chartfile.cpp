@@ -1,0 +1,74 @@
+// Chart data files: parse, write back and parse again (the same numbers to the bit, the
+// same texts as the writer forms them), load into the program, then show every report.
+#include "files/chartfile.h"
+
+#include <bit>
+#include <cstdint>
+#include <string>
+
+#include "fuzz/harness.h"
+#include "shell/dispatch.h"
+
+namespace {
+
+bool SameBits(double a, double b) {
+  return std::bit_cast<std::uint64_t>(a) == std::bit_cast<std::uint64_t>(b);
+}
+
+// A text as the writer puts it between its quotes.
+std::string Written(std::string s) {
+  for (char& c : s) {
+    if (c == '"') c = '\'';
+    if (c == '\r' || c == '\n') c = ' ';
+  }
+  return s;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  using namespace zd;
+  ChartFileData d;
+  std::string error;
+  if (!ParseChartFile(fuzz::Text(data, size), d, error)) {
+    ZD_FUZZ_CHECK(!error.empty());
+    return 0;
+  }
+  ChartFileData back;
+  ZD_FUZZ_CHECK(ParseChartFile(ChartFileLine(d), back, error));
+  for (int i = 1; i <= kBodies; ++i) ZD_FUZZ_CHECK(SameBits(back.positions[i], d.positions[i]));
+  ZD_FUZZ_CHECK(SameBits(back.SVP, d.SVP) && SameBits(back.JD, d.JD));
+  ZD_FUZZ_CHECK(SameBits(back.GST, d.GST) && SameBits(back.LST, d.LST));
+  ZD_FUZZ_CHECK(SameBits(back.Node, d.Node));
+  const std::string* texts[] = {&d.nameNotes, &d.timeText, &d.dateText,
+                                &d.latText,   &d.lonText,  &d.townText};
+  const std::string* backTexts[] = {&back.nameNotes, &back.timeText, &back.dateText,
+                                    &back.latText,   &back.lonText,  &back.townText};
+  for (int i = 0; i < 6; ++i) {
+    // A text read without quotes loses its trailing blanks; written, it keeps them.
+    std::string expected = Written(*texts[i]);
+    ZD_FUZZ_CHECK(*backTexts[i] == expected);
+  }
+
+  // Loaded through the Load command (the only chart file: no selector window), then
+  // every report on the screen, the wheels and the ASCII document.
+  fuzz::ClearUserFiles();
+  fuzz::WriteFile("FUZZ.DAT", fuzz::Text(data, size));
+  fuzz::Desk desk;
+  if (!desk.started) return 0;
+  fuzz::Command(desk, command::kLoad, "");
+  if (!desk.program.chart.computed) return 0;
+  for (int i = 1; i <= kBodies; ++i) {
+    const double x = desk.program.chart.tables.Positions[i];
+    ZD_FUZZ_CHECK(x >= 0 && x < 360);
+  }
+  fuzz::Command(desk, command::kTropicalDetails, "n{Esc}");
+  fuzz::Command(desk, command::kSiderealDetails, "n{Esc}");
+  fuzz::Command(desk, command::kNatalAspects, "n{Esc}");
+  fuzz::Command(desk, command::kHarmonicAspects, "n{Esc}");
+  fuzz::Command(desk, command::kHouses, "n{Esc}");
+  fuzz::Command(desk, command::kWestern, "{Esc}");
+  fuzz::Command(desk, command::kSiderealWheel, "{Esc}");
+  fuzz::Command(desk, command::kOutputAscii, "OUT{Enter}");
+  return 0;
+}
