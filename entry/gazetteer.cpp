@@ -32,15 +32,36 @@ bool TownMatches(std::string_view line, std::string_view key) {
   return line.substr(0, 6) == key.substr(0, 6);
 }
 
+namespace {
+
+std::string_view WithoutTrailingBlanks(std::string_view text) {
+  const size_t end = text.find_last_not_of(' ');
+  return end == std::string_view::npos ? std::string_view() : text.substr(0, end + 1);
+}
+
+}  // namespace
+
+bool TownNameIs(std::string_view line, std::string_view key) {
+  return line.size() >= 16 && TownMatches(line, key) &&
+         WithoutTrailingBlanks(line.substr(0, 16)) == WithoutTrailingBlanks(key);
+}
+
 std::optional<std::string> FindTown(std::string_view text, std::string_view key,
                                     std::string& lastLine) {
-  if (TownMatches(lastLine, key)) return lastLine;
+  if (TownNameIs(lastLine, key)) return lastLine;
+  // Without a line of the whole name the text is read to its end, since only then is it
+  // known that no such line comes after the first six-character match.
+  const std::string remembered = lastLine;
+  std::optional<std::string> first;
   GazetteerReader reader(text);
   while (auto line = reader.Next()) {
     lastLine.assign(*line);
-    if (TownMatches(lastLine, key)) return lastLine;
+    if (TownNameIs(*line, key)) return lastLine;
+    if (!first && TownMatches(*line, key)) first = lastLine;
   }
-  return std::nullopt;
+  if (TownMatches(remembered, key)) first = remembered;
+  if (first) lastLine = *first;
+  return first;
 }
 
 void TakeCoordinates(std::string_view line, std::string& latText, std::string& lonText) {

@@ -1,6 +1,7 @@
-// The town gazetteer towns2.nec: one town per line, the name in columns 1-16 (only the
-// first six characters are compared), the latitude text in columns 17-21, a blank, and the
-// longitude text in columns 23-27 (five characters) or 23-28 (six characters).
+// The town gazetteer towns2.nec: one town per line, the name in columns 1-16 (found by its
+// whole name or by its first six characters, see FindTown), the latitude text in columns
+// 17-21, a blank, and the longitude text in columns 23-27 (five characters) or 23-28 (six
+// characters).
 #pragma once
 
 #include <optional>
@@ -34,10 +35,20 @@ class GazetteerReader {
 // key shorter than six characters compares what it has).
 bool TownMatches(std::string_view line, std::string_view key);
 
-// The first line in file order that matches the key. `lastLine` is the line the previous
-// lookup read last: when it matches already it is taken without reading the text.
-// Otherwise every line read becomes `lastLine`, so after a miss it holds the last line of
-// the text (and is unchanged when the text has no lines).
+// Whether a line holds the key's whole name: its columns 1 to 16 without trailing blanks
+// equal the key without trailing blanks (a line shorter than 16 characters never does).
+bool TownNameIs(std::string_view line, std::string_view key);
+
+// The line a typed town finds. A line of its whole name is preferred: the first such line
+// in file order. Without one, the first line whose six characters match is taken, so that
+// "Konstanz" finds KONSTANZ although KONSTANTINOPEL comes first, while a line the program
+// appended (six characters of the name) is found by any spelling that begins like it.
+// `lastLine` is the line the previous lookup took (or read last, after a miss). It is
+// taken at once when it holds the whole name. When it matches by six characters only, it
+// is taken when the text has no line of the whole name, in place of the text's first
+// six-character match (the text is read to its end to know that). Afterwards `lastLine`
+// is the line taken; after a miss it is the last line of the text (unchanged when the
+// text has no lines).
 std::optional<std::string> FindTown(std::string_view text, std::string_view key,
                                     std::string& lastLine);
 

@@ -25,6 +25,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const auto found = FindTown(text, key, last);
     if (!found) continue;
     ZD_FUZZ_CHECK(TownMatches(*found, key));
+    // A line of the key's whole name, when there is one, is what is taken.
+    bool whole = false;
+    GazetteerReader lines(text);
+    while (auto line = lines.Next()) whole = whole || TownNameIs(*line, key);
+    if (whole) ZD_FUZZ_CHECK(TownNameIs(*found, key));
     std::string lat = "51N30", lon = "000W10";
     TakeCoordinates(*found, lat, lon);
     ZD_FUZZ_CHECK(lat.size() <= 5 && lon.size() <= 6);

@@ -6,11 +6,13 @@
 #include <cmath>
 #include <cstdlib>
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "core/text.h"
+#include "entry/gazetteer.h"
 #include "platform/screen.h"
 
 namespace zd {
@@ -183,22 +185,19 @@ Town SplitTown(const std::string& line) {
 class ShippedGazetteer : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
-    lines_ = new std::vector<std::string>(CrLfLines(ReadData("towns2.nec"), "towns2.nec"));
+    text_ = new std::string(ReadData("towns2.nec"));
+    lines_ = new std::vector<std::string>(CrLfLines(*text_, "towns2.nec"));
   }
   static void TearDownTestSuite() {
     delete lines_;
     lines_ = nullptr;
+    delete text_;
+    text_ = nullptr;
   }
-  // The first line whose first six characters equal those of the upper-case key padded
-  // with blanks, as the town lookup finds it.
-  static const std::string* FirstMatch(std::string key) {
-    key.resize(6, ' ');
-    for (const std::string& line : *lines_)
-      if (line.compare(0, 6, key) == 0) return &line;
-    return nullptr;
-  }
+  static std::string* text_;
   static std::vector<std::string>* lines_;
 };
+std::string* ShippedGazetteer::text_ = nullptr;
 std::vector<std::string>* ShippedGazetteer::lines_ = nullptr;
 
 TEST_F(ShippedGazetteer, EveryLineHasTheFixedColumns) {
@@ -236,17 +235,18 @@ TEST_F(ShippedGazetteer, EveryLineHasTheFixedColumns) {
   }
 }
 
-TEST_F(ShippedGazetteer, KnownTownsHaveTheirCoordinates) {
+TEST_F(ShippedGazetteer, TypedTownsFindTheirPlace) {
   // Expected places from atlas values (degrees and decimal minutes), independent of the
   // source list; the file may differ by its rounding and the source's choice of centre.
   struct Case {
-    const char* key;
+    const char* typed;
     double lat;  // minutes of arc, north positive
     double lon;  // minutes of arc, east positive
   } cases[] = {
-      {"LONDON", 51 * 60 + 30.4, -(0 * 60 + 7.6)},       // before London, Ontario
-      {"Londonderry", 51 * 60 + 30.4, -(0 * 60 + 7.6)},  // only six characters count
-      {"SYDNEY", -(33 * 60 + 52.1), 151 * 60 + 12.6},    // before Sydney, Nova Scotia
+      {"LONDON", 51 * 60 + 30.4, -(0 * 60 + 7.6)},  // before London, Ontario
+      // No line of that whole name: the first line of its six characters.
+      {"Londonderry", 51 * 60 + 30.4, -(0 * 60 + 7.6)},
+      {"SYDNEY", -(33 * 60 + 52.1), 151 * 60 + 12.6},  // before Sydney, Nova Scotia
       {"ROME", 41 * 60 + 54.2, 12 * 60 + 29.8},
       {"BUENOS AIRES", -(34 * 60 + 36.2), -(58 * 60 + 22.9)},
       // Typed in English or in the town's own letters (code page 437 bytes, as the
@@ -268,18 +268,36 @@ TEST_F(ShippedGazetteer, KnownTownsHaveTheirCoordinates) {
       {"Prague", 50 * 60 + 5.2, 14 * 60 + 25.3},
       {"Seville", 37 * 60 + 23.3, -(5 * 60 + 59.0)},
       {"Lisbon", 38 * 60 + 43.4, -(9 * 60 + 8.4)},
+      // Towns whose six leading characters a big town's exonym shares, found by their
+      // whole name: Konstanz, not Istanbul (KONSTANTINOPEL, 41N01 28E57) nor Constanta
+      // (KONSTANZA, 44N11 28E38); Bienne, a part of Biel/Bienne, not Vienna (whose
+      // alternate names hold Bienne too).
+      {"Konstanz", 47 * 60 + 39.8, 9 * 60 + 10.5},
+      {"Bienne", 47 * 60 + 8.2, 7 * 60 + 14.8},
+      {"Biel", 47 * 60 + 8.2, 7 * 60 + 14.8},
   };
-  for (const auto& c : cases) {
-    // The lookup's own upper case of a typed town.
-    const std::string key = UpperTown(c.key);
-    const std::string* line = FirstMatch(key);
-    ASSERT_NE(line, nullptr) << key;
+  auto check = [](const Case& c, const std::optional<std::string>& line) {
+    ASSERT_TRUE(line.has_value()) << c.typed;
     Town t = SplitTown(*line);
     double lat = (t.latDeg * 60 + t.latMin) * (t.ns == 'S' ? -1 : 1);
     double lon = (t.lonDeg * 60 + t.lonMin) * (t.ew == 'W' ? -1 : 1);
-    EXPECT_NEAR(lat, c.lat, 2.0) << *line;
-    EXPECT_NEAR(lon, c.lon, 2.0) << *line;
+    EXPECT_NEAR(lat, c.lat, 2.0) << c.typed << ": " << *line;
+    EXPECT_NEAR(lon, c.lon, 2.0) << c.typed << ": " << *line;
+  };
+  // The key as the town field gives it: 15 characters, upper-cased as the lookup does.
+  auto key = [](const char* typed) {
+    std::string k = UpperTown(typed);
+    k.resize(15, ' ');
+    return k;
+  };
+  for (const auto& c : cases) {
+    std::string remembered;
+    check(c, FindTown(*text_, key(c.typed), remembered));
   }
+  // Typed one after another in one session, each lookup starting from the line the one
+  // before took.
+  std::string remembered;
+  for (const auto& c : cases) check(c, FindTown(*text_, key(c.typed), remembered));
 }
 
 }  // namespace

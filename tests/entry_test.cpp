@@ -104,6 +104,24 @@ TEST(BirthEntry, AGazetteerTownShowsItsCoordinatesAndSkipsTheirQuestions) {
   EXPECT_EQ(d.rig.sound.WarningBeeps(), 0);
 }
 
+TEST(BirthEntry, TheWholeTownNameIsTakenBeforeAnEarlierLineOfItsSixCharacters) {
+  Desk d(Lines({"KONSTANTINOPEL  41N01 028E57", "KONSTANZ        47N40 009E11", kRome}));
+  const std::string prefix = "Smith{Enter}12:00{Enter}01/03/1990{Enter}Konstanz{Enter}";
+  d.Run(35, prefix + "y");
+  const std::string& asked = d.SeenAfter(prefix);
+  EXPECT_EQ(At(asked, 12, 37, 16), "KONSTANZ        ");
+  EXPECT_EQ(At(asked, 15, 37, 15), "47N40    009E11");
+  EXPECT_EQ(d.record().latText, "47N40");
+  EXPECT_EQ(d.record().lonText, "009E11");
+  // No line of the whole name "Konstant": the line the lookup before took shares its six
+  // characters and is taken again, in place of the file's first match (KONSTANTINOPEL).
+  d.Run(35, "Smith{Enter}12:00{Enter}01/03/1990{Enter}Konstant{Enter}y");
+  EXPECT_EQ(d.record().latText, "47N40");
+  // A line of the whole name is preferred to the remembered one.
+  d.Run(35, "Smith{Enter}12:00{Enter}01/03/1990{Enter}Konstantinopel{Enter}y");
+  EXPECT_EQ(d.record().latText, "41N01");
+}
+
 TEST(BirthEntry, ATownFoundUnderAnotherNameShowsThatName) {
   Desk d(Lines({"COLOGNO MONZESE 45N32 009E17"}));
   const std::string prefix = "Smith{Enter}12:00{Enter}01/03/1990{Enter}Cologne{Enter}";

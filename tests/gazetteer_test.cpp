@@ -41,8 +41,12 @@ TEST(Gazetteer, ReaderSplitsAtLineEndsAndCommasAndKeepsBlanks) {
   }
 }
 
-TEST(Gazetteer, FindTownTakesTheFirstLineWhoseSixCharactersMatch) {
-  const std::string text = Lines({kLondon, kLondonderry, kRome, "      BLANK     10N00 010E00"});
+TEST(Gazetteer, FindTownPrefersTheWholeNameToTheFirstSixCharacterMatch) {
+  constexpr const char* kKonstantin = "KONSTANTINOPEL  41N01 028E57";
+  constexpr const char* kKonstanz = "KONSTANZ        47N40 009E11";
+  constexpr const char* kAppended = "NEWTOW          51N30 000W10";
+  const std::string text = Lines({kLondon, kLondonderry, kRome, kKonstantin, kKonstanz,
+                                  "      BLANK     10N00 010E00", kAppended, "ROME"});
   struct Case {
     std::string key;
     std::string remembered;
@@ -50,19 +54,57 @@ TEST(Gazetteer, FindTownTakesTheFirstLineWhoseSixCharactersMatch) {
     std::string rememberedAfter;
   } cases[] = {
       {"LONDON         ", "", kLondon, kLondon},
-      {"LONDONDERRY    ", "", kLondon, kLondon},  // only six characters count
-      {"ROME           ", "", kRome, kRome},      // fewer than six letters, blanks after
-      {"ROMA           ", "", std::nullopt, "      BLANK     10N00 010E00"},
+      // The whole name wins over a line before it that shares six characters.
+      {"LONDONDERRY    ", "", kLondonderry, kLondonderry},
+      {"KONSTANZ       ", "", kKonstanz, kKonstanz},
+      // No line of the whole name: the first line of the six characters, as typed at the
+      // start of another word or longer than the gazetteer's name.
+      {"LONDONBRIDGE   ", "", kLondon, kLondon},
+      {"KONSTANT       ", "", kKonstantin, kKonstantin},
+      // An appended line holds six characters of the name and is found by them.
+      {"NEWTOWN        ", "", kAppended, kAppended},
+      {"NEWTOW         ", "", kAppended, kAppended},
+      {"ROME           ", "", kRome, kRome},  // fewer than six letters, blanks after
+      // A miss reads the whole text: the last line stays remembered. The short last line
+      // "ROME" has no name columns, so it is no whole-name match for "ROMA" nor for ROME.
+      {"ROMA           ", "", std::nullopt, "ROME"},
       {"               ", "", "      BLANK     10N00 010E00", "      BLANK     10N00 010E00"},
-      // The line read last is taken first when it matches the new key.
+      // A remembered line of the whole name is taken at once, even one the text lacks.
       {"LONDONDERRY    ", kLondonderry, kLondonderry, kLondonderry},
+      {"PARIS          ", "PARIS           48N52 002E20", "PARIS           48N52 002E20",
+       "PARIS           48N52 002E20"},
+      // A remembered line of six characters only is taken when the text holds no line of
+      // the whole name, in place of the text's first six-character match...
+      {"LONDONBRIDGE   ", kLondonderry, kLondonderry, kLondonderry},
+      // ...and not when it does.
+      {"LONDON         ", kLondonderry, kLondon, kLondon},
+      {"KONSTANZ       ", kKonstantin, kKonstanz, kKonstanz},
       {"ROME           ", kLondonderry, kRome, kRome},
   };
   for (const auto& c : cases) {
     std::string remembered = c.remembered;
-    EXPECT_EQ(FindTown(text, c.key, remembered), c.found) << c.key;
-    EXPECT_EQ(remembered, c.rememberedAfter) << c.key;
+    EXPECT_EQ(FindTown(text, c.key, remembered), c.found) << c.key << " / " << c.remembered;
+    EXPECT_EQ(remembered, c.rememberedAfter) << c.key << " / " << c.remembered;
   }
+}
+
+TEST(Gazetteer, AWholeNameIsColumnsOneToSixteenWithoutTrailingBlanks) {
+  struct Case {
+    std::string line, key;
+    bool whole;
+  } cases[] = {
+      {kLondon, "LONDON         ", true},
+      {kLondon, "LONDON", true},
+      {kLondonderry, "LONDONDERRY    ", true},
+      {kLondonderry, "LONDON         ", false},
+      {kLondon, "LONDONDERRY    ", false},
+      {"SANTA CRUZ DE LA17S47 063W11", "SANTA CRUZ DE LA", true},  // cut to 16 columns
+      {"SANTA CRUZ DE LA17S47 063W11", "SANTA CRUZ DE L", false},  // the field holds 15
+      {"  ROME          41N54 012E29", "  ROME         ", true},   // leading blanks count
+      {"  ROME          41N54 012E29", "ROME           ", false},
+      {"ROME", "ROME           ", false},  // no name columns
+  };
+  for (const auto& c : cases) EXPECT_EQ(TownNameIs(c.line, c.key), c.whole) << c.line;
 }
 
 TEST(Gazetteer, AnEmptyGazetteerFindsNothingAndKeepsTheRememberedLine) {

@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """The gazetteer generator on a small source written out here: the lines of each town,
-the rule that keeps junk exonyms out, the population order and the line format. When the
-system has the GeoNames source, the committed data/towns2.nec must be its output."""
+the parts of joined names, the rules that keep junk and rival exonyms out, the population
+order and the line format. When the system has the GeoNames source, the committed
+data/towns2.nec must be its output."""
 
 import os
 import subprocess
@@ -27,14 +28,34 @@ SOURCE = "".join([
     row(2, "Cologno Monzese", "Cologno Monzese", [], "45.53", "9.28", 47000),
     row(3, "Napoli", "Napoli", ["NAP", "Naples", "Napels", "Neapel", "Nápoles"],
         "40.85631", "14.24641", 959470),
-    row(4, "Naples", "Naples", [], "26.14234", "-81.79596", 20000),
-    # A town of its own name, big enough to keep its six characters from an exonym.
-    row(5, "Napelsburg", "Napelsburg", [], "35.0", "25.0", 150000),
+    # Smaller than both 25,000 people and an eighth of Napoli: Naples goes to Napoli.
+    row(4, "Naples", "Naples", [], "26.14234", "-81.79596", 19537),
+    # 25,000 people or more: the town keeps its name, Napoli's exonym Neapel is dropped.
+    row(5, "Neapel", "Neapel", [], "35.0", "25.0", 30000),
+    row(6, "Genève", "Geneve", ["Geneva", "Genf", "Ginevra"], "46.20222", "6.14569", 183981),
+    # Below an eighth of Genève (22,997.6): Geneva goes to Genève; at or above it, Genf
+    # keeps its name.
+    row(7, "Geneva", "Geneva", [], "41.9", "-88.3", 21495),
+    row(8, "Genf", "Genf", [], "10.0", "20.0", 23000),
     # Too small for exonyms: its alternates are not written.
-    row(6, "Genève", "Geneve", ["Geneva", "Genf"], "46.20222", "6.14569", 90000),
-    row(7, "Zürich", "Zurich", ["Zuerich", "Zürich"], "47.36667", "8.55", 341730),
-    row(8, "Somewhere", "Somewhere", [], "10.0", "10.0", 500000, feature="PPLX"),
-    row(9, "Łódź", "Lodz", ["Lodsch"], "51.75", "19.46667", 768755),
+    row(9, "Luzern", "Luzern", ["Lucerne"], "47.05", "8.3", 82000),
+    row(10, "Zürich", "Zurich", ["Zuerich", "Zürich"], "47.36667", "8.55", 341730),
+    row(11, "Somewhere", "Somewhere", [], "10.0", "10.0", 500000, feature="PPLX"),
+    row(12, "Łódź", "Lodz", ["Lodsch"], "51.75", "19.46667", 768755),
+    # A slash-joined own name gives its parts that the alternates hold (not Vogtland), and
+    # such a part is an own name: Vienna's exonym Bienne is dropped for Biel (48,614).
+    row(13, "Biel/Bienne", "Biel/Bienne", ["Biel", "Bienne", "Bienne/Biel", "Bil"],
+        "47.13713", "7.24608", 48614),
+    row(14, "Reichenbach/Vogtland", "Reichenbach/Vogtland", ["Reichenbach"], "50.6", "12.3",
+        22530),
+    row(15, "Wien", "Vienna", ["Vienna", "Wien", "Bienne", "Vienne"], "48.20849", "16.37208",
+        1691468),
+    # A hyphen-joined one gives its parts that the alternates hold and that no other town
+    # has as its own name: Cluj and Napoca, but no Baden for Baden-Baden.
+    row(16, "Cluj-Napoca", "Cluj-Napoca", ["Cluj", "Napoca", "Klausenburg"], "46.76667",
+        "23.6", 316748),
+    row(17, "Baden-Baden", "Baden-Baden", ["Baden", "Baden-Baden"], "48.75", "8.25", 54239),
+    row(18, "Baden", "Baden", [], "47.5", "8.3", 19000),
 ])
 
 
@@ -49,30 +70,58 @@ def generate(source_text):
 class Generator(unittest.TestCase):
     def test_lines_of_each_town_in_population_order(self):
         lines = generate(SOURCE)
-        # Köln 963,395; Napoli 959,470; Łódź 768,755; Zürich 341,730; Napelsburg 150,000;
-        # Genève 90,000; Cologno Monzese 47,000; Naples 20,000. Coordinates rounded to
-        # whole minutes: 50.93333 N = 50°56', 6.95 E = 6°57'.
+        # Coordinates rounded to whole minutes: 50.93333 N = 50°56', 6.95 E = 6°57';
+        # 48.20849 N = 48°12.51' = 48°13', 16.37208 E = 16°22.32' = 16°22'; 47.13713 N =
+        # 47°8.23' = 47°08', 7.24608 E = 7°14.76' = 7°15'.
         self.assertEqual(lines, [
-            "KOELN           50N56 006E57",
+            "VIENNA          48N13 016E22",  # 1,691,468
+            "WIEN            48N13 016E22",
+            "VIENNE          48N13 016E22",  # not BIENNE: Biel keeps it
+            "KOELN           50N56 006E57",  # 963,395
             "KÖLN            50N56 006E57",
-            "COLOGN          50N56 006E57",  # Cologna and Cologne: their common part
+            "COLOGNA         50N56 006E57",  # each exonym whole
+            "COLOGNE         50N56 006E57",
             "COLONIA         50N56 006E57",
             "KEULEN          50N56 006E57",
-            "NAPOLI          40N51 014E15",
-            "NAPLES          40N51 014E15",  # not NAPELS: Napelsburg keeps its characters
-            "NEAPEL          40N51 014E15",
+            "NAPOLI          40N51 014E15",  # 959,470
+            "NAPLES          40N51 014E15",
+            "NAPELS          40N51 014E15",
             "NáPOLES         40N51 014E15",  # á has no capital in code page 437
-            "LODZ            51N45 019E28",
+            "LODZ            51N45 019E28",  # 768,755
             "LODSCH          51N45 019E28",
-            "ZURICH          47N22 008E33",
+            "ZURICH          47N22 008E33",  # 341,730
             "ZÜRICH          47N22 008E33",
             "ZUERICH         47N22 008E33",
-            "NAPELSBURG      35N00 025E00",
-            "GENEVE          46N12 006E09",
+            "CLUJ-NAPOCA     46N46 023E36",  # 316,748
+            "CLUJ            46N46 023E36",
+            "NAPOCA          46N46 023E36",
+            "KLAUSENBURG     46N46 023E36",
+            "GENEVE          46N12 006E09",  # 183,981
             "GENèVE          46N12 006E09",
-            "COLOGNO MONZESE 45N32 009E17",
-            "NAPLES          26N09 081W48",
+            "GENEVA          46N12 006E09",
+            "GINEVRA         46N12 006E09",
+            "LUZERN          47N03 008E18",  # 82,000
+            "BADEN-BADEN     48N45 008E15",  # 54,239
+            "BIEL/BIENNE     47N08 007E15",  # 48,614
+            "BIEL            47N08 007E15",
+            "BIENNE          47N08 007E15",
+            "COLOGNO MONZESE 45N32 009E17",  # 47,000
+            "NEAPEL          35N00 025E00",  # 30,000
+            "GENF            10N00 020E00",  # 23,000
+            "REICHENBACH/VOGT50N36 012E18",  # 22,530
+            "REICHENBACH     50N36 012E18",
+            "GENEVA          41N54 088W18",  # 21,495
+            "NAPLES          26N09 081W48",  # 19,537
+            "BADEN           47N30 008E18",  # 19,000
         ])
+
+    def test_parts_of_joined_names(self):
+        alternates = {"Biel", "Bienne", "Gasteiz", "Vitoria", "Stoke", "Castrop"}
+        cases = {"Biel/Bienne": ["Biel", "Bienne"], "Gasteiz / Vitoria": ["Gasteiz", "Vitoria"],
+                 "Stoke-on-Trent": ["Stoke"], "Castrop-Rauxel": ["Castrop"],
+                 "Reichenbach/Vogtland": [], "Biel": [], "Bienne-Biel/Stoke": ["Stoke"]}
+        for name, parts in cases.items():
+            self.assertEqual(gen.name_parts(name, alternates), parts, name)
 
     def test_the_junk_rule(self):
         cases = {"Cologne": True, "Kyiv": True, "München": True, "Baden-Baden": True,

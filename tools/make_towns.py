@@ -16,27 +16,34 @@ Each town gets a line for each name people type for it (its names, in this order
   1. its ASCII name (GeoNames column 2);
   2. its own name (column 1) when code page 437 has all its letters and it differs from
      the ASCII name: KOELN gets KÖLN, MUNICH gets MÜNCHEN, ZURICH gets ZÜRICH;
-  3. for towns of at least EXONYM_POPULATION people, the exonyms among its alternate
-     names (column 3) that pass the junk rule of exonym_ok(): one word of letters that
-     code page 437 has and hyphens, MIN_EXONYM_LENGTH to 16 characters, a capital first
-     and at least one small letter (which drops airport codes and the lower-case
-     transliterations). An exonym is left out when a town's own name (1 or 2) begins
-     with the same six characters and that town has at least EXONYM_POPULATION people or
-     a fifth of this town's population: a real town of that name is still found first
-     where it counts. Exonyms of one town that share their six leading characters give
-     one line, named by what they have in common (Cologna and Cologne: COLOGN).
-Names are upper-cased as the program upper-cases a typed town (core/text.cpp UpperTown):
-a to z, and the code page 437 small letters whose capitals it has (ä ö ü é å æ ç ñ).
-A name whose six leading characters another name of the same town already gives is not
-written again.
+  3. the parts of a slash-joined own name that its alternate names (column 3) also hold
+     alone: Biel/Bienne gets BIEL and BIENNE, Gasteiz / Vitoria GASTEIZ and VITORIA;
+  4. the parts of a hyphen-joined own name that its alternate names also hold alone and
+     that are no other town's own name (1 to 3): Cluj-Napoca gets CLUJ and NAPOCA,
+     Aix-en-Provence AIX, but Baden-Baden no BADEN, which is a town of its own;
+  5. for towns of at least EXONYM_POPULATION people, the exonyms among its alternate
+     names that pass the junk rule of exonym_ok(): one word of letters that code page 437
+     has and hyphens, MIN_EXONYM_LENGTH to 16 characters, a capital first and at least
+     one small letter (which drops airport codes and the lower-case transliterations). An
+     exonym is left out when it is the whole own name (1 to 3) of another town that has
+     at least RIVAL_POPULATION people or RIVAL_SHARE of this town's: Bienne, one of
+     Vienna's alternate names, stays Biel's, while Naples (Florida, 19,537 people) and
+     Geneva (Illinois, 21,495) go to Napoli and Genève.
+Every name is written whole (cut to 16 characters); a name the town already has is not
+written again. Names are upper-cased as the program upper-cases a typed town
+(core/text.cpp UpperTown): a to z, and the code page 437 small letters whose capitals it
+has (ä ö ü é å æ ç ñ).
 
-All lines are written biggest town first (ties: GeoNames id, then the order above), so the
-first line whose six leading characters match a typed town is the likeliest place:
-"Cologne" finds Köln before Cologno Monzese, "Naples" Napoli before Naples in Florida.
+All lines are written biggest town first (ties: GeoNames id, then the order above). The
+program takes the first line of the whole typed name, else the first line of its six
+leading characters, so a typed name finds the likeliest place: "Cologne" finds Köln
+before Cologno Monzese, "Naples" Napoli before Naples in Florida, and "Konstanz" finds
+Konstanz although Istanbul's KONSTANTINOPEL comes first.
 
 Usage: make_towns.py [SOURCE [OUTPUT]]
 """
 
+import re
 import sys
 from decimal import ROUND_HALF_UP, Decimal
 
@@ -45,8 +52,11 @@ DEFAULT_OUTPUT = "data/towns2.nec"
 MIN_TOWNS = 20000
 EXONYM_POPULATION = 100000
 MIN_EXONYM_LENGTH = 4
-# A rival town of at least this share of the population keeps a name for itself.
-RIVAL_SHARE = Decimal(1) / 5
+MIN_PART_LENGTH = 3
+# A town whose own name is an exonym of a bigger town keeps the name for itself when it has
+# at least this many people, or this share of the bigger town's.
+RIVAL_POPULATION = 25000
+RIVAL_SHARE = Decimal(1) / 8
 
 # GeoNames columns (0-based).
 (COL_ID, COL_NAME, COL_ASCII_NAME, COL_ALTERNATES, COL_LAT, COL_LON, COL_FEATURE_CODE,
@@ -103,8 +113,20 @@ def exonym_ok(name):
     return " " not in name and len(name) <= 16
 
 
+def name_parts(name, alternates):
+    """The parts of a name joined by slashes or hyphens that the town's alternate names
+    also give alone: how people write the town ("Biel/Bienne": Biel and Bienne)."""
+    separators = r"\s*/\s*|-" if "/" not in name else r"\s*/\s*"
+    parts = [p.strip() for p in re.split(separators, name)]
+    if len(parts) < 2:
+        return []
+    return [p for p in parts if len(p) >= MIN_PART_LENGTH and p in alternates]
+
+
 def read_towns(path):
-    """Towns as (population, id, latitude text, longitude text, own names, exonyms)."""
+    """Towns as (population, id, latitude text, longitude text, own names, parts, exonyms):
+    names in their 16 columns; parts are those of slash-joined names, then of hyphen-joined
+    ones (name_parts)."""
     towns = []
     with open(path, encoding="utf-8") as source:
         for lineno, line in enumerate(source, 1):
@@ -123,46 +145,51 @@ def read_towns(path):
             native = town_name(fields[COL_NAME])
             if native is not None and native.strip():
                 own.append(native)
+            alternates = [a.strip() for a in fields[COL_ALTERNATES].split(",")]
+            slashed, hyphened = [], []
+            for name in (fields[COL_NAME], fields[COL_ASCII_NAME]):
+                for part in name_parts(name, set(alternates)):
+                    part = town_name(part)
+                    if part is not None:
+                        (slashed if "/" in name else hyphened).append(part)
             exonyms = []
             if population >= EXONYM_POPULATION:
-                for alternate in fields[COL_ALTERNATES].split(","):
-                    alternate = alternate.strip()
-                    if exonym_ok(alternate):
-                        exonyms.append(town_name(alternate))
+                exonyms = [town_name(a) for a in alternates if exonym_ok(a)]
             towns.append((population, int(fields[COL_ID]),
                           coordinate(fields[COL_LAT], "N", "S", 2),
-                          coordinate(fields[COL_LON], "E", "W", 3), own, exonyms))
+                          coordinate(fields[COL_LON], "E", "W", 3), own, slashed, hyphened,
+                          exonyms))
     return towns
 
 
 def gazetteer_lines(towns):
-    # The biggest town whose own name begins with each six characters.
-    biggest_own = {}
-    for population, _, _, _, own, _ in towns:
-        for name in own:
-            key = name[:6]
-            biggest_own[key] = max(biggest_own.get(key, 0), population)
+    # The towns (by id) whose own name is each name, and the biggest of them.
+    own_towns = {}
+    for population, town_id, _, _, own, slashed, _, _ in towns:
+        for name in own + slashed:
+            own_towns.setdefault(name, {})[town_id] = population
+
+    def rival(name, town_id):
+        """The population of the biggest other town whose own name this is, or -1."""
+        return max((pop for tid, pop in own_towns.get(name, {}).items() if tid != town_id),
+                   default=-1)
+
     entries = []
-    for population, town_id, lat, lon, own, exonyms in towns:
+    for population, town_id, lat, lon, own, slashed, hyphened, exonyms in towns:
         names = []
-        for name in own:
-            if all(name[:6] != kept[:6] for kept in names):
+        for name in own + slashed:
+            if name not in names:
                 names.append(name)
-        shared = {}  # six leading characters -> what the exonyms with them have in common
+        for name in hyphened:
+            # A short form that is no other town's own name.
+            if name not in names and rival(name, town_id) < 0:
+                names.append(name)
         for name in exonyms:
-            key = name[:6]
-            if any(key == kept[:6] for kept in names):
+            if name in names:
                 continue
-            rival = biggest_own.get(key, 0)
-            if rival >= EXONYM_POPULATION or rival >= population * RIVAL_SHARE:
+            if rival(name, town_id) >= min(RIVAL_POPULATION, population * RIVAL_SHARE):
                 continue  # a real town of that name is big enough to be the one meant
-            common = shared.get(key, name).rstrip()
-            name = name.rstrip()
-            length = 0
-            while length < min(len(common), len(name)) and common[length] == name[length]:
-                length += 1
-            shared[key] = common[:length]
-        names += [common.ljust(16) for common in shared.values()]
+            names.append(name)
         for order, name in enumerate(names):
             line = name + lat + " " + lon
             assert len(line) == 28, line
