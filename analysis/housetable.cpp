@@ -9,8 +9,7 @@
 
 namespace zd {
 
-HouseSystems ChartHouseSystems(const Program& p) {
-  const Chart& chart = p.chart;
+HouseSystems ChartHouseSystems(const Chart& chart) {
   // After a calculation JD holds the chart moment, so its T is that of the moment; the UT is
   // the moment the entry keeps for the house systems.
   const double T = JulianCenturies(chart.times.JD);
@@ -21,7 +20,7 @@ HouseSystems ChartHouseSystems(const Program& p) {
 void HouseTable(Program& p) {
   const ReportTarget selector = p.reports.sink;
   ReportSink out(p, selector);
-  const HouseSystems houses = ChartHouseSystems(p);
+  const HouseSystems houses = ChartHouseSystems(p.chart);
   SetReportColour(p);
 
   // The screen's lines, double bar included, on every device.

@@ -9,7 +9,7 @@ namespace zd {
 // The six systems of the current chart: the RAMC from T of the last computed chart moment
 // (from JD), the UT kept for the house systems (record.houseUt) and the stored place; the
 // ascendant and midheaven already in Positions 11 and 12.
-HouseSystems ChartHouseSystems(const Program& p);
+HouseSystems ChartHouseSystems(const Chart& chart);
 
 // The table on the sink of p.reports.sink (1 printer, 2 screen), in the report text colour:
 // the header, an empty line, one line per house 1 to 6 (degrees, sign and minutes of each

@@ -193,8 +193,8 @@ void ApplyLoadedChart(Program& p, const ChartFileData& d) {
   for (int i = 1; i <= kBodies; ++i) c.tables.SecondPositions[i] = 0;
 }
 
-std::string DefaultDirectory(const Program& p) {
-  return TrimRight(p.settings.directory);
+std::string DefaultDirectory(const Settings& settings) {
+  return TrimRight(settings.directory);
 }
 
 bool LegalBaseName(std::string_view base) {
@@ -217,7 +217,7 @@ void LoadChartFile(Program& p) {
   p.chart.derivedLabel.clear();
   p.run.activity = Activity::kLoad;
   const std::string chosen =
-      SelectFile(p, JoinPath(DefaultDirectory(p), "*.dat"), WindowAttr(p), HighlightAttr(p));
+      SelectFile(p, JoinPath(DefaultDirectory(p.settings), "*.dat"), WindowAttr(p), HighlightAttr(p));
   if (chosen.empty() || chosen == "\x1b") {
     p.files.currentFile.clear();
     return;
@@ -242,7 +242,7 @@ void SaveChartFile(Program& p, std::string_view baseName, bool flush) {
     source = p.chart.record.nameNotes;
   }
   const std::string name = DerivedBaseName(source) + ".DAT";
-  const std::string path = JoinPath(DefaultDirectory(p), name);
+  const std::string path = JoinPath(DefaultDirectory(p.settings), name);
   const std::string line = ChartFileLine(ChartFileDataOf(p.chart));
   p.fs.WriteText(path, line, flush);
   p.files.currentFile = path;

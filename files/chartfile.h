@@ -48,7 +48,7 @@ bool ParseChartFile(std::string_view text, ChartFileData& out, std::string& erro
 void ApplyLoadedChart(Program& p, const ChartFileData& data);
 
 // The default directory setting without its trailing blanks ("" is the working directory).
-std::string DefaultDirectory(const Program& p);
+std::string DefaultDirectory(const Settings& settings);
 
 // A base name the program saves under: one to eight characters, none of them refused.
 bool LegalBaseName(std::string_view base);

@@ -17,7 +17,7 @@ void FileUtilities(Program& p) {
   const Key key = p.keyboard.Wait();
   if (!key.extended && (key.code == '1' || key.code == '2')) {
     const bool chart = key.code == '1';
-    const std::string dir = DefaultDirectory(p);
+    const std::string dir = DefaultDirectory(p.settings);
     const std::string chosen =
         SelectFile(p, JoinPath(dir, chart ? "*.dat" : "*.bch"), win, HighlightAttr(p));
     p.files.currentFile = chosen;

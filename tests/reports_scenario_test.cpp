@@ -442,7 +442,7 @@ TEST(HouseTable, PlacidusBeyondThePolarCircleShowsDashes) {
   p.chart.record.latText = "80N00";
   p.chart.record.latitude = 80;
   ComputeChartAngles(p.chart, JulianCenturies(p.chart.times.JD), p.chart.record.houseUt);
-  HouseSystems h = ChartHouseSystems(p);
+  HouseSystems h = ChartHouseSystems(p.chart);
   int invalid = 0;
   for (int k = 1; k <= 6; ++k) invalid += h.placidusValid[k] ? 0 : 1;
   ASSERT_GT(invalid, 0);

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <ostream>
 #include <string>
 
 #include "core/program.h"
@@ -22,6 +23,21 @@
 #include "platform/windows.h"
 #include "shell/mainscreen.h"
 #include "tests/support/doubles.h"
+
+namespace zd {
+
+// The program's codes as their texts in test failure messages.
+inline void PrintTo(Activity a, std::ostream* os) {
+  *os << "Activity \"" << ActivityText(a) << "\"";
+}
+inline void PrintTo(ChartKind k, std::ostream* os) {
+  *os << "ChartKind \"" << ChartKindText(k) << "\"";
+}
+inline void PrintTo(Zodiac z, std::ostream* os) {
+  *os << "Zodiac " << ZodiacLetter(z);
+}
+
+}  // namespace zd
 
 namespace zd::test {
 

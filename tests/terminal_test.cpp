@@ -111,6 +111,12 @@ TEST(RealTerminal, MainScreenMenusAndQuit) {
   std::this_thread::sleep_for(std::chrono::milliseconds(200));
   EXPECT_NE(tmux.Pane()[24].find("File utilities"), std::string::npos);
 
+  // A click of the left button, as an xterm reports it in the SGR form (Esc [ < 0 ;
+  // column ; row M): on "Data" (row 1, column 12) it opens the Data menu.
+  tmux.Keys("-l \"$(printf '\\033[<0;12;1M')\"");
+  ASSERT_TRUE(tmux.WaitFor("Enter fresh data into ZD"));
+  EXPECT_NE(tmux.Pane()[2].find("Data Entry"), std::string::npos);
+
   tmux.Keys("Home");
   tmux.Keys("Up");
   tmux.Keys("Enter");
