@@ -1,5 +1,6 @@
 #include "analysis/details.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "analysis/reportsink.h"
@@ -69,8 +70,10 @@ std::string DegreesSignMinutes(const NameTables& names, double x) {
 void TimeAt41(ReportSink& out, double x) {
   Sexagesimal s = SplitSexagesimal(x);
   out.At(41, NumberForm(s.whole));
-  out.At(45, NumberForm(s.minutes));
-  out.At(49, NumberForm(s.seconds));
+  // A whole part wider than its four columns (an SVP of -104, a chart of the year 9999)
+  // pushes the rest to the right instead of onto a new line through the frame.
+  out.At(std::max(45, out.Column()), NumberForm(s.minutes));
+  out.At(std::max(49, out.Column()), NumberForm(s.seconds));
 }
 
 // A count three characters wide: the number form, whose leading blank a count of 10 (all

@@ -16,6 +16,77 @@ std::string Drain(std::FILE* f, char*& buf, size_t& len) {
   return std::string(buf, len);
 }
 
+// The input's lines, as the reader splits them: at line ends only (a NUL is a character).
+std::vector<std::string> SplitLines(const std::string& text) {
+  std::vector<std::string> out;
+  size_t pos = 0;
+  while (pos < text.size()) {
+    size_t nl = text.find('\n', pos);
+    if (nl == std::string::npos) nl = text.size();
+    out.push_back(text.substr(pos, nl - pos));
+    pos = nl + 1;
+  }
+  return out;
+}
+
+bool Blank(const std::string& line) {
+  return line.find_first_not_of(" \t\r") == std::string::npos;
+}
+
+bool Leap(int y) {
+  return y % 4 == 0 && (y % 100 != 0 || y % 400 == 0);
+}
+
+// Each line that is not blank gives one JSON line or one message naming its number, in
+// input order; a line with a NUL or over 4096 characters is refused; a chart is never
+// computed for a day beyond its month's last in the Gregorian calendar.
+void CheckLines(const std::string& input, const std::string& printed, const std::string& said) {
+  const std::vector<std::string> in = SplitLines(input);
+  const std::vector<std::string> json = SplitLines(printed);
+  std::vector<long> refused;
+  std::vector<std::string> messages;
+  for (const std::string& message : SplitLines(said)) {
+    const std::string head = "zodiora --chart: line ";
+    ZD_FUZZ_CHECK(message.rfind(head, 0) == 0);
+    refused.push_back(std::strtol(message.c_str() + head.size(), nullptr, 10));
+    messages.push_back(message);
+  }
+  size_t nextJson = 0, nextRefused = 0;
+  for (size_t i = 0; i < in.size(); ++i) {
+    const std::string& line = in[i];
+    const long number = static_cast<long>(i) + 1;
+    const bool isRefused = nextRefused < refused.size() && refused[nextRefused] == number;
+    if (isRefused) {
+      // Refused for its length or its NUL before anything else is read of it.
+      const std::string& why = messages[nextRefused];
+      if (line.size() > 4096) {
+        ZD_FUZZ_CHECK(why.find("longer than 4096 characters") != std::string::npos);
+      } else if (line.find('\0') != std::string::npos) {
+        ZD_FUZZ_CHECK(why.find("bad character (NUL)") != std::string::npos);
+      }
+      ++nextRefused;
+      continue;
+    }
+    if (Blank(line)) continue;
+    ZD_FUZZ_CHECK(line.find('\0') == std::string::npos);
+    ZD_FUZZ_CHECK(line.size() <= 4096);
+    ZD_FUZZ_CHECK(nextJson < json.size());
+    ++nextJson;
+    // The date is the first field: DD/MM/YYYY.
+    const size_t start = line.find_first_not_of(" \t\r");
+    const std::string date = line.substr(start, 10);
+    ZD_FUZZ_CHECK(date.size() == 10);
+    const int day = std::atoi(date.substr(0, 2).c_str());
+    const int month = std::atoi(date.substr(3, 2).c_str());
+    const int year = std::atoi(date.substr(6, 4).c_str());
+    static constexpr int kDays[13] = {0, 31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    ZD_FUZZ_CHECK(month >= 1 && month <= 12);
+    ZD_FUZZ_CHECK(day <= (month == 2 && Leap(year) ? 29 : kDays[month]));
+  }
+  ZD_FUZZ_CHECK(nextJson == json.size());
+  ZD_FUZZ_CHECK(nextRefused == refused.size());
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -70,12 +141,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     ZD_FUZZ_CHECK(printed.find('\0', pos) > nl);
     pos = nl + 1;
   }
-  // A line of input gives at most one line of output.
-  if (lines) {
-    size_t inputLines = 0, outputLines = 0;
-    for (char c : input) inputLines += c == '\n';
-    for (char c : printed) outputLines += c == '\n';
-    ZD_FUZZ_CHECK(outputLines <= inputLines + 1);
-  }
+  if (lines) CheckLines(input, printed, said);
   return 0;
 }

@@ -5,6 +5,7 @@
 #include <bit>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "fuzz/harness.h"
 #include "shell/dispatch.h"
@@ -22,6 +23,26 @@ std::string Written(std::string s) {
     if (c == '\r' || c == '\n') c = ' ';
   }
   return s;
+}
+
+// Row r (from 1) of a screen dump.
+std::string RowOf(const std::string& dump, int r) {
+  size_t pos = 0;
+  for (int i = 1; i < r; ++i) pos = dump.find('\n', pos) + 1;
+  return dump.substr(pos, dump.find('\n', pos) - pos);
+}
+
+// The details report as the user saw it keeps its frame on every row, whatever the file's
+// texts and numbers: the double bar at columns 2 and 78 of rows 3 to 21.
+void CheckDetailsFrame(const std::vector<std::string>& seen) {
+  for (const std::string& dump : seen) {
+    if (dump.find("Birth Details") == std::string::npos) continue;
+    for (int r = 3; r <= 21; ++r) {
+      const std::string row = RowOf(dump, r);
+      ZD_FUZZ_CHECK(row.size() >= 78 && row[1] == '\xBA' && row[77] == '\xBA');
+    }
+    return;
+  }
 }
 
 }  // namespace
@@ -62,8 +83,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const double x = desk.program.chart.tables.Positions[i];
     ZD_FUZZ_CHECK(x >= 0 && x < 360);
   }
-  fuzz::Command(desk, command::kTropicalDetails, "n{Esc}");
-  fuzz::Command(desk, command::kSiderealDetails, "n{Esc}");
+  desk.keyboard.Watch(&desk.screen);
+  for (int details : {command::kTropicalDetails, command::kSiderealDetails}) {
+    desk.keyboard.seen.clear();
+    fuzz::Command(desk, details, "n{Esc}");
+    CheckDetailsFrame(desk.keyboard.seen);
+  }
+  desk.keyboard.Watch(nullptr);
   fuzz::Command(desk, command::kNatalAspects, "n{Esc}");
   fuzz::Command(desk, command::kHarmonicAspects, "n{Esc}");
   fuzz::Command(desk, command::kHouses, "n{Esc}");

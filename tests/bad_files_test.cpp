@@ -196,5 +196,20 @@ TEST(BadTexts, TheTropicalReportKeepsItsFrame) {
   EXPECT_EQ(Rig::RowOf(dump, 7).substr(31, 33), "   Time:  " + std::string(19, 'x') + " UT ");
 }
 
+// An SVP of three digits (-104.5: a chart of the year 9999 has one) once sent its minutes
+// onto a new line through the frame; they follow it on its row. Found by the fuzzer.
+TEST(BadTexts, AWideSvpKeepsItsRow) {
+  Rig rig;
+  rig.dir.WriteFile("WIDE.DAT",
+                    ChartFileText(kLongitudes, "-104.5,5373484.5,1.5,2,-100.5", kTexts));
+  ASSERT_EQ(RunKeys(rig, "{F2}{Alt-C}{Enter}{Space}{Esc}" + std::string(kQuit)), 0);
+  const int shown = SeenIndex(rig, "Birth Details");
+  ASSERT_NE(shown, -1);
+  const std::string& dump = rig.SeenAt(shown);
+  // SVP -104.5 is -105 degrees and 30 minutes by the split of the report (floor first).
+  EXPECT_EQ(Rig::RowOf(dump, 14).substr(31, 21), "   SVP:  -105  30  0 ");
+  for (int r = 3; r <= 21; ++r) EXPECT_EQ(Rig::RowOf(dump, r).substr(77, 1), "\xBA") << r;
+}
+
 }  // namespace
 }  // namespace zd

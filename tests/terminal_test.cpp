@@ -59,8 +59,9 @@ class Tmux {
     Shell("tmux -L " + socket_ + " send-keys -t zd " + keys);
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
   }
-  // Waits until some row of the pane contains `text`.
-  bool WaitFor(const std::string& text, int ms = 5000) {
+  // Waits until some row of the pane contains `text`; the limit is generous, since a
+  // loaded machine can take seconds to start a shell or the program.
+  bool WaitFor(const std::string& text, int ms = 15000) {
     for (int waited = 0; waited < ms; waited += 100) {
       for (const auto& row : Pane())
         if (row.find(text) != std::string::npos) return true;
