@@ -28,6 +28,15 @@ void ReportSink::Tab(int col) {
 }
 
 void ReportSink::Text(std::string_view text) {
+  // A line end inside a text (a damaged file's) would move the cursor off its row; only
+  // EndLine ends a line.
+  std::string flat;
+  if (text.find_first_of("\r\n") != std::string_view::npos) {
+    flat.assign(text);
+    for (char& c : flat)
+      if (c == '\r' || c == '\n') c = ' ';
+    text = flat;
+  }
   switch (target_) {
     case ReportTarget::kScreen:
       p_.screen.Print(text);

@@ -33,6 +33,7 @@ class ReportSink {
   int Column() const;
   // Blanks up to column col; from beyond it, a new line and then blanks up to col.
   void Tab(int col);
+  // Carriage returns and line feeds inside the text are written as blanks.
   void Text(std::string_view text);
   void At(int col, std::string_view text) {
     Tab(col);

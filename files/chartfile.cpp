@@ -145,7 +145,12 @@ bool ParseChartFile(std::string_view text, ChartFileData& out, std::string& erro
         return false;
       }
     } else {
-      *texts[n - 18] = field;
+      // A quoted text may run over a line end in a damaged file; it reads with blanks
+      // there, as the writer would have written it.
+      std::string& t = *texts[n - 18];
+      t = field;
+      for (char& c : t)
+        if (IsLineEnd(c)) c = ' ';
     }
   }
   out = std::move(d);
@@ -216,8 +221,8 @@ std::string DerivedBaseName(std::string_view text) {
 void LoadChartFile(Program& p) {
   p.chart.derivedLabel.clear();
   p.run.activity = Activity::kLoad;
-  const std::string chosen =
-      SelectFile(p, JoinPath(DefaultDirectory(p.settings), "*.dat"), WindowAttr(p), HighlightAttr(p));
+  const std::string chosen = SelectFile(p, JoinPath(DefaultDirectory(p.settings), "*.dat"),
+                                        WindowAttr(p), HighlightAttr(p));
   if (chosen.empty() || chosen == "\x1b") {
     p.files.currentFile.clear();
     return;

@@ -37,7 +37,8 @@ bool ReadFileNumber(std::string_view field, double& value);
 // stand on several lines; blanks and empty lines before a field are skipped; a text that
 // begins with a double quote ends at the next one. Returns false with a short reason
 // ("ends before field 18", "field 3 is not a number", "field 17 (Node) is out of range")
-// and leaves `out` unchanged. The longitudes may be any number (the load reduces them);
+// and leaves `out` unchanged. A line end inside a quoted text reads as a blank. The
+// longitudes may be any number (the load reduces them);
 // SVP and Node must lie in -360..360, JD in -1e7..1e7, GST and LST in 0..24.
 bool ParseChartFile(std::string_view text, ChartFileData& out, std::string& error);
 

@@ -9,6 +9,7 @@
 
 #include "analysis/aspects.h"
 #include "analysis/details.h"
+#include "analysis/reportsink.h"
 #include "core/nametables.h"
 #include "core/settings.h"
 #include "core/text.h"
@@ -194,6 +195,30 @@ TEST(BadTexts, TheTropicalReportKeepsItsFrame) {
   EXPECT_EQ(Rig::RowOf(dump, 6).substr(31, 27), "   Name:  " + std::string(17, 'n'));
   EXPECT_EQ(Rig::RowOf(dump, 11).substr(31, 45), "   Town:  " + std::string(35, 'x'));
   EXPECT_EQ(Rig::RowOf(dump, 7).substr(31, 33), "   Time:  " + std::string(19, 'x') + " UT ");
+}
+
+// A quoted text that runs over line ends (a damaged file) once moved the report's cursor
+// off its row: it reads with blanks there, and a report writes any line end inside a text
+// as a blank. Found by the fuzzer.
+TEST(BadTexts, LineEndsInsideTextsStayOnTheirRow) {
+  ChartFileData d;
+  std::string error;
+  ASSERT_TRUE(ParseChartFile(ChartFileText(kLongitudes, kTimes,
+                                           "\"Anna\",\"00:30\",\"01/03/1990\",\"51N30\",\"000W10\","
+                                           "\"LON\r\nDON\nX\""),
+                             d, error))
+      << error;
+  EXPECT_EQ(d.townText, "LON  DON X");
+  Rig rig;
+  for (ReportTarget target : {ReportTarget::kDocument, ReportTarget::kPrinter}) {
+    ReportSink out(rig.program, target);
+    out.At(3, "a\r\nb\nc");
+    out.EndLine();
+    out.Close();
+  }
+  EXPECT_EQ(rig.program.reports.documentText, "  a  b c\r\n");
+  ASSERT_EQ(rig.printer.jobs.size(), 1u);
+  EXPECT_EQ(rig.printer.jobs[0], std::vector<std::string>{"  a  b c"});
 }
 
 // An SVP of three digits (-104.5: a chart of the year 9999 has one) once sent its minutes
