@@ -30,7 +30,7 @@ class Tmux {
  public:
   // program: the command that starts the program (the built one unless given).
   explicit Tmux(const std::string& dir, const std::string& program = ZODIORA_BINARY)
-      : socket_("zdtest" + std::to_string(getpid())) {
+      : socket_("zdtest" + std::to_string(getpid()) + "_" + std::to_string(++instances_)) {
     // The program runs under a shell that reports its exit and waits, so the pane can be
     // read after the program has restored the terminal.
     std::string inner = std::string("cd ") + dir + " && " + program + "; echo EXITED $?; sleep 30";
@@ -71,6 +71,9 @@ class Tmux {
   }
 
  private:
+  // Each instance has a server of its own: a server just told to end may still be
+  // shutting down, and a new session started on its socket would end with it.
+  static inline int instances_ = 0;
   std::string socket_;
 };
 
