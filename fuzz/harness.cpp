@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <set>
@@ -31,8 +32,11 @@ std::set<std::string>& Replaced() {
 
 struct Scratch {
   Scratch() {
-    char templ[] = "/tmp/zdfuzzXXXXXX";
-    const char* made = mkdtemp(templ);
+    // In $TMPDIR (tools/run-fuzzers points it into the build folder, where a run that
+    // ends on a finding leaves its scratch directory).
+    const char* tmp = std::getenv("TMPDIR");
+    std::string templ = std::string(tmp && *tmp ? tmp : "/tmp") + "/zdfuzzXXXXXX";
+    const char* made = mkdtemp(templ.data());
     if (!made) Fail("no scratch directory");
     path = made;
     for (const auto& entry : fs::directory_iterator(fs::path(ZODIORA_SOURCE_DIR) / "data")) {
