@@ -40,20 +40,34 @@ bool ContainsIgnoringCase(std::string_view text, std::string_view pattern) {
   return false;
 }
 
+// A UT second as calendar date and clock time.
+CivilTime CivilOf(date::sys_seconds ut) {
+  const date::sys_days day = std::chrono::floor<date::days>(ut);
+  const date::year_month_day ymd{day};
+  const date::hh_mm_ss<std::chrono::seconds> clock{ut - day};
+  CivilTime t;
+  t.year = static_cast<int>(ymd.year());
+  t.month = static_cast<int>(static_cast<unsigned>(ymd.month()));
+  t.day = static_cast<int>(static_cast<unsigned>(ymd.day()));
+  t.hour = static_cast<int>(clock.hours().count());
+  t.minute = static_cast<int>(clock.minutes().count());
+  t.second = static_cast<int>(clock.seconds().count());
+  return t;
+}
+
+// A typed local date and time (whole minutes) as local seconds.
+date::local_seconds LocalSecondsOf(const CivilTime& local) {
+  const date::local_days first{date::year{local.year} /
+                               date::month{static_cast<unsigned>(local.month)} / date::day{1}};
+  return first + date::days{local.day - 1} + std::chrono::hours{local.hour} +
+         std::chrono::minutes{local.minute};
+}
+
 ZoneReading Reading(date::local_seconds local, const date::sys_info& info) {
   ZoneReading r;
   r.offsetSeconds = static_cast<long>(info.offset.count());
   r.abbreviation = info.abbrev;
-  const date::sys_seconds ut{local.time_since_epoch() - info.offset};
-  const date::sys_days day = std::chrono::floor<date::days>(ut);
-  const date::year_month_day ymd{day};
-  const date::hh_mm_ss<std::chrono::seconds> clock{ut - day};
-  r.ut.year = static_cast<int>(ymd.year());
-  r.ut.month = static_cast<int>(static_cast<unsigned>(ymd.month()));
-  r.ut.day = static_cast<int>(static_cast<unsigned>(ymd.day()));
-  r.ut.hour = static_cast<int>(clock.hours().count());
-  r.ut.minute = static_cast<int>(clock.minutes().count());
-  r.ut.second = static_cast<int>(clock.seconds().count());
+  r.ut = CivilOf(date::sys_seconds{local.time_since_epoch() - info.offset});
   return r;
 }
 
@@ -279,16 +293,7 @@ ZoneReading RuleReading(const PosixRule& r, long long localSeconds, long offset)
   ZoneReading reading;
   reading.offsetSeconds = offset;
   reading.abbreviation = offset == r.dstOffset ? r.dstName : r.stdName;
-  const date::sys_seconds ut{std::chrono::seconds{localSeconds - offset}};
-  const date::sys_days day = std::chrono::floor<date::days>(ut);
-  const date::year_month_day ymd{day};
-  const date::hh_mm_ss<std::chrono::seconds> clock{ut - day};
-  reading.ut.year = static_cast<int>(ymd.year());
-  reading.ut.month = static_cast<int>(static_cast<unsigned>(ymd.month()));
-  reading.ut.day = static_cast<int>(static_cast<unsigned>(ymd.day()));
-  reading.ut.hour = static_cast<int>(clock.hours().count());
-  reading.ut.minute = static_cast<int>(clock.minutes().count());
-  reading.ut.second = static_cast<int>(clock.seconds().count());
+  reading.ut = CivilOf(date::sys_seconds{std::chrono::seconds{localSeconds - offset}});
   return reading;
 }
 
@@ -326,11 +331,7 @@ LocalTimeConversion LocalToUniversal(std::string_view zone, const CivilTime& loc
     c.kind = LocalTimeKind::kUnknownZone;
     return c;
   }
-  const date::local_days first{date::year{local.year} /
-                               date::month{static_cast<unsigned>(local.month)} / date::day{1}};
-  const date::local_seconds moment = first + date::days{local.day - 1} +
-                                     std::chrono::hours{local.hour} +
-                                     std::chrono::minutes{local.minute};
+  const date::local_seconds moment = LocalSecondsOf(local);
   const ZoneTail& tail = TailOf(std::string(zone));
   const long long seconds = moment.time_since_epoch().count();
   if (tail.usable &&
@@ -366,12 +367,7 @@ LocalTimeConversion LocalToUniversalByRule(std::string_view rule, const CivilTim
   LocalTimeConversion c;
   PosixRule r;
   if (!ParsePosixRule(rule, r)) return c;
-  const date::local_seconds moment =
-      date::local_days{date::year{local.year} / date::month{static_cast<unsigned>(local.month)} /
-                       date::day{1}} +
-      date::days{local.day - 1} + std::chrono::hours{local.hour} +
-      std::chrono::minutes{local.minute};
-  const long long seconds = moment.time_since_epoch().count();
+  const long long seconds = LocalSecondsOf(local).time_since_epoch().count();
   if (!r.hasDst) {
     c.kind = LocalTimeKind::kUnique;
     c.earlier = c.later = RuleReading(r, seconds, r.stdOffset);
