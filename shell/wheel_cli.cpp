@@ -1,6 +1,5 @@
 #include "shell/wheel_cli.h"
 
-#include <filesystem>
 #include <fstream>
 #include <optional>
 #include <sstream>
@@ -53,7 +52,6 @@ int Refused(std::FILE* err, const std::string& message) {
 
 // A directory holds what the wheel reads: the name tables and the glyph set of the mode.
 bool HoldsWheelFiles(const std::string& dir, int mode) {
-  namespace fs = std::filesystem;
   FileSystem files;
   auto has = [&](const std::string& name) {
     return files.Exists(dir.empty() ? name : JoinPath(dir, name));
