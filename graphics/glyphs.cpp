@@ -69,7 +69,7 @@ void LoadGlyphSet(Program& p, std::string_view dir) {
   int& mode = p.settings.screenMode;
   if (mode == 0) return;
   if (mode != 2 && mode != 9 && mode != 12) mode = 2;
-  const std::string_view ext = mode == 2 ? ".gly" : ".ega";
+  const std::string_view ext = GlyphExtension(mode);
   const int count = mode == 2 ? 10 : 20;
   ReadTogether(p, dir, ext, count, 1, 4);
   ReadTogether(p, dir, ext, count, 5, 8);

@@ -14,6 +14,12 @@ inline constexpr int kMidheavenGlyph = 23;
 // Glyph k's file base name, k from 1 to 23, spelled as it is opened.
 std::string_view GlyphBaseName(int k);
 
+// The extension of the glyph files a drawing mode reads: ".gly" for mode 2, ".ega" for 9
+// and 12.
+inline std::string_view GlyphExtension(int mode) {
+  return mode == 2 ? ".gly" : ".ega";
+}
+
 // Reads decimal integers (-32768 to 32767) from a glyph file's text, separated by commas,
 // blanks or line ends, one at a time; the text after the last one asked for is not read.
 class GlyphNumbers {

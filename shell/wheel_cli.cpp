@@ -57,7 +57,7 @@ bool HoldsWheelFiles(const std::string& dir, int mode) {
     return files.Exists(dir.empty() ? name : JoinPath(dir, name));
   };
   if (!has("zd2.arr")) return false;
-  const std::string ext = mode == 2 ? ".gly" : ".ega";
+  const std::string ext(GlyphExtension(mode));
   for (int k = 1; k <= kGlyphCount; ++k)
     if (!has(std::string(GlyphBaseName(k)) + ext)) return false;
   return true;
