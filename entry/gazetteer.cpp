@@ -32,18 +32,9 @@ bool TownMatches(std::string_view line, std::string_view key) {
   return line.substr(0, 6) == key.substr(0, 6);
 }
 
-namespace {
-
-std::string_view WithoutTrailingBlanks(std::string_view text) {
-  const size_t end = text.find_last_not_of(' ');
-  return end == std::string_view::npos ? std::string_view() : text.substr(0, end + 1);
-}
-
-}  // namespace
-
 bool TownNameIs(std::string_view line, std::string_view key) {
   return line.size() >= 16 && TownMatches(line, key) &&
-         WithoutTrailingBlanks(line.substr(0, 16)) == WithoutTrailingBlanks(key);
+         TrimRight(line.substr(0, 16)) == TrimRight(key);
 }
 
 std::optional<std::string> FindTown(std::string_view text, std::string_view key,
