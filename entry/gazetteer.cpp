@@ -1,7 +1,5 @@
 #include "entry/gazetteer.h"
 
-#include <algorithm>
-
 #include "core/inputfield.h"
 #include "core/prompts.h"
 #include "core/text.h"
@@ -96,7 +94,7 @@ bool LookUpTown(Program& p, std::string& townText, TownFound& townFound, std::st
   // The gazetteer's own name of the line taken, under the town as typed, so that a town
   // found in another country is seen before the chart is confirmed.
   p.screen.Locate(12, 37);
-  p.screen.Print(TrimRight(line->substr(0, std::min<size_t>(line->size(), 16))));
+  p.screen.Print(TrimRight(line->substr(0, 16)));
   p.screen.Locate(15, 37);
   p.screen.Print(latText);
   p.screen.Locate(15, 46);
