@@ -157,22 +157,16 @@ constexpr Row kNeptuneRadius[] = {
 };
 static_assert(std::size(kNeptuneRadius) == 5);
 
-template <int N, std::size_t... R>
-constexpr series::TrigNeeds<N> NeedsOf(const Row (&... tables)[R]) {
-  series::TrigNeeds<N> needs;
-  (series::Mark(needs, tables), ...);
-  return needs;
-}
-
-constexpr series::TrigNeeds<UranusArgs::kCount> kUranusNeeds = NeedsOf<UranusArgs::kCount>(
+constexpr series::TrigNeeds<UranusArgs::kCount> kUranusNeeds = series::NeedsOf<UranusArgs::kCount>(
     kUranusMeanLongitude, kUranusB, kUranusLongitude, kUranusEccentricity, kUranusSemiMajorAxis,
     kUranusLatitude, kUranusRadius);
 constexpr int kUranusSlots = series::SlotsFor(series::CountMultiples(kUranusNeeds));
 constexpr series::Multiples<kUranusSlots> kUranusMultiples =
     series::ListMultiples<kUranusSlots>(kUranusNeeds);
 
-constexpr series::TrigNeeds<NeptuneArgs::kCount> kNeptuneNeeds = NeedsOf<NeptuneArgs::kCount>(
-    kNeptuneMeanLongitude, kNeptuneB, kNeptuneLongitude, kNeptuneRadius);
+constexpr series::TrigNeeds<NeptuneArgs::kCount> kNeptuneNeeds =
+    series::NeedsOf<NeptuneArgs::kCount>(kNeptuneMeanLongitude, kNeptuneB, kNeptuneLongitude,
+                                         kNeptuneRadius);
 constexpr int kNeptuneSlots = series::SlotsFor(series::CountMultiples(kNeptuneNeeds));
 constexpr series::Multiples<kNeptuneSlots> kNeptuneMultiples =
     series::ListMultiples<kNeptuneSlots>(kNeptuneNeeds);

@@ -16,19 +16,9 @@ using namespace sat;
 
 // Every sine and cosine of the Jupiter and the Saturn series: the two share the
 // arguments, so one set serves both.
-constexpr series::TrigNeeds<12> SeriesNeeds() {
-  series::TrigNeeds<12> needs;
-  series::Mark(needs, kJupiterLongitude);
-  series::Mark(needs, kJupiterB);
-  series::Mark(needs, kJupiterEccentricity);
-  series::Mark(needs, kSaturnLongitude);
-  series::Mark(needs, kSaturnB);
-  series::Mark(needs, kSaturnEccentricity);
-  series::Mark(needs, kSaturnSemiMajorAxis);
-  return needs;
-}
-
-constexpr series::TrigNeeds<12> kSeriesNeeds = SeriesNeeds();
+constexpr series::TrigNeeds<12> kSeriesNeeds =
+    series::NeedsOf<12>(kJupiterLongitude, kJupiterB, kJupiterEccentricity, kSaturnLongitude,
+                        kSaturnB, kSaturnEccentricity, kSaturnSemiMajorAxis);
 
 // x1..x11 for time T.
 void FormArguments(double T, double x[12]) {

@@ -24,7 +24,7 @@ void ReadTogether(Program& p, std::string_view dir, std::string_view ext, int co
   std::vector<GlyphNumbers> files;
   for (int k = first; k <= last; ++k) {
     std::string name = std::string(kBaseNames[k]) + std::string(ext);
-    files.emplace_back(name, p.fs.ReadText(dir.empty() ? name : JoinPath(dir, name)));
+    files.emplace_back(name, p.fs.ReadText(JoinPath(dir, name)));
   }
   for (int i = 0; i < count; ++i)
     for (int k = first; k <= last; ++k) p.wheel.glyphs[k][i] = files[k - first].Next();

@@ -17,6 +17,11 @@ int NearestEven(double v) {
   return static_cast<int>(RoundHalfEven(v));
 }
 
+// Wheel angle n degrees in radians; every angle of the wheel carries an extra pi/6 of a degree.
+double WheelAngle(int n) {
+  return (n + kPi / 6) * kPi / 180;
+}
+
 // Ring table: twelve single-precision longitudes, entries 1..12 in body order.
 struct Ring {
   float at[kBodies + 1] = {};
@@ -62,8 +67,7 @@ int AscendantOffset(float ascendant) {
 }
 
 GlyphPoint GlyphPosition(const GraphicsScreen& screen, float L, int R, int A) {
-  const int n = NearestEven(static_cast<float>(A) + L - 90.0f);
-  const double theta = (n + kPi / 6) * kPi / 180;
+  const double theta = WheelAngle(NearestEven(static_cast<float>(A) + L - 90.0f));
   GlyphPoint g{NearestEven(R * std::sin(theta)), NearestEven(R * std::cos(theta)) - 12};
   bool occupied = false;
   for (int i = g.x; i <= g.x + 12 && !occupied; ++i)
@@ -138,8 +142,7 @@ void DrawChartWheel(Program& p) {
   }
   const int shift = g.Mode() == 12 ? 4 : 0;
   for (int i = 1; i <= 12; ++i) {
-    const int n = A + 30 * i - 105;
-    const double theta = (n + kPi / 6) * kPi / 180;
+    const double theta = WheelAngle(A + 30 * i - 105);
     g.PutImage(NearestEven(kSignRing * std::sin(theta)), NearestEven(kSignRing * std::cos(theta)),
                p.wheel.glyphs[10 + i]);
   }

@@ -78,9 +78,9 @@ int GraphicsScreen::PixelY(double y) const {
   return Nearest((y - wy1_) * sy_);
 }
 
-void GraphicsScreen::Plot(int x, int y) {
+void GraphicsScreen::Store(int x, int y, uint8_t colour) {
   if (x < 0 || y < 0 || x >= width_ || y >= height_) return;
-  pixels_[static_cast<size_t>(y) * width_ + x] = static_cast<uint8_t>(colour_);
+  pixels_[static_cast<size_t>(y) * width_ + x] = colour;
 }
 
 void GraphicsScreen::Line(double x1, double y1, double x2, double y2) {
@@ -153,7 +153,7 @@ void GraphicsScreen::PutImage(double x, double y, const ImageBlock& image) {
         uint8_t b = byteAt(row * rowBytes + plane * planeBytes + col / 8);
         if (b & (0x80 >> (col % 8))) colour |= 1 << plane;
       }
-      if (colour != 0) SetPixel(left + col, top + row, static_cast<uint8_t>(colour));
+      if (colour != 0) Store(left + col, top + row, static_cast<uint8_t>(colour));
     }
   }
   ++version_;
@@ -193,7 +193,7 @@ void GraphicsScreen::Text(int row, int col, std::string_view text) {
     for (int r = 0; r < cellH; ++r)
       for (int b = 0; b < 8; ++b) {
         bool on = (glyph[r] & (0x80 >> b)) != 0;
-        SetPixel((c - 1) * 8 + b, (row - 1) * cellH + r, on ? static_cast<uint8_t>(colour_) : 0);
+        Store((c - 1) * 8 + b, (row - 1) * cellH + r, on ? static_cast<uint8_t>(colour_) : 0);
       }
   }
   ++version_;
@@ -205,8 +205,7 @@ uint8_t GraphicsScreen::Pixel(int x, int y) const {
 }
 
 void GraphicsScreen::SetPixel(int x, int y, uint8_t colour) {
-  if (x < 0 || y < 0 || x >= width_ || y >= height_) return;
-  pixels_[static_cast<size_t>(y) * width_ + x] = colour;
+  Store(x, y, colour);
   ++version_;
 }
 

@@ -72,7 +72,10 @@ class GraphicsScreen {
   uint64_t Version() const { return version_; }
 
  private:
-  void Plot(int x, int y);
+  // A pixel inside the screen set to `colour`, without counting a change (the drawing
+  // operations count theirs once).
+  void Store(int x, int y, uint8_t colour);
+  void Plot(int x, int y) { Store(x, y, static_cast<uint8_t>(colour_)); }
 
   bool active_ = false;
   int mode_ = 0;

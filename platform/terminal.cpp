@@ -153,6 +153,12 @@ void WriteAll(int fd, const char* p, size_t n) {
   }
 }
 
+// Turns the program's terminal modes on or off (mouse reports as the terminal was opened).
+void WriteModes(int fd, bool on) {
+  const std::string modes = on ? TerminalModesOn(gMouse) : TerminalModesOff(gMouse);
+  WriteAll(fd, modes.data(), modes.size());
+}
+
 void RestoreFromSignal() {
   if (!gActive) return;
   gActive = 0;
@@ -354,7 +360,7 @@ struct CursesTerminal::Impl {
     const PictureArea area = PictureAreaFor(COLS, image && LINES > 1 ? LINES - 1 : LINES, cw, ch);
     werase(stdscr);
     SetCursor(0);
-    if (*pictureKind == PictureKind::kSymbols) {
+    if (!image) {
       const SymbolArt art = RenderSymbols(g, area, colours, cw, ch);
       for (int y = 0; y < art.rows; ++y)
         for (int x = 0; x < art.cols; ++x) {
@@ -365,14 +371,14 @@ struct CursesTerminal::Impl {
                    nullptr);
           mvwadd_wch(stdscr, area.top + y, area.left + x, &cc);
         }
-      wnoutrefresh(stdscr);
-      doupdate();
-    } else {
-      wnoutrefresh(stdscr);
-      doupdate();
-      const std::string image = RenderImage(g, *pictureKind, area, cw, ch);
+    }
+    wnoutrefresh(stdscr);
+    doupdate();
+    if (image) {
+      // Written past curses, once the cleared screen is out.
+      const std::string sequences = RenderImage(g, *pictureKind, area, cw, ch);
       std::fprintf(out, "\x1b[%d;%dH", area.top + 1, area.left + 1);
-      std::fwrite(image.data(), 1, image.size(), out);
+      std::fwrite(sequences.data(), 1, sequences.size(), out);
       std::fflush(out);
     }
     pictureShown = true;
@@ -535,8 +541,7 @@ void CursesTerminal::OpenOn(int inFd, int outFd, const char* termType) {
   impl_ = std::move(m);
   gOpen = this;
   gSuspended = 0;
-  const std::string modes = TerminalModesOn(gMouse);
-  WriteAll(outFd, modes.data(), modes.size());
+  WriteModes(outFd, true);
   gActive = 1;
 }
 
@@ -546,8 +551,7 @@ void CursesTerminal::Close() {
   gActive = 0;
   if (!m.suspended) {
     endwin();
-    const std::string modes = TerminalModesOff(gMouse);
-    WriteAll(m.outFd, modes.data(), modes.size());
+    WriteModes(m.outFd, false);
   }
   for (int i = 0; i < kSignalCount; ++i) sigaction(kHandledSignals[i], &gOldActions[i], nullptr);
   sigaction(SIGWINCH, &gOldWinch, nullptr);
@@ -622,8 +626,7 @@ void CursesTerminal::Suspend() {
   gActive = 0;
   gSuspended = 1;
   endwin();
-  const std::string modes = TerminalModesOff(gMouse);
-  WriteAll(impl_->outFd, modes.data(), modes.size());
+  WriteModes(impl_->outFd, false);
   impl_->suspended = true;
 }
 
@@ -631,8 +634,7 @@ void CursesTerminal::Resume() {
   if (!IsOpen() || !impl_->suspended) return;
   Impl& m = *impl_;
   m.suspended = false;
-  const std::string modes = TerminalModesOn(gMouse);
-  WriteAll(m.outFd, modes.data(), modes.size());
+  WriteModes(m.outFd, true);
   m.decoder.Reset();
   m.SyncSize();
   BuildRestoreString();

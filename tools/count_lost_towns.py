@@ -41,8 +41,7 @@ def lost_towns(source, gazetteer, whole=True):
             # The towns the generator writes, their names as typed (not cut to 16).
             if gen.town_name(fields[gen.COL_ASCII_NAME]) is None:
                 continue
-            typed = gen.upper_town(" ".join(
-                fields[gen.COL_ASCII_NAME].replace(",", "").replace('"', "").split()))
+            typed = gen.typed_town(fields[gen.COL_ASCII_NAME])
             if not typed or gen.whole_minutes(fields[gen.COL_LAT])[0] > 89:
                 continue
             place = (gen.coordinate(fields[gen.COL_LAT], "N", "S", 2) + " " +

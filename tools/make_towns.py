@@ -84,10 +84,15 @@ def upper_town(name):
     return "".join(CP437_CAPITALS.get(c, c.upper() if "a" <= c <= "z" else c) for c in name)
 
 
+def typed_town(name):
+    """A name as the gazetteer writes it, uncut: no commas or quotes, single blanks,
+    upper case."""
+    return upper_town(" ".join(name.replace(",", "").replace('"', "").split()))
+
+
 def town_name(name):
     """The 16 name columns for a name, or None when code page 437 cannot hold it."""
-    name = name.replace(",", "").replace('"', "")
-    name = upper_town(" ".join(name.split()))
+    name = typed_town(name)
     try:
         name.encode("cp437")
     except UnicodeEncodeError:

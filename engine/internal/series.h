@@ -73,6 +73,14 @@ constexpr void Mark(TrigNeeds<N>& needs, const Row (&rows)[R]) {
   }
 }
 
+// What a set of tables uses, all of them together.
+template <int N, std::size_t... R>
+constexpr TrigNeeds<N> NeedsOf(const Row (&... tables)[R]) {
+  TrigNeeds<N> needs;
+  (Mark(needs, tables), ...);
+  return needs;
+}
+
 // The (i, m) of every sin(m * x[i]) or cos(m * x[i]) used, in order, padded to a whole
 // number of Quads with repeats of the last one.
 struct Multiple {
