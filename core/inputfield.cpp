@@ -1,6 +1,7 @@
 #include "core/inputfield.h"
 
 #include "core/prompts.h"
+#include "core/text.h"
 
 namespace zd {
 
@@ -12,8 +13,7 @@ FieldAnswer Edit(Program& p, int width, std::string_view start,
   const int n = width;
   const int row = s.CursorRow();
   const int startCol = s.CursorCol();
-  std::string buf(start.substr(0, n));
-  buf.resize(n, ' ');
+  std::string buf = PadCut(start, n);
   auto rewrite = [&] { s.Write(row, startCol, buf, s.TextAttr()); };
   auto place = [&](int index) { s.Locate(row, startCol + index - 1); };
 

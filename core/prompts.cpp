@@ -11,11 +11,8 @@ void WarningBeep(Program& p) {
 }
 
 bool ChartGuard(Program& p) {
-  if (p.chart.computed == false) {
-    WarningBeep(p);
-    return false;
-  }
-  return p.chart.computed == true;
+  if (!p.chart.computed) WarningBeep(p);
+  return p.chart.computed;
 }
 
 bool YesNo(Program& p, int row, int col, std::string_view question, uint8_t attr) {

@@ -203,7 +203,7 @@ bool EnterBirthData(Program& p) {
     AskTime(p);
     CheckTypedMoment(p);
     SequenceResult result = ComputeChart(p);
-    if (result != SequenceResult::kRestart) return p.chart.computed == true;
+    if (result != SequenceResult::kRestart) return p.chart.computed;
     // Answered N: the dialog starts again in a fresh window in place of this one.
     p.windows.Close();
   }

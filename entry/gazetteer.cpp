@@ -1,7 +1,5 @@
 #include "entry/gazetteer.h"
 
-#include <algorithm>
-
 #include "core/inputfield.h"
 #include "core/prompts.h"
 #include "core/text.h"
@@ -32,18 +30,9 @@ bool TownMatches(std::string_view line, std::string_view key) {
   return line.substr(0, 6) == key.substr(0, 6);
 }
 
-namespace {
-
-std::string_view WithoutTrailingBlanks(std::string_view text) {
-  const size_t end = text.find_last_not_of(' ');
-  return end == std::string_view::npos ? std::string_view() : text.substr(0, end + 1);
-}
-
-}  // namespace
-
 bool TownNameIs(std::string_view line, std::string_view key) {
   return line.size() >= 16 && TownMatches(line, key) &&
-         WithoutTrailingBlanks(line.substr(0, 16)) == WithoutTrailingBlanks(key);
+         TrimRight(line.substr(0, 16)) == TrimRight(key);
 }
 
 std::optional<std::string> FindTown(std::string_view text, std::string_view key,
@@ -105,7 +94,7 @@ bool LookUpTown(Program& p, std::string& townText, TownFound& townFound, std::st
   // The gazetteer's own name of the line taken, under the town as typed, so that a town
   // found in another country is seen before the chart is confirmed.
   p.screen.Locate(12, 37);
-  p.screen.Print(TrimRight(line->substr(0, std::min<size_t>(line->size(), 16))));
+  p.screen.Print(TrimRight(line->substr(0, 16)));
   p.screen.Locate(15, 37);
   p.screen.Print(latText);
   p.screen.Locate(15, 46);

@@ -3,6 +3,7 @@
 #include "core/inputfield.h"
 #include "core/items.h"
 #include "core/prompts.h"
+#include "core/text.h"
 #include "platform/errors.h"
 
 namespace zd {
@@ -62,7 +63,7 @@ void ShowTimeZoneTable(Program& p, uint8_t attr) {
 void SummerTimeCommand(Program& p) {
   std::string year = AskYear(p);
   p.windows.Close();
-  if (year == std::string(4, ' ')) return;
+  if (AllBlank(year)) return;
   ShowSummerTimeRule(p, p.entry.timeTableCode, WindowAttr(p), year);
 }
 

@@ -255,10 +255,10 @@ void SaveChartFile(Program& p, std::string_view baseName, bool flush) {
 }
 
 void PutCommand(Program& p) {
-  if (p.chart.computed == false) WarningBeep(p);
+  if (!p.chart.computed) WarningBeep(p);
   p.files.currentFile.clear();
   p.run.activity = Activity::kPut;
-  if (p.chart.computed != true) return;
+  if (!p.chart.computed) return;
   p.windows.Open(9, 9, 3, 12, WindowAttr(p), 2, 2, 0);
   p.screen.Write(9, 11, "  Save  ", WindowAttr(p));
   for (;;) {
@@ -279,7 +279,7 @@ void PutCommand(Program& p) {
 }
 
 bool SaveBeforeQuit(Program& p, int column) {
-  if (!p.files.currentFile.empty() || p.chart.computed != true) return false;
+  if (!p.files.currentFile.empty() || !p.chart.computed) return false;
   if (!YesNo(p, 10, column, "Save data first (Y/N) ?", WindowAttr(p))) {
     p.windows.Close();
     return false;
