@@ -70,7 +70,13 @@ void OptionEntry(std::string& out, const OptionSpec& o) {
 }  // namespace
 
 std::string HelpText() {
-  std::string out;
+  std::string out = "Examples:\n";
+  for (std::string_view e : Examples()) {
+    out += "  ";
+    out += e;
+    out += '\n';
+  }
+  out += '\n';
   bool first = true;
   for (const ModeSpec& m : Modes())
     for (std::string_view usage : m.usage) {
@@ -101,7 +107,13 @@ std::string HelpText() {
 }
 
 std::string VersionText() {
-  return std::string("zodiora ") + ZODIORA_VERSION + "\n";
+  return std::string("zodiora ") + ZODIORA_VERSION +
+         "\n"
+         "Copyright (C) 2026 the Zodiora developers\n"
+         "License AGPL-3.0-or-later: GNU Affero General Public License version 3 or later\n"
+         "<https://www.gnu.org/licenses/agpl-3.0.html>.\n"
+         "This is free software: you are free to change and redistribute it.\n"
+         "There is NO WARRANTY, to the extent permitted by law.\n";
 }
 
 int Printed(std::FILE* out, std::FILE* err) {

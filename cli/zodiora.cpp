@@ -20,7 +20,12 @@ int Main(int argc, char** argv) {
   CliContext context;
   context.dataDirs = StartDirectoryInputsOfProcess("").dataDirs;
   context.dataDirs.push_back(ZODIORA_SOURCE_DATA_DIR);  // a build that was never installed
-  return c.invocation.mode->run(c.invocation, context);
+  const int status = c.invocation.mode->run(c.invocation, context);
+  if (status == kClosedPipe) {
+    std::signal(SIGPIPE, SIG_DFL);
+    std::raise(SIGPIPE);
+  }
+  return status;
 }
 
 }  // namespace zd

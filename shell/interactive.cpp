@@ -11,7 +11,7 @@
 
 namespace zd {
 
-int RunInteractive(const std::vector<std::string>& words) {
+int RunInteractive(const std::vector<std::string>& words, const StartChart* chart) {
   TextScreen screen;
   WindowManager windows(screen);
   CursesTerminal terminal(screen);
@@ -35,7 +35,7 @@ int RunInteractive(const std::vector<std::string>& words) {
   Program program(Services{screen, windows, keyboard, sound, fs, graphics, interpreter, printer});
   keyboard.Follow(&program.run.clickRoute);
   try {
-    int status = RunProgram(program, words);
+    int status = RunProgram(program, words, chart);
     terminal.Close();
     return status;
   } catch (const RunError& e) {  // only a fatal error leaves RunProgram
