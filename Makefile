@@ -11,7 +11,7 @@ FUZZ_BUILD ?= build-fuzz
 FUZZ_TIME ?= 60
 FUZZ_PARALLEL ?= 3
 
-.PHONY: all packages build run test sanitize fuzz bench install clean
+.PHONY: all packages build run test check sanitize fuzz bench install uninstall clean
 
 all: build
 
@@ -35,6 +35,8 @@ run: build
 test: build
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
 
+check: test
+
 # Any sanitizer finding fails its test; ncurses' own leak is the only one suppressed.
 sanitize: packages
 	cmake -S . -B $(SANITIZE_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZODIORA_SANITIZE=ON \
@@ -54,11 +56,15 @@ fuzz: packages
 	cmake --build $(FUZZ_BUILD) -j $(JOBS)
 	tools/run-fuzzers $(FUZZ_BUILD) $(FUZZ_TIME) $(FUZZ_PARALLEL)
 
-# The program, its installation data, the manual page and the README under PREFIX;
-# DESTDIR (a staging folder) is honoured.
+# The program (stripped), its installation data, the manual page and the user's
+# documentation under PREFIX; DESTDIR (a staging folder) is honoured. uninstall removes
+# exactly what install put there, by the manifest install wrote into the build folder.
 PREFIX ?= /usr/local
 install: build
-	DESTDIR="$(DESTDIR)" cmake --install $(BUILD) --prefix "$(PREFIX)"
+	DESTDIR="$(DESTDIR)" tools/install-tree install $(BUILD) "$(PREFIX)"
+
+uninstall:
+	DESTDIR="$(DESTDIR)" tools/install-tree uninstall $(BUILD) "$(PREFIX)"
 
 bench: build
 	$(BUILD)/zodiora_bench
