@@ -64,9 +64,7 @@ int Main(int argc, char** argv) {
     case CommandMode::kZones:
       return ListZones(c.zonesPattern);
     case CommandMode::kWheel: {
-      std::vector<std::string> dataDirs = StartDirectoryInputsOfProcess("").dataDirs;
-      dataDirs.push_back(ZODIORA_SOURCE_DATA_DIR);  // a build that was never installed
-      return RunWheelCli(c.wheelArgs, dataDirs, stderr);
+      return RunWheelCli(c.wheelArgs, StartDirectoryInputsOfProcess("").dataDirs, stderr);
     }
     case CommandMode::kWorkstation:
       break;
@@ -78,7 +76,7 @@ int Main(int argc, char** argv) {
     std::fprintf(stderr, "zodiora: %s: %s\n", dir.path.c_str(), std::strerror(errno));
     return 1;
   }
-  return RunInteractive(c.words);
+  return RunInteractive(c.words, dir.installData);
 }
 
 }  // namespace zd

@@ -131,8 +131,6 @@ TEST(RealTerminal, MainScreenMenusAndQuit) {
   for (const auto& row : tmux.Pane()) EXPECT_EQ(row.find("PC Zodiora"), std::string::npos);
 }
 
-// The installed program, started in an empty directory, works in the user's data folder
-// seeded from the installation data.
 TEST(RealTerminal, TheShellEscapeTakesExitInAnyLetterCase) {
   if (Shell("command -v tmux").empty()) GTEST_SKIP() << "tmux is not installed";
   struct Case {
@@ -163,7 +161,9 @@ TEST(RealTerminal, TheShellEscapeTakesExitInAnyLetterCase) {
   }
 }
 
-TEST(RealTerminal, TheInstalledProgramStartsFromItsSeededDataFolder) {
+// The installed program, started in an empty directory, works in the user's data folder and
+// reads its data from the installation.
+TEST(RealTerminal, TheInstalledProgramReadsItsDataFromTheInstallation) {
   if (Shell("command -v tmux").empty()) GTEST_SKIP() << "tmux is not installed";
   test::TempDir root;
   const std::string stage = root.Path() + "/stage", prefix = "/opt/zodiora-test";
@@ -186,7 +186,9 @@ TEST(RealTerminal, TheInstalledProgramStartsFromItsSeededDataFolder) {
   EXPECT_EQ(Trim(tmux.Pane()[0]),
             "   Files  Data  Horoscope  Charts  Predict  Time  Other    PC Zodiora");
   const std::string folder = root.Path() + "/home/.local/share/zodiora";
-  EXPECT_TRUE(std::filesystem::exists(folder + "/zd2.arr"));
+  // Nothing is copied: the data folder is made, and stays empty until something is saved.
+  EXPECT_TRUE(std::filesystem::is_directory(folder));
+  EXPECT_TRUE(std::filesystem::is_empty(folder));
   EXPECT_TRUE(std::filesystem::is_empty(root.Path() + "/empty"));
   tmux.Keys("Up");
   tmux.Keys("Enter");
@@ -196,6 +198,17 @@ TEST(RealTerminal, TheInstalledProgramStartsFromItsSeededDataFolder) {
   std::string shown;
   for (const auto& row : tmux.Pane()) shown += row;
   EXPECT_NE(shown.find("zodiora: working in " + folder.substr(0, 40)), std::string::npos) << shown;
+  EXPECT_TRUE(std::filesystem::is_empty(folder));
+
+  // -C EMPTY, then Quit: EMPTY is still empty.
+  Tmux chosen(root.Path(), top + "/bin/zodiora -C " + root.Path() + "/empty");
+  ASSERT_TRUE(chosen.WaitFor("PC Zodiora")) << "the main screen did not appear";
+  chosen.Keys("Up");
+  chosen.Keys("Enter");
+  ASSERT_TRUE(chosen.WaitFor("Are you sure (Y/N) ?"));
+  chosen.Keys("y");
+  ASSERT_TRUE(chosen.WaitFor("EXITED 0"));
+  EXPECT_TRUE(std::filesystem::is_empty(root.Path() + "/empty"));
 }
 
 // ---- The chart wheel in the terminal ----
