@@ -1,6 +1,6 @@
 // The command line of the program: modes, options, refusals, --help and --version, the
 // manual page, and the working directory of the workstation.
-#include "shell/command_line.h"
+#include "cli/command_line.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -14,7 +14,8 @@
 #include <string>
 #include <vector>
 
-#include "shell/start_dir.h"
+#include "cli/help_cli.h"
+#include "cli/start_dir.h"
 #include "tests/rig.h"
 
 namespace zd {
@@ -28,32 +29,63 @@ CommandLine Parse(std::vector<const char*> args) {
 TEST(CommandLine, ModesOptionsAndWords) {
   struct Case {
     std::vector<const char*> args;
-    CommandMode mode;
+    std::string mode;  // "" the workstation
     std::string dir;
     std::vector<std::string> words;
   };
   const std::vector<Case> cases = {
-      {{}, CommandMode::kWorkstation, "", {}},
-      {{"r"}, CommandMode::kWorkstation, "", {"r"}},
-      {{"xyz", "R"}, CommandMode::kWorkstation, "", {"xyz", "R"}},
-      {{"-C", "/tmp", "R"}, CommandMode::kWorkstation, "/tmp", {"R"}},
-      {{"--dir", "a b", "R"}, CommandMode::kWorkstation, "a b", {"R"}},
-      {{"--dir=/x"}, CommandMode::kWorkstation, "/x", {}},
-      {{"--", "-r"}, CommandMode::kWorkstation, "", {"-r"}},
-      {{"-"}, CommandMode::kWorkstation, "", {"-"}},
-      {{"--help"}, CommandMode::kHelp, "", {}},
-      {{"-h", "--nonsense"}, CommandMode::kHelp, "", {}},
-      {{"-C", "/tmp", "--version"}, CommandMode::kVersion, "/tmp", {}},
-      {{"--chart", "-", "--bogus"}, CommandMode::kChart, "", {}},
+      {{}, "", "", {}},
+      {{"r"}, "", "", {"r"}},
+      {{"xyz", "R"}, "", "", {"xyz", "R"}},
+      {{"-C", "/tmp", "R"}, "", "/tmp", {"R"}},
+      {{"--dir", "a b", "R"}, "", "a b", {"R"}},
+      {{"--dir=/x"}, "", "/x", {}},
+      {{"R", "--dir=/x"}, "", "/x", {"R"}},
+      {{"--", "-r"}, "", "", {"-r"}},
+      {{"-"}, "", "", {"-"}},
+      {{"--help"}, "--help", "", {}},
+      {{"-h", "--nonsense"}, "--help", "", {}},
+      {{"--nonsense", "R", "--help"}, "--help", "", {}},
+      {{"-C", "/tmp", "--version"}, "--version", "", {}},
+      {{"-C", "/tmp", "--chart", "-"}, "--chart", "/tmp", {"-"}},
+      {{"--harmonic", "5", "--chart", "-"}, "--chart", "", {"-"}},
+      {{"--chart", "01/03/1990", "12:00", "-51.5", "-0.1667"},
+       "--chart",
+       "",
+       {"01/03/1990", "12:00", "-51.5", "-0.1667"}},
+      {{"--chart", "--", "-x", "--zone"}, "--chart", "", {"-x", "--zone"}},
+      {{"--wheel", "A.DAT", "b.png", "--mode", "9"}, "--wheel", "", {"A.DAT", "b.png"}},
   };
   for (const Case& c : cases) {
     const CommandLine r = Parse(c.args);
     const std::string label = c.args.empty() ? "(none)" : c.args[0];
-    EXPECT_EQ(r.mode, c.mode) << label;
-    EXPECT_EQ(r.dir, c.dir) << label;
-    EXPECT_EQ(r.words, c.words) << label;
+    ASSERT_TRUE(r.ok) << label << ": " << r.message;
+    EXPECT_EQ(r.invocation.mode->name, c.mode) << label;
+    EXPECT_EQ(r.invocation.Value("--dir"), c.dir) << label;
+    EXPECT_EQ(r.invocation.operands, c.words) << label;
   }
-  EXPECT_EQ(Parse({"-C", "/tmp", "--chart", "-"}).chartIndex, 3);
+}
+
+TEST(CommandLine, OptionValuesBothWaysAndTheLastOneWins) {
+  struct Case {
+    std::vector<const char*> args;
+    std::string option, value;
+  } cases[] = {
+      {{"--chart", "-", "--harmonic", "7"}, "--harmonic", "7"},
+      {{"--chart", "-", "--harmonic=7"}, "--harmonic", "7"},
+      {{"--harmonic", "-5", "--chart", "-"}, "--harmonic", "-5"},
+      {{"--chart", "-", "--harmonic=3", "--harmonic", "4"}, "--harmonic", "4"},
+      {{"--chart", "-", "--zone", "Europe/Paris"}, "--zone", "Europe/Paris"},
+      {{"--wheel", "a", "b", "--sidereal"}, "--zodiac", "sidereal"},
+      {{"--wheel", "a", "b", "--zodiac=tropical"}, "--zodiac", "tropical"},
+      {{"--chart", "-", "--earlier"}, "--earlier", ""},
+  };
+  for (const Case& c : cases) {
+    const CommandLine r = Parse(c.args);
+    ASSERT_TRUE(r.ok) << r.message;
+    EXPECT_TRUE(r.invocation.Has(c.option)) << c.option;
+    EXPECT_EQ(r.invocation.Value(c.option), c.value) << c.option;
+  }
 }
 
 TEST(CommandLine, RefusalsNameTheOptionAndPointToHelp) {
@@ -69,12 +101,47 @@ TEST(CommandLine, RefusalsNameTheOptionAndPointToHelp) {
       {{"--dir", ""}, "zodiora: --dir needs a directory (see zodiora --help)"},
       {{"--dir="}, "zodiora: --dir needs a directory (see zodiora --help)"},
       {{"R", "--chart", "-"},
-       "zodiora: \"R\" before --chart is not an option (see zodiora --help)"},
+       "zodiora --chart: \"R\" before --chart is not an option (see zodiora --help)"},
+      {{"--chart", "-", "--bogus"},
+       "zodiora --chart: unknown option \"--bogus\" (see zodiora --help)"},
+      {{"--chart", "-", "--harmonic"},
+       "zodiora --chart: --harmonic needs a number (see zodiora --help)"},
+      {{"--chart", "-", "--harmonic", "1000"},
+       "zodiora --chart: --harmonic \"1000\": expected a whole number from -99 to 999 (see "
+       "zodiora --help)"},
+      {{"--chart", "-", "--earlier=x"},
+       "zodiora --chart: --earlier takes no value (see zodiora --help)"},
+      {{"--chart", "-", "--wheel"},
+       "zodiora --chart: --chart and --wheel exclude each other (see zodiora --help)"},
+      {{"--chart", "-", "--mode", "9"},
+       "zodiora --chart: --mode does not apply to --chart (see zodiora --help)"},
+      {{"--harmonic", "9"},
+       "zodiora: --harmonic does not apply to the workstation (see zodiora --help)"},
+      {{"--zones"}, "zodiora --zones: needs a pattern (see zodiora --help)"},
+      {{"--wheel", "a", "b", "c"}, "zodiora --wheel: unexpected \"c\" (see zodiora --help)"},
   };
   for (const Case& c : cases) {
     const CommandLine r = Parse(c.args);
-    EXPECT_EQ(r.mode, CommandMode::kRefused) << c.message;
+    EXPECT_FALSE(r.ok) << c.message;
     EXPECT_EQ(r.message, c.message);
+  }
+}
+
+// Every mode and option of the tables is in --help, and every option is taken by a mode.
+TEST(CommandLine, TheTablesAreWhole) {
+  const std::string help = HelpText();
+  for (const OptionSpec& o : Options()) {
+    EXPECT_NE(help.find(std::string(o.name)), std::string::npos) << o.name;
+    bool taken = IsGlobalOption(o.name) || !o.setsOption.empty();
+    for (const ModeSpec& m : Modes()) {
+      taken = taken || m.name == o.name;
+      for (std::string_view t : m.options) taken = taken || t == o.name;
+    }
+    EXPECT_TRUE(taken) << o.name << " is taken by no mode";
+  }
+  for (const ModeSpec& m : Modes()) {
+    EXPECT_NE(m.run, nullptr) << m.name;
+    for (std::string_view t : m.options) EXPECT_NE(OptionNamed(t), nullptr) << t;
   }
 }
 

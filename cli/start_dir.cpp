@@ -1,4 +1,4 @@
-#include "shell/start_dir.h"
+#include "cli/start_dir.h"
 
 #include <cstdlib>
 #include <filesystem>
