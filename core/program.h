@@ -131,6 +131,8 @@ struct ReportState {
 // Chart files.
 struct FileState {
   std::string currentFile;  // chart file written or read last ("" since start)
+  std::string written;      // the chart file a save just wrote: the status line names it
+                            // until the next key
 };
 
 // The chart wheel.
