@@ -15,6 +15,7 @@
 #include "graphics/wheel.h"
 #include "shell/mainscreen.h"
 #include "shell/options.h"
+#include "shell/preferences_dialog.h"
 
 namespace zd {
 
@@ -182,6 +183,9 @@ After RunCommand(Program& p, int number) {
       return ColoursDialog(p) ? After::kRedraw : After::kRestoreBar;
     case command::kAbout:  // Other: About
       About(p);
+      return After::kRestoreBar;
+    case command::kPreferences:  // Other: Preferences
+      PreferencesDialog(p);
       return After::kRestoreBar;
     default:
       return After::kRestoreBar;

@@ -40,6 +40,7 @@ inline constexpr int kUnitedStates = 366;
 inline constexpr int kUtilities = 160;
 inline constexpr int kColours = 211;
 inline constexpr int kAbout = 262;
+inline constexpr int kPreferences = 313;
 }  // namespace command
 
 enum class After {

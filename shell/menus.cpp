@@ -88,11 +88,12 @@ const MenuDef kMenus[8] = {
      24,
      2,
      49,
-     5,
+     6,
      19,
-     3,
-     {nullptr, "Utilities      ", "Colours        ", "About ZD...    "},
-     {nullptr, "File utilities", "Modify screen colours", "Version and credits"}},
+     4,
+     {nullptr, "Utilities      ", "Colours        ", "About ZD...    ", "Preferences    "},
+     {nullptr, "File utilities", "Modify screen colours", "Version and credits",
+      "Birth-time zone, ephemeris, wheel style"}},
 };
 
 const char* ItemText(int menu, int item) {
