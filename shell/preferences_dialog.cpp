@@ -10,9 +10,9 @@ namespace zd {
 
 namespace {
 
-// The window: from row 6, column 4, 72 columns wide; one row per preference from row 8,
+// The window: from row 8, column 4, 72 columns wide; one row per preference from row 10,
 // the key hint two rows below the last.
-constexpr int kTop = 6, kLeft = 4, kWidth = 72;
+constexpr int kTop = 8, kLeft = 4, kWidth = 72;
 constexpr int kFirstRow = kTop + 2;
 constexpr int kPointerCol = 6, kLabelCol = 8, kChoiceCol = 27;
 constexpr const char* kTitle = " Preferences ";

@@ -5,7 +5,9 @@
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 
+#include <algorithm>
 #include <csignal>
+#include <set>
 #include <string>
 
 #include "shell/mainscreen.h"
@@ -20,6 +22,37 @@ using test::Rig;
 constexpr const char* kQuit = "{Home}{Up}{Enter}y";
 // Other menu, its last item (Up from the first wraps round), Enter.
 constexpr const char* kOpenDialog = "{End}{Up}{Enter}";
+// The dialog's rows: the birth-time zone is its first line (row 10); the keys' hint is two
+// rows below the last line, the bottom frame under it.
+constexpr int kFirst = 10;
+int HintRow() {
+  return kFirst + static_cast<int>(PreferenceTable().size()) + 1;
+}
+std::string Click(int row, int col) {
+  return "{Click:" + std::to_string(row) + "," + std::to_string(col) + "}";
+}
+
+// Every row of the table fits the dialog (label in 18 columns, the choices with a blank
+// between two in 48) and the file (a key and lower-case words without "#" or "=").
+TEST(PreferenceTable, EveryRowFitsTheDialogAndTheFile) {
+  std::set<std::string_view> keys;
+  for (const PreferenceDef& def : PreferenceTable()) {
+    EXPECT_TRUE(keys.insert(def.key).second) << def.key;
+    EXPECT_LE(def.label.size(), 18u) << def.key;
+    size_t width = 0;
+    for (std::string_view c : def.choices) width += c.size() + (width ? 1 : 0);
+    EXPECT_LE(width, 48u) << def.key;
+    EXPECT_GE(def.choices.size(), 2u) << def.key;
+    EXPECT_NE(std::find(def.choices.begin(), def.choices.end(), def.fallback), def.choices.end())
+        << def.key;
+    for (std::string_view word : def.choices)
+      EXPECT_EQ(word.find_first_not_of("abcdefghijklmnopqrstuvwxyz0123456789-"),
+                std::string_view::npos)
+          << def.key << " " << word;
+    EXPECT_EQ(Value(Preferences(), def.key), def.fallback);
+  }
+  EXPECT_LE(PreferenceTable().size(), 8u);  // the window ends above row 23
+}
 
 TEST(PreferencesFile, LinesAreReadAndWhatCannotBeUsedIsReported) {
   struct Case {
@@ -144,9 +177,9 @@ TEST(PreferencesDialog, WhatItShowsAndEscLeavesTheScreenAndFileAsTheyWere) {
   const int opened = test::SeenIndex(rig, "Birth-time zone    ut");
   ASSERT_GE(opened, 0);
   const std::string& seen = rig.SeenAt(static_cast<size_t>(opened));
-  EXPECT_EQ(Cp437ToUtf8(Rig::RowOf(seen, 8).substr(3, 40)),
+  EXPECT_EQ(Cp437ToUtf8(Rig::RowOf(seen, kFirst).substr(3, 40)),
             "║ ► Birth-time zone    ut local         ");
-  EXPECT_EQ(Rig::RowOf(seen, 10).substr(4, 70),
+  EXPECT_EQ(Rig::RowOf(seen, HintRow()).substr(4, 70),
             "      Up/Down line   Enter/Space change   F10 Save   Esc Cancel       ");
   // Enter stepped it to "ut" on the screen only; Esc put back the screen under the dialog
   // (the Other menu) and left the file and the preference alone.
@@ -163,32 +196,32 @@ TEST(PreferencesDialog, ChosenValueIsHighlighted) {
   EXPECT_THROW(PreferencesDialog(rig.program), ScriptEnded);
   // kTestSettings: window attribute 31, highlight attribute 113. After Enter "local"
   // (columns 30 to 34) is chosen, "ut" (27, 28) no longer; the line's label is highlighted.
-  for (int col = 27; col <= 28; ++col) EXPECT_EQ(rig.screen.At(8, col).attr, 31) << col;
-  for (int col = 30; col <= 34; ++col) EXPECT_EQ(rig.screen.At(8, col).attr, 113) << col;
-  for (int col = 8; col <= 22; ++col) EXPECT_EQ(rig.screen.At(8, col).attr, 113) << col;
+  for (int col = 27; col <= 28; ++col) EXPECT_EQ(rig.screen.At(kFirst, col).attr, 31) << col;
+  for (int col = 30; col <= 34; ++col) EXPECT_EQ(rig.screen.At(kFirst, col).attr, 113) << col;
+  for (int col = 8; col <= 22; ++col) EXPECT_EQ(rig.screen.At(kFirst, col).attr, 113) << col;
 }
 
 TEST(PreferencesDialog, ClicksStandForTheKeys) {
   // A click on "local" and one on "F10 Save"; a click on the chosen "ut" steps nothing.
   {
     Rig rig;
-    ASSERT_EQ(test::RunKeys(rig, std::string(kOpenDialog) + "{Click:8,31}{Click:8,27}{Click:10,50}" +
-                                     kQuit),
+    ASSERT_EQ(test::RunKeys(rig, std::string(kOpenDialog) + Click(kFirst, 31) + Click(kFirst, 27) +
+                                     Click(HintRow(), 50) + kQuit),
               0);
     EXPECT_EQ(Value(rig.program.prefs, "birth-time"), "ut");  // "ut" clicked again last
     EXPECT_TRUE(rig.dir.Has(kPreferencesFile));
   }
   {
     Rig rig;
-    ASSERT_EQ(test::RunKeys(rig, std::string(kOpenDialog) + "{Click:8,33}{Click:10,54}" + kQuit), 0);
+    ASSERT_EQ(test::RunKeys(rig, std::string(kOpenDialog) + Click(kFirst, 33) + Click(HintRow(), 54) + kQuit), 0);
     EXPECT_EQ(Value(rig.program.prefs, "birth-time"), "local");
     EXPECT_EQ(rig.dir.ReadFile(kPreferencesFile).find("birth-time = local\r\n") != std::string::npos,
               true);
   }
   // "Esc Cancel", and a click outside the window, leave without a change.
-  for (const char* click : {"{Click:10,60}", "{Click:20,40}"}) {
+  for (const std::string& click : {Click(HintRow(), 60), Click(23, 40)}) {
     Rig rig;
-    ASSERT_EQ(test::RunKeys(rig, std::string(kOpenDialog) + "{Click:8,31}" + click + kQuit), 0);
+    ASSERT_EQ(test::RunKeys(rig, std::string(kOpenDialog) + Click(kFirst, 31) + click + kQuit), 0);
     EXPECT_EQ(Value(rig.program.prefs, "birth-time"), "ut") << click;
     EXPECT_FALSE(rig.dir.Has(kPreferencesFile)) << click;
   }
@@ -201,16 +234,28 @@ TEST(PreferencesDialog, ClicksStandForTheKeys) {
     return out;
   };
   struct Case {
-    int row, col;
+    int row, col;  // row counted from the first line
     const char* keys;
   } cases[] = {
-      {8, 27, ""},      {8, 28, ""},  // the chosen one
-      {8, 29, ""},      {8, 30, "C32 "}, {8, 34, "C32 "}, {8, 35, ""},
-      {8, 10, ""},      {7, 30, ""},     {10, 46, ""},    {10, 47, "S68 "},
-      {10, 54, "S68 "}, {10, 55, ""},    {10, 58, "C27 "}, {10, 67, "C27 "},
-      {10, 68, ""},     {6, 3, "C27 "},  {12, 40, "C27 "}, {11, 40, ""},  // the bottom frame
+      {0, 27, ""},  {0, 28, ""},  // the chosen one
+      {0, 29, ""},  {0, 30, "C32 "}, {0, 34, "C32 "}, {0, 35, ""},
+      {0, 10, ""},  {-1, 30, ""},  // the label; the blank row above the first line
+      {-2, 40, ""},  // the top frame
+      {-3, 40, "C27 "},  // above the window
+      {0, 3, "C27 "},  // left of it
+      {0, 76, "C27 "},  // right of it
   };
-  for (const Case& c : cases) EXPECT_EQ(keys(c.row, c.col), c.keys) << c.row << "," << c.col;
+  const int h = HintRow() - kFirst;
+  const Case hint[] = {
+      {h, 46, ""},     {h, 47, "S68 "},   {h, 54, "S68 "},     {h, 55, ""},
+      {h, 58, "C27 "}, {h, 67, "C27 "},   {h, 68, ""},
+      {h + 1, 40, ""},  // the bottom frame
+      {h + 2, 40, "C27 "},  // below the window
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(keys(kFirst + c.row, c.col), c.keys) << kFirst + c.row << "," << c.col;
+  for (const Case& c : hint)
+    EXPECT_EQ(keys(kFirst + c.row, c.col), c.keys) << kFirst + c.row << "," << c.col;
 }
 
 TEST(PreferencesDialog, AFullDiskKeepsTheOldFileAndThePreferences) {
