@@ -94,7 +94,7 @@ std::vector<Key> PreferencesClickKeys(const Preferences& shown, int selected, in
   return typed;
 }
 
-bool PreferencesDialog(Program& p) {
+void PreferencesDialog(Program& p) {
   const uint8_t win = WindowAttr(p);
   Preferences shown = p.prefs;
   int selected = 0;
@@ -120,7 +120,7 @@ bool PreferencesDialog(Program& p) {
       SavePreferences(p.fs, shown);
       p.prefs = shown;
       p.windows.Close();
-      return true;
+      return;
     } else if (key.code == keys::kUp) {
       move = -1;
     } else if (key.code == keys::kDown) {
@@ -141,7 +141,6 @@ bool PreferencesDialog(Program& p) {
     }
   }
   p.windows.Close();
-  return false;
 }
 
 void ReportPreferenceProblems(Program& p) {

@@ -11,8 +11,7 @@ namespace zd {
 // highlighted one to its next choice, Left to the previous; F10 writes zodiora.conf and
 // takes the new values, Esc leaves with nothing changed. A click on a choice takes it, a
 // click on "F10 Save" or "Esc Cancel" stands for the key, a click outside the window for Esc.
-// Returns whether the preferences were saved.
-bool PreferencesDialog(Program& p);
+void PreferencesDialog(Program& p);
 
 // The keys a click at (row, col) stands for while the dialog shows `shown` with the
 // highlight on row `selected` (from 0).
