@@ -6,8 +6,10 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "core/nametables.h"
+#include "core/preferences.h"
 #include "core/settings.h"
 #include "engine/chart.h"
 #include "platform/clickkeys.h"
@@ -96,6 +98,8 @@ struct RunState {
   // While the error trap's screen mode is in force (in memory only): the mode zd.ini
   // holds, which every settings save writes, until the user chooses a screen type.
   std::optional<int> storedScreenMode;
+  // What reading zodiora.conf found wrong, shown once when the main loop starts.
+  std::vector<std::string> preferenceProblems;
 };
 
 struct MenuState {
@@ -152,6 +156,7 @@ struct Program : Services {
 
   RunState run;
   Settings settings;
+  Preferences prefs;  // zodiora.conf
   MenuState menu;
   NameTables names;
   CurrentChart chart;

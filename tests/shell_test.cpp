@@ -93,7 +93,8 @@ TEST(Menus, ArrowsWrapRoundAndEnterFormsTheCommandNumber) {
       {"{Down}{Down}{Down}{Down}{Down}{Down}{Down}", 1, 3, 13},
       {"{Alt-P}{Down}{Alt-P}", 5, 3, 113},
       {"{Alt-C}{Up}", 4, 7, 200},
-      {"{Alt-T}{End}{Up}", 7, 5, 262},
+      {"{Alt-T}{End}{Up}", 7, 6, 313},
+      {"{End}{Up}{Up}", 7, 5, 262},
       {"{Alt-D}{Down}{Down}", 2, 5, 57},
       {"{Alt-H}{Down}", 3, 4, 71},
       {"{Alt-O}{Home}", 1, 3, 13},
@@ -575,6 +576,7 @@ TEST(Menus, EveryItemTextAndDescriptionAsShown) {
       {"O", 51, "Utilities      ", "File utilities"},
       {"O", 51, "Colours        ", "Modify screen colours"},
       {"O", 51, "About ZD...    ", "Version and credits"},
+      {"O", 51, "Preferences    ", "Birth-time zone, ephemeris, wheel style"},
   };
   std::string script;
   std::string lastAlt;
