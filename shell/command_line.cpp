@@ -2,6 +2,8 @@
 
 #include <string_view>
 
+#include "precise/precise.h"
+
 namespace zd {
 
 namespace {
@@ -117,7 +119,9 @@ const char* HelpText() {
 }
 
 std::string VersionText() {
-  return std::string("zodiora ") + ZODIORA_VERSION + "\n";
+  return std::string("zodiora ") + ZODIORA_VERSION + "\n" +
+         "Licence: AGPL-3.0-or-later\n"
+         "Precise ephemeris: Swiss Ephemeris " + LibraryVersion() + "\n";
 }
 
 }  // namespace zd
