@@ -114,6 +114,21 @@ enum class EphemerisUsed : unsigned char {
                        // what it computes: the classic series
 };
 
+// The text of each, as reports and the command line show it.
+constexpr std::string_view EphemerisText(EphemerisUsed used) {
+  switch (used) {
+    case EphemerisUsed::kPrecise:
+      return "precise";
+    case EphemerisUsed::kPreciseAnalytical:
+      return "precise (analytical)";
+    case EphemerisUsed::kClassicFallback:
+      return "classic (beyond the precise range)";
+    case EphemerisUsed::kClassic:
+      break;
+  }
+  return "classic";
+}
+
 // The sidereal time and obliquity that a precise source gives for the angles and houses of
 // one moment. Not given: the house code forms both from T and UT, as the classic theory does.
 struct MomentSky {

@@ -5,6 +5,7 @@
 #include "analysis/derived.h"
 #include "analysis/details.h"
 #include "analysis/housetable.h"
+#include "core/ephemeris.h"
 #include "core/prompts.h"
 #include "entry/entry.h"
 #include "entry/gazetteer.h"
@@ -41,8 +42,10 @@ class EntryDerivedSteps : public DerivedChartSteps {
   SequenceResult ComputeFromJulianDay() override {
     p_.chart.record.houseUt = p_.chart.record.ut;
     EntryQuestions questions(p_);
-    return RunCalculationSequence(p_.chart, questions, EntrySequenceOptions(p_),
-                                  SequenceStart::kFromJulianDay);
+    const SequenceResult result = RunCalculationSequence(
+        p_.chart, questions, EntrySequenceOptions(p_), SequenceStart::kFromJulianDay);
+    ShowEphemerisNotice(p_);
+    return result;
   }
   bool EnterTransitMoment() override {
     OpenEntryWindow(p_, ChartKind::kTransit);
