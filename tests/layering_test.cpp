@@ -35,6 +35,10 @@ const std::vector<Layer>& Layers() {
       {"shell",
        {"core", "engine", "precise", "platform", "entry", "analysis", "files", "graphics"},
        false},
+      {"cli",
+       {"core", "engine", "precise", "platform", "entry", "analysis", "files", "graphics",
+        "shell"},
+       false},
       {"tests/support", {"platform"}, false},
   };
   return layers;
@@ -227,12 +231,14 @@ TEST(Layering, ForbiddenArrowsAreNamed) {
   write("engine/c.cpp", "#include <cmath>\n#include <curses.h>\n");
   write("files/d.cpp", "#include \"entry/entry.h\"\n");
   write("engine/e.cpp", "#include \"engine/internal/fasttrig.h\"\n");
+  write("shell/g.cpp", "#include \"cli/chart_cli.h\"\n");
+  write("cli/h.cpp", "#include \"shell/menus.h\"\n#include \"files/batch.h\"\n");
   write("core/f.cpp", "#include \"engine/internal/fasttrig.h\"\n");
   write("precise/g.cpp", "#include <swephexp.h>\n#include <curses.h>\n#include \"core/text.h\"\n");
   write("engine/h.cpp", "#include \"precise/precise.h\"\n");
   auto faults = ForbiddenIncludes(root);
   fs::remove_all(root);
-  ASSERT_EQ(faults.size(), 7u);
+  ASSERT_EQ(faults.size(), 8u);
   std::string all;
   for (const auto& f : faults) all += f + "\n";
   EXPECT_NE(all.find("core/a.cpp:2: includes \"shell/menus.h\": the arrow core -> shell"),
@@ -250,6 +256,9 @@ TEST(Layering, ForbiddenArrowsAreNamed) {
             std::string::npos)
       << all;
   EXPECT_NE(all.find("engine/h.cpp:1: includes \"precise/precise.h\": the arrow engine -> precise"),
+            std::string::npos)
+      << all;
+  EXPECT_NE(all.find("shell/g.cpp:1: includes \"cli/chart_cli.h\": the arrow shell -> cli"),
             std::string::npos)
       << all;
   EXPECT_NE(all.find("core/f.cpp:1: includes \"engine/internal/fasttrig.h\": engine/internal/ is "

@@ -6,7 +6,7 @@
 #include <sstream>
 #include <string>
 
-#include "shell/command_line.h"
+#include "cli/help_cli.h"
 
 namespace zd {
 namespace {
