@@ -3,6 +3,7 @@
 // part they need, by reference.
 #pragma once
 
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -21,6 +22,7 @@
 #include "platform/screen.h"
 #include "platform/sound.h"
 #include "platform/windows.h"
+#include "precise/precise.h"
 
 namespace zd {
 
@@ -150,6 +152,15 @@ struct WheelState {
   bool chartScreen = false;
 };
 
+// The ephemeris that computes every chart: the classic series unless precise is chosen,
+// then the precise source with its node and sidereal zero point (one source for the run,
+// so that its notice comes once).
+struct EphemerisState {
+  bool precise = false;
+  PreciseOptions options;
+  std::shared_ptr<PreciseSource> source = std::make_shared<PreciseSource>();
+};
+
 // The services are reached as p.screen, p.keyboard, p.printer and so on.
 struct Program : Services {
   explicit Program(const Services& s) : Services(s) {}
@@ -164,6 +175,7 @@ struct Program : Services {
   ReportState reports;
   FileState files;
   WheelState wheel;
+  EphemerisState ephemeris;
 };
 
 }  // namespace zd

@@ -3,6 +3,7 @@
 #include "analysis/aspects.h"
 #include "analysis/derived.h"
 #include "analysis/details.h"
+#include "core/ephemeris.h"
 #include "core/prompts.h"
 #include "entry/entry.h"
 #include "entry/gazetteer.h"
@@ -21,8 +22,10 @@ class EntryDerivedSteps : public DerivedChartSteps {
   SequenceResult ComputeFromJulianDay() override {
     p_.chart.record.houseUt = p_.chart.record.ut;
     EntryQuestions questions(p_);
-    return RunCalculationSequence(p_.chart, questions, EntrySequenceOptions(p_),
-                                  SequenceStart::kFromJulianDay);
+    const SequenceResult result = RunCalculationSequence(
+        p_.chart, questions, EntrySequenceOptions(p_), SequenceStart::kFromJulianDay);
+    ShowEphemerisNotice(p_);
+    return result;
   }
   bool EnterTransitMoment() override {
     OpenEntryWindow(p_, ChartKind::kTransit);
