@@ -3,6 +3,8 @@
 #include <cerrno>
 #include <cstring>
 
+#include "precise/precise.h"
+
 namespace zd {
 
 namespace {
@@ -107,13 +109,13 @@ std::string HelpText() {
 }
 
 std::string VersionText() {
-  return std::string("zodiora ") + ZODIORA_VERSION +
-         "\n"
+  return std::string("zodiora ") + ZODIORA_VERSION + "\n" +
          "Copyright (C) 2026 the Zodiora developers\n"
-         "License AGPL-3.0-or-later: GNU Affero General Public License version 3 or later\n"
-         "<https://www.gnu.org/licenses/agpl-3.0.html>.\n"
-         "This is free software: you are free to change and redistribute it.\n"
-         "There is NO WARRANTY, to the extent permitted by law.\n";
+         "Licence: AGPL-3.0-or-later\n"
+         "Precise ephemeris: Swiss Ephemeris " + LibraryVersion() + "\n" +
+         "This is free software: you are free to change and redistribute it under the GNU\n"
+         "Affero General Public License, version 3 or later. There is NO WARRANTY, to the\n"
+         "extent permitted by law.\n";
 }
 
 int Printed(std::FILE* out, std::FILE* err) {

@@ -1,5 +1,12 @@
-// The working directory of the workstation: the current directory when it holds zd2.arr,
-// else the user's data folder seeded from the installation data, or the one -C DIR names.
+// The working directory of the workstation and the installation data it reads.
+//
+// The working directory is -C DIR when given; else the current directory when it holds a
+// file of the program's own (zd.ini, zd2.arr, zodiora.conf or towns2.nec, any letter
+// case); else the user's data folder ${XDG_DATA_HOME:-$HOME/.local/share}/zodiora, created
+// empty. Nothing is copied into it: the files a user never edits are read from the
+// installation data folder whenever the working directory lacks them, and the working
+// directory gets only what the program writes (settings, preferences, an added town,
+// charts, batch files, documents).
 #pragma once
 
 #include <string>
@@ -17,20 +24,20 @@ struct StartDirectoryInputs {
 
 struct StartDirectory {
   bool ok = false;
-  std::string path;                 // the working directory to change to
-  std::string installData;          // the installation data used for seeding, or empty
-  std::vector<std::string> copied;  // installation files copied into path
-  std::string message;              // a line for standard error (without line end), or empty
-  bool refusedChoice = false;       // -C DIR named no directory (a refused command line)
+  std::string path;             // the working directory to change to
+  std::string installData;      // the installation data folder, or empty when none is found
+  std::string message;          // a line for standard error (without line end), or empty
+  bool refusedChoice = false;   // -C DIR named no directory (a refused command line)
 };
 
-// Chooses the directory, creates it when it is the data folder, and copies into it every
-// installation file it lacks (never into the current directory, which is the user's own).
-// The message says which directory is used when it is not the current one; on a failure
-// ok is false and the message says why.
+// Chooses the directory (creating the data folder when it is the one) and finds the
+// installation data. The message says which directory is used when it is the data folder;
+// on a failure ok is false and the message says why.
 StartDirectory PrepareStartDirectory(const StartDirectoryInputs& in);
 
-// The inputs of the running program: its environment and the installation folders.
+// The inputs of the running program: its environment and the installation folders
+// ($ZODIORA_DATA when set, then the data folder beside the program's bin/, then the one of
+// the configured prefix).
 StartDirectoryInputs StartDirectoryInputsOfProcess(const std::string& chosen);
 
 }  // namespace zd

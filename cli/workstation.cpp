@@ -56,7 +56,7 @@ int RunWorkstationMode(const Invocation& inv, CliContext& context) {
     std::fprintf(context.err, "zodiora: %s: %s\n", dir.path.c_str(), std::strerror(errno));
     return 1;
   }
-  return RunInteractive(words, chart ? &*chart : nullptr);
+  return RunInteractive(words, dir.installData, chart ? &*chart : nullptr);
 }
 
 }  // namespace zd

@@ -19,7 +19,6 @@ int Main(int argc, char** argv) {
   if (!c.invocation.Is("")) std::signal(SIGPIPE, SIG_IGN);
   CliContext context;
   context.dataDirs = StartDirectoryInputsOfProcess("").dataDirs;
-  context.dataDirs.push_back(ZODIORA_SOURCE_DATA_DIR);  // a build that was never installed
   const int status = c.invocation.mode->run(c.invocation, context);
   if (status == kClosedPipe) {
     std::signal(SIGPIPE, SIG_DFL);

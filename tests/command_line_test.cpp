@@ -215,7 +215,7 @@ TEST(CommandLine, TheBuiltProgramAnswersHelpVersionAndRefusals) {
   EXPECT_TRUE(std::regex_search(version.out, std::regex("^zodiora [0-9]+\\.[0-9]+\\.[0-9]+\n")))
       << version.out;
   EXPECT_NE(version.out.find("\nCopyright (C) "), std::string::npos) << version.out;
-  EXPECT_NE(version.out.find("\nLicense AGPL-3.0-or-later"), std::string::npos) << version.out;
+  EXPECT_NE(version.out.find("\nLicence: AGPL-3.0-or-later\n"), std::string::npos) << version.out;
 
   struct Refusal {
     std::string args, message;
@@ -291,24 +291,35 @@ std::string Content(const std::string& path) {
   return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
-TEST(StartDirectory, TheCurrentDirectoryWhenItHoldsTheNameTables) {
-  test::TempDir root;
-  StartDirectoryInputs in;
-  in.current = root.Path() + "/here";
-  std::filesystem::create_directories(in.current);
-  std::ofstream(in.current + "/ZD2.ARR") << "mine";  // found whatever its letter case
-  in.home = root.Path() + "/home";
-  in.dataDirs = {MakeInstallData(root)};
-  const StartDirectory r = PrepareStartDirectory(in);
-  ASSERT_TRUE(r.ok) << r.message;
-  EXPECT_EQ(r.path, in.current);
-  EXPECT_EQ(r.message, "");
-  // The current directory is the user's: nothing is copied into it.
-  EXPECT_FALSE(std::filesystem::exists(in.current + "/zd.ini"));
-  EXPECT_FALSE(std::filesystem::exists(in.home));
+TEST(StartDirectory, TheCurrentDirectoryWhenItHoldsAFileOfTheProgramsOwn) {
+  struct Case {
+    const char* file;  // the one file in the current directory, or none
+    bool working;
+  } cases[] = {{"ZD2.ARR", true}, {"zd.ini", true}, {"Zodiora.Conf", true},
+               {"towns2.NEC", true}, {"ANNA.DAT", false}, {nullptr, false}};
+  for (const auto& c : cases) {
+    test::TempDir root;
+    StartDirectoryInputs in;
+    in.current = root.Path() + "/here";
+    std::filesystem::create_directories(in.current);
+    if (c.file) std::ofstream(in.current + "/" + c.file) << "mine";
+    in.home = root.Path() + "/home";
+    in.dataDirs = {MakeInstallData(root)};
+    const StartDirectory r = PrepareStartDirectory(in);
+    ASSERT_TRUE(r.ok) << r.message;
+    const std::string folder = in.home + "/.local/share/zodiora";
+    EXPECT_EQ(r.path, c.working ? in.current : folder) << (c.file ? c.file : "none");
+    EXPECT_EQ(r.message, c.working ? "" : "zodiora: working in " + folder);
+    EXPECT_EQ(r.installData, in.dataDirs[0]);
+    // Nothing is ever copied: the current directory keeps just its file.
+    int entries = 0;
+    for ([[maybe_unused]] const auto& e : std::filesystem::directory_iterator(in.current)) ++entries;
+    EXPECT_EQ(entries, c.file ? 1 : 0);
+    EXPECT_EQ(std::filesystem::exists(in.home), !c.working);
+  }
 }
 
-TEST(StartDirectory, TheDataFolderIsCreatedAndSeededOnceAndKeepsTheUsersFiles) {
+TEST(StartDirectory, TheDataFolderIsCreatedEmptyAndTheInstallationDataFound) {
   test::TempDir root;
   StartDirectoryInputs in;
   in.current = root.Path() + "/empty";
@@ -318,36 +329,22 @@ TEST(StartDirectory, TheDataFolderIsCreatedAndSeededOnceAndKeepsTheUsersFiles) {
   in.dataDirs = {missing, MakeInstallData(root)};
   const std::string folder = in.home + "/.local/share/zodiora";
 
-  StartDirectory first = PrepareStartDirectory(in);
+  const StartDirectory first = PrepareStartDirectory(in);
   ASSERT_TRUE(first.ok) << first.message;
   EXPECT_EQ(first.path, folder);
   EXPECT_EQ(first.installData, in.dataDirs[1]);
-  EXPECT_EQ(first.copied, (std::vector<std::string>{"towns2.nec", "zd.ini", "zd2.arr"}));
-  EXPECT_EQ(first.message, "zodiora: working in " + folder + " (3 installation files copied in)");
-  EXPECT_EQ(Content(folder + "/zd2.arr"), "installed names");
+  EXPECT_EQ(first.message, "zodiora: working in " + folder);
+  EXPECT_TRUE(std::filesystem::is_empty(folder));
   struct stat st;
   ASSERT_EQ(stat(folder.c_str(), &st), 0);
   EXPECT_EQ(st.st_mode & 0777, 0700u);
-  ASSERT_EQ(stat((folder + "/zd.ini").c_str(), &st), 0);
-  EXPECT_TRUE(st.st_mode & S_IWUSR);
 
-  // The user changes the settings and the data gains a file: the next start copies only
-  // the new file and says which folder it uses.
-  std::ofstream(folder + "/zd.ini", std::ios::trunc) << "my settings";
-  std::filesystem::remove(folder + "/towns2.nec");
-  std::ofstream(folder + "/ZD2.ARR.bak") << "unrelated";
-  std::ofstream(in.dataDirs[1] + "/US.NEC") << "zones";
-  StartDirectory second = PrepareStartDirectory(in);
+  // Once the user has saved settings there, the folder is used as it is.
+  std::ofstream(folder + "/zd.ini") << "my settings";
+  const StartDirectory second = PrepareStartDirectory(in);
   ASSERT_TRUE(second.ok) << second.message;
-  EXPECT_EQ(second.copied, (std::vector<std::string>{"US.NEC", "towns2.nec"}));
   EXPECT_EQ(Content(folder + "/zd.ini"), "my settings");
-
-  StartDirectory third = PrepareStartDirectory(in);
-  EXPECT_TRUE(third.copied.empty());
-  EXPECT_EQ(third.message, "zodiora: working in " + folder);
-  // No temporary copies are left behind.
-  for (const auto& e : std::filesystem::directory_iterator(folder))
-    EXPECT_NE(e.path().filename().string()[0], '.') << e.path();
+  EXPECT_EQ(second.message, "zodiora: working in " + folder);
 }
 
 TEST(StartDirectory, XdgDataHomeWhenAbsoluteAndTheChosenDirectory) {
@@ -364,18 +361,15 @@ TEST(StartDirectory, XdgDataHomeWhenAbsoluteAndTheChosenDirectory) {
   EXPECT_EQ(PrepareStartDirectory(in).path, in.home + "/.local/share/zodiora");
   EXPECT_FALSE(std::filesystem::exists(root.Path() + "/relative"));
 
-  // -C DIR: used as it is, its missing installation files copied in, a user file kept.
+  // -C DIR: used as it is, empty or not, and nothing goes into it; nothing is said.
   in.chosen = root.Path() + "/mine";
   std::filesystem::create_directories(in.chosen);
-  std::ofstream(in.chosen + "/Zd.Ini") << "my settings";
-  StartDirectory chosen = PrepareStartDirectory(in);
+  const StartDirectory chosen = PrepareStartDirectory(in);
   ASSERT_TRUE(chosen.ok) << chosen.message;
   EXPECT_EQ(chosen.path, in.chosen);
-  EXPECT_EQ(chosen.copied, (std::vector<std::string>{"towns2.nec", "zd2.arr"}));
-  EXPECT_FALSE(std::filesystem::exists(in.chosen + "/zd.ini"));
-  EXPECT_EQ(Content(in.chosen + "/Zd.Ini"), "my settings");
-  // A second start copies nothing and says nothing: the user chose the directory.
-  EXPECT_EQ(PrepareStartDirectory(in).message, "");
+  EXPECT_EQ(chosen.installData, data);
+  EXPECT_TRUE(std::filesystem::is_empty(in.chosen));
+  EXPECT_EQ(chosen.message, "");
 
   in.chosen = root.Path() + "/missing";
   StartDirectory refused = PrepareStartDirectory(in);
