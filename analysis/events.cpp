@@ -651,12 +651,20 @@ std::string LongitudeText(double x) {
 }  // namespace
 
 std::string EventsText(const std::vector<Event>& events, const std::string (&signs)[12]) {
-  std::string out = "Date       UT     Event                                        Position\n";
+  // 74 characters at most: date and time 16, the summary 36, the orb's edge 6, the position
+  // 9 and the retrograde mark.
+  std::string out = "Date       UT    Event                                Orb    Position\n";
   for (const Event& e : events) {
-    std::string line = DateTimeText(MinuteOf(e.jd)) + "  ";
-    std::string summary = EventSummary(e);
-    if (summary.size() < 44) summary.resize(44, ' ');
-    line += summary + " " + PositionOf(e.longitude, signs);
+    Event bare = e;
+    if (bare.type == EventType::kOrbEnter || bare.type == EventType::kOrbLeave)
+      bare.type = EventType::kExact;
+    std::string summary = EventSummary(bare);
+    if (summary.size() < 36) summary.resize(36, ' ');
+    const char* edge = e.type == EventType::kOrbEnter   ? "enters"
+                       : e.type == EventType::kOrbLeave ? "leaves"
+                                                        : "      ";
+    std::string line = DateTimeText(MinuteOf(e.jd)) + " " + summary + " " + edge + " " +
+                       PositionOf(e.longitude, signs);
     if (e.retrograde) line += " R";
     out += line + "\n";
   }

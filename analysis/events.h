@@ -135,7 +135,8 @@ Minute MinuteOf(double jd);
 
 // The output forms of a list of events. `signs` names the signs in the position column
 // (the two-letter abbreviations of the name tables).
-// Text: a heading, then one line a moment: "dd/mm/yyyy hh:mm  summary  position".
+// Text: a heading, then one line an event: "dd/mm/yyyy hh:mm", the summary, "enters" or
+// "leaves" for the orb's edges, the position and "R" when retrograde; 74 characters at most.
 std::string EventsText(const std::vector<Event>& events, const std::string (&signs)[12]);
 std::string EventsJson(const std::vector<Event>& events);
 std::string EventsCsv(const std::vector<Event>& events);

@@ -15,6 +15,7 @@
 #include "graphics/wheel.h"
 #include "shell/mainscreen.h"
 #include "shell/options.h"
+#include "shell/predict.h"
 
 namespace zd {
 
@@ -158,10 +159,14 @@ After RunCommand(Program& p, int number) {
       p.windows.Close();  // the solar return's window, or the menu when there was none
       return After::kRestoreBar;
     }
-    case command::kKalachakra:      // Predict: Kalachakra
+    case command::kKalachakra:  // Predict: Kalachakra
+      KalachakraCommand(p);
+      return After::kRestoreBar;
     case command::kPredictWestern:  // Predict: Western
-    case command::kPredict:         // Predict: Predict
-      MessageBox(p, "This function is not available");
+      WesternCommand(p);
+      return After::kRestoreBar;
+    case command::kPredict:  // Predict: Predict
+      PredictCommand(p);
       return After::kRestoreBar;
     case command::kBritain:  // Time: the summer-time tables
     case command::kFrance:

@@ -566,8 +566,20 @@ TEST(Events, TheOutputFormsCarryEveryEvent) {
   static const std::string signs[12] = {"AR", "TA", "GE", "CA", "LE", "VI",
                                         "LI", "SC", "SA", "CP", "AQ", "PI"};
   const std::string text = EventsText(one, signs);
-  EXPECT_NE(text.find("14/07/2026 06:00  Mars square natal Sun"), std::string::npos) << text;
-  EXPECT_NE(text.find("12 GE 30 R"), std::string::npos) << text;
+  EXPECT_NE(text.find("\n14/07/2026 06:00 Mars square natal Sun                       12 GE 30 R\n"),
+            std::string::npos)
+      << text;
+  Event edge = e;
+  edge.type = EventType::kOrbLeave;
+  edge.body = kMercury;
+  edge.natal = kMercury;
+  edge.aspect = 135;
+  edge.retrograde = true;
+  // The longest summary with its edge, position and mark: 74 characters.
+  const std::string longest = EventsText({edge}, signs);
+  EXPECT_NE(longest.find("\n14/07/2026 06:00 Mercury sesquiquadrate natal Mercury leaves 12 GE 30 R\n"),
+            std::string::npos)
+      << longest;
   const std::string json = EventsJson(one);
   EXPECT_NE(json.find("\"time\": \"2026-07-14T06:00Z\""), std::string::npos) << json;
   EXPECT_NE(json.find("\"summary\": \"Mars square natal Sun\""), std::string::npos) << json;
