@@ -55,10 +55,6 @@ struct Session {
     added += ParseKeyScript(script).size();
     return added;
   }
-  size_t AddKey(zd::Key k) {
-    rig.keyboard.AddKey(k);
-    return ++added;
-  }
   // Runs every key added (the script should end on the menu, with {Idle} after it).
   void Go() {
     try {
@@ -89,8 +85,8 @@ TEST(PredictMenu, WithoutAChartEachItemBeepsAndTheMenuStays) {
 TEST(PredictMenu, PredictAsksTheYearAndScrollsTheEvents) {
   Session s;
   const size_t shown = s.Keys(std::string(kPredict) + "2026{Enter}{Space}");
-  const size_t pgdn = s.AddKey(Key::Scan(81));
-  const size_t up = s.AddKey(Key::Scan(72));
+  const size_t pgdn = s.Keys("{PgDn}");
+  const size_t up = s.Keys("{Up}");
   const size_t end = s.Keys("{End}");
   const size_t home = s.Keys("{Home}");
   const size_t esc = s.Keys("{Esc}");
