@@ -1,5 +1,5 @@
 # Two commands do everything:
-#   make run   builds the program and starts it in ./work, seeded from data/
+#   make run   builds the program and starts it in ./work, with the data of data/
 #   make test  builds everything and runs every test
 # and two more look for faults:
 #   make sanitize  the tests again, built with -fsanitize=address,undefined (g++)
@@ -30,12 +30,11 @@ $(BUILD)/Makefile: CMakeLists.txt | packages
 build: packages $(BUILD)/Makefile
 	cmake --build $(BUILD) -j $(JOBS)
 
-# The working directory gets every installation file it lacks; files already there are kept.
+# The program works in ./work and reads the installation data from data/; work/ gets only
+# what the program saves there.
 run: build
 	mkdir -p work
-	cp -n data/zd.ini data/zd2.arr data/towns2.nec work/ 2>/dev/null || true
-	for f in data/*.NEC data/*.gly data/*.ega; do [ -e "$$f" ] && cp -n "$$f" work/ || true; done
-	cd work && ../$(BUILD)/zodiora $(ARGS)
+	cd work && ZODIORA_DATA="$(CURDIR)/data" ../$(BUILD)/zodiora -C . $(ARGS)
 
 # The configuration is read again so that the tests are built once their packages are in.
 test: packages-test $(BUILD)/Makefile
