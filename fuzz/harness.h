@@ -14,6 +14,9 @@
 #include "platform/windows.h"
 #include "tests/support/doubles.h"
 
+// libFuzzer's entry point, which each harness defines.
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size);
+
 namespace zd::fuzz {
 
 // The scratch directory, current from the first call on (removed when the process ends).

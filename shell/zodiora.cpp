@@ -64,8 +64,7 @@ int Main(int argc, char** argv) {
     case CommandMode::kZones:
       return ListZones(c.zonesPattern);
     case CommandMode::kWheel: {
-      std::vector<std::string> dataDirs = StartDirectoryInputsOfProcess("").dataDirs;
-      dataDirs.push_back(ZODIORA_SOURCE_DATA_DIR);  // a build that was never installed
+      const std::vector<std::string> dataDirs = StartDirectoryInputsOfProcess("").dataDirs;
       return RunWheelCli(c.wheelArgs, dataDirs, stderr);
     }
     case CommandMode::kWorkstation:
