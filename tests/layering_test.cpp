@@ -261,6 +261,9 @@ TEST(Layering, TheTableIsTheBuilds) {
   }
   for (const char* folder : {"entry", "analysis", "files", "graphics"})
     EXPECT_TRUE(byFolder.count("shell") && byFolder["shell"]->uses.count(folder)) << folder;
+  ASSERT_TRUE(byFolder.count("cli"));
+  EXPECT_TRUE(byFolder["cli"]->uses.count("shell"));
+  EXPECT_FALSE(byFolder["shell"]->uses.count("cli"));
   // A comment line naming the call is not a layer; links of other kinds are not arrows.
   const auto table = ReadLayerTable(
       "# zodiora_layer(NAME FOLDER)\nzodiora_layer(a a ${X} P::Q)\n"
@@ -292,10 +295,12 @@ TEST(Layering, ForbiddenArrowsAreNamed) {
   write("engine/c.cpp", "#include <cmath>\n#include <curses.h>\n");
   write("files/d.cpp", "#include \"entry/entry.h\"\n");
   write("engine/e.cpp", "#include \"engine/internal/fasttrig.h\"\n");
+  write("shell/g.cpp", "#include \"cli/chart_cli.h\"\n");
+  write("cli/h.cpp", "#include \"shell/menus.h\"\n#include \"files/batch.h\"\n");
   write("core/f.cpp", "#include \"engine/internal/fasttrig.h\"\n");
   auto faults = ForbiddenIncludes(root);
   fs::remove_all(root);
-  ASSERT_EQ(faults.size(), 4u);
+  ASSERT_EQ(faults.size(), 5u);
   std::string all;
   for (const auto& f : faults) all += f + "\n";
   EXPECT_NE(all.find("core/a.cpp:2: includes \"shell/menus.h\": the arrow core -> shell"),
@@ -305,6 +310,9 @@ TEST(Layering, ForbiddenArrowsAreNamed) {
             std::string::npos)
       << all;
   EXPECT_NE(all.find("engine/c.cpp:2: <curses.h> is not the standard library"), std::string::npos)
+      << all;
+  EXPECT_NE(all.find("shell/g.cpp:1: includes \"cli/chart_cli.h\": the arrow shell -> cli"),
+            std::string::npos)
       << all;
   EXPECT_NE(all.find("core/f.cpp:1: includes \"engine/internal/fasttrig.h\": engine/internal/ is "
                      "private to the engine"),
