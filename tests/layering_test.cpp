@@ -252,7 +252,6 @@ TEST(Layering, TheTableIsTheBuilds) {
       {"core", {"engine", "platform"}, true},
       {"entry", {"core", "engine", "platform"}, true},
       {"files", {"core", "engine", "platform", "entry"}, true},
-      {"tests/support", {"platform"}, false},
   };
   for (const auto& c : cases) {
     ASSERT_TRUE(byFolder.count(c.folder)) << c.folder;
@@ -261,6 +260,9 @@ TEST(Layering, TheTableIsTheBuilds) {
   }
   for (const char* folder : {"entry", "analysis", "files", "graphics"})
     EXPECT_TRUE(byFolder.count("shell") && byFolder["shell"]->uses.count(folder)) << folder;
+  ASSERT_TRUE(byFolder.count("tests/support"));
+  EXPECT_TRUE(byFolder["tests/support"]->uses.count("shell"));
+  EXPECT_FALSE(byFolder["tests/support"]->uses.count("cli"));
   ASSERT_TRUE(byFolder.count("cli"));
   EXPECT_TRUE(byFolder["cli"]->uses.count("shell"));
   EXPECT_FALSE(byFolder["shell"]->uses.count("cli"));
