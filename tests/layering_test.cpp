@@ -21,16 +21,18 @@ struct Layer {
   std::string folder;
   std::set<std::string> uses;  // folders it may include besides its own
   bool standardOnly;           // angle-bracket includes limited to the standard library
+  std::set<std::string> libraries = {};  // ... and these headers of its libraries
 };
 
-// The layer table of the build: every `zodiora_layer(NAME FOLDER [STANDARD_ONLY] LINKS...)`
-// line of CMakeLists.txt. A layer may include the layers it links and, through them, what
+// The layer table of the build: every
+// `zodiora_layer(NAME FOLDER [STANDARD_ONLY [HEADER NAME]...] LINKS...)` line of CMakeLists.txt. A layer may include the layers it links and, through them, what
 // those may include.
 std::vector<Layer> ReadLayerTable(const std::string& cmakeText) {
   static const std::regex call(R"((^|\n)[ \t]*zodiora_layer\(([^)]*)\))");
   std::map<std::string, std::string> folderOf;           // library name -> folder
   std::map<std::string, std::vector<std::string>> links;  // library name -> linked names
   std::map<std::string, bool> standardOnly;
+  std::map<std::string, std::set<std::string>> headers;  // library name -> HEADER names
   std::vector<std::string> order;
   for (std::sregex_iterator it(cmakeText.begin(), cmakeText.end(), call), end; it != end; ++it) {
     std::istringstream words((*it)[2].str());
@@ -41,12 +43,13 @@ std::vector<Layer> ReadLayerTable(const std::string& cmakeText) {
     standardOnly[name] = false;
     while (words >> word) {
       if (word == "STANDARD_ONLY") standardOnly[name] = true;
+      if (word == "HEADER" && words >> word) headers[name].insert(word);
       if (word.rfind("zodiora_", 0) == 0) links[name].push_back(word.substr(8));
     }
   }
   std::vector<Layer> layers;
   for (const std::string& name : order) {
-    Layer l{folderOf[name], {}, standardOnly[name]};
+    Layer l{folderOf[name], {}, standardOnly[name], headers[name]};
     std::vector<std::string> todo = links[name];
     std::set<std::string> seen;
     while (!todo.empty()) {
@@ -218,7 +221,7 @@ std::vector<std::string> ForbiddenIncludes(const fs::path& root) {
         std::string where = relative + ":" + std::to_string(number) + ": ";
         std::string name = m[2];
         if (m[1] == "<") {
-          if (l.standardOnly && !IsStandardHeader(name))
+          if (l.standardOnly && !IsStandardHeader(name) && !l.libraries.count(name))
             faults.push_back(where + "<" + name + "> is not the standard library; " + l.folder +
                              " may use only the standard library and " + "the layers below it");
           continue;
@@ -249,9 +252,9 @@ TEST(Layering, TheTableIsTheBuilds) {
   } cases[] = {
       {"engine", {}, true},
       {"platform", {}, false},
-      {"core", {"engine", "platform"}, true},
-      {"entry", {"core", "engine", "platform"}, true},
-      {"files", {"core", "engine", "platform", "entry"}, true},
+      {"core", {"engine", "precise", "platform"}, true},
+      {"entry", {"core", "engine", "precise", "platform"}, true},
+      {"files", {"core", "engine", "precise", "platform", "entry"}, true},
   };
   for (const auto& c : cases) {
     ASSERT_TRUE(byFolder.count(c.folder)) << c.folder;
@@ -269,10 +272,11 @@ TEST(Layering, TheTableIsTheBuilds) {
   // A comment line naming the call is not a layer; links of other kinds are not arrows.
   const auto table = ReadLayerTable(
       "# zodiora_layer(NAME FOLDER)\nzodiora_layer(a a ${X} P::Q)\n"
-      "  zodiora_layer(b b/c STANDARD_ONLY zodiora_a)\nzodiora_layer(d d zodiora_b)\n");
+      "  zodiora_layer(b b/c STANDARD_ONLY HEADER x.h zodiora_a)\nzodiora_layer(d d zodiora_b)\n");
   ASSERT_EQ(table.size(), 3u);
   EXPECT_EQ(table[1].folder, "b/c");
   EXPECT_TRUE(table[1].standardOnly);
+  EXPECT_EQ(table[1].libraries, (std::set<std::string>{"x.h"}));
   EXPECT_EQ(table[2].uses, (std::set<std::string>{"a", "b/c"}));
   EXPECT_TRUE(table[0].uses.empty());
 }
@@ -300,9 +304,11 @@ TEST(Layering, ForbiddenArrowsAreNamed) {
   write("shell/g.cpp", "#include \"cli/chart_cli.h\"\n");
   write("cli/h.cpp", "#include \"shell/menus.h\"\n#include \"files/batch.h\"\n");
   write("core/f.cpp", "#include \"engine/internal/fasttrig.h\"\n");
+  write("precise/g.cpp", "#include <swephexp.h>\n#include <curses.h>\n#include \"core/text.h\"\n");
+  write("engine/h.cpp", "#include \"precise/precise.h\"\n");
   auto faults = ForbiddenIncludes(root);
   fs::remove_all(root);
-  ASSERT_EQ(faults.size(), 5u);
+  ASSERT_EQ(faults.size(), 8u);
   std::string all;
   for (const auto& f : faults) all += f + "\n";
   EXPECT_NE(all.find("core/a.cpp:2: includes \"shell/menus.h\": the arrow core -> shell"),
@@ -312,6 +318,15 @@ TEST(Layering, ForbiddenArrowsAreNamed) {
             std::string::npos)
       << all;
   EXPECT_NE(all.find("engine/c.cpp:2: <curses.h> is not the standard library"), std::string::npos)
+      << all;
+  EXPECT_NE(all.find("precise/g.cpp:2: <curses.h> is not the standard library"),
+            std::string::npos)
+      << all;
+  EXPECT_NE(all.find("precise/g.cpp:3: includes \"core/text.h\": the arrow precise -> core"),
+            std::string::npos)
+      << all;
+  EXPECT_NE(all.find("engine/h.cpp:1: includes \"precise/precise.h\": the arrow engine -> precise"),
+            std::string::npos)
       << all;
   EXPECT_NE(all.find("shell/g.cpp:1: includes \"cli/chart_cli.h\": the arrow shell -> cli"),
             std::string::npos)
