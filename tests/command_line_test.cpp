@@ -17,7 +17,7 @@
 
 #include "cli/help_cli.h"
 #include "cli/start_dir.h"
-#include "tests/rig.h"
+#include "tests/support/rig.h"
 
 namespace zd {
 namespace {
