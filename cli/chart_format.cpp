@@ -127,14 +127,6 @@ std::string HoursText(double hours) {
 
 }  // namespace
 
-std::string_view BodyName(int body) {
-  return body >= kSun && body <= kMC ? kBodyNames[body] : std::string_view();
-}
-
-std::string_view SignName(int sign) {
-  return sign >= 0 && sign < 12 ? kSigns[sign] : std::string_view();
-}
-
 std::string_view HouseSystemName(int system) {
   return system >= 0 && system < kHouseSystems ? kSystems[system] : std::string_view();
 }

@@ -18,10 +18,7 @@ struct TextChoices {
   unsigned houseSystems = 1;     // bit s: the cusps of house system s (Placidus first)
 };
 
-// The fixed English names of the points 1 to 12 ("Sun" ... "Pluto", "Asc", "MC") and of
-// the signs 0 to 11, and the names of the house systems 0 to 5.
-std::string_view BodyName(int body);
-std::string_view SignName(int sign);
+// The names of the house systems 0 to 5 ("Placidus" ... "Equal").
 std::string_view HouseSystemName(int system);
 
 // One JSON object on one line (without its line end), replacing `out`. A record of a

@@ -20,7 +20,7 @@
 #include "files/chartfile.h"
 #include "shell/mainscreen.h"
 #include "cli/start_dir.h"
-#include "tests/rig.h"
+#include "tests/support/rig.h"
 
 namespace zd {
 namespace {

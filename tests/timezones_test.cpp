@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "cli/chart_cli.h"
-#include "tests/rig.h"
+#include "tests/support/rig.h"
 
 namespace zd {
 namespace {
