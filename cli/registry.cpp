@@ -71,10 +71,6 @@ bool HousesValue(std::string_view v, std::string& why) {
   return true;
 }
 
-bool MustBeNonEmpty(std::string_view, std::string&) {
-  return true;
-}
-
 constexpr size_t kAny = SIZE_MAX;
 
 }  // namespace
@@ -129,8 +125,7 @@ const std::vector<OptionSpec>& Options() {
       {"--zone", "", "ZONE", "a zone name",
        "the time is local civil time in ZONE, a name of the time-zone database in any letter "
        "case (Europe/London), turned into UT by the database's history; a field after the "
-       "longitude of a line of \"-\" names that line's zone",
-       MustBeNonEmpty},
+       "longitude of a line of \"-\" names that line's zone"},
       {"--earlier", "", "", "",
        "a local time that the clocks skipped or showed twice is refused with its two "
        "readings; this takes the earlier UT moment of the two"},
