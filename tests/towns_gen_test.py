@@ -263,7 +263,7 @@ class ShippedFile(unittest.TestCase):
         # The zones also depend on the time-zone database the names were taken from.
         with open(os.path.join(gen.DEFAULT_TZDIR, "tzdata.zi"), encoding="utf-8") as f:
             tzdata = f.readline().replace("# version", "").strip()
-        if f"tzdata {tzdata}" not in readme:
+        if f"time-zone database {tzdata}" not in readme:
             self.skipTest(f"the time-zone database is {tzdata}, not the one data/README names")
         with open(os.path.join(ROOT, "data", "towns2.zon"), "rb") as f:
             committed_zones = f.read()
