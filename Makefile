@@ -11,7 +11,7 @@ FUZZ_BUILD ?= build-fuzz
 FUZZ_TIME ?= 60
 FUZZ_PARALLEL ?= 3
 
-.PHONY: all packages packages-test packages-fuzz build run test check sanitize fuzz bench install uninstall clean
+.PHONY: all screenshots packages packages-test packages-fuzz build run test check sanitize fuzz bench install uninstall clean
 
 all: build
 
@@ -72,6 +72,11 @@ install: build
 
 uninstall:
 	DESTDIR="$(DESTDIR)" tools/install-tree uninstall $(BUILD) "$(PREFIX)"
+
+# The pictures of docs/ from the program's own screen and font (tools/screenshots.cpp).
+screenshots: build
+	cmake --build $(BUILD) -j $(JOBS) --target zodiora_screenshots
+	$(BUILD)/zodiora_screenshots data docs
 
 bench: packages-test $(BUILD)/Makefile
 	cmake -S . -B $(BUILD) >/dev/null

@@ -3,6 +3,7 @@
 // part they need, by reference.
 #pragma once
 
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -21,6 +22,7 @@
 #include "platform/screen.h"
 #include "platform/sound.h"
 #include "platform/windows.h"
+#include "precise/precise.h"
 
 namespace zd {
 
@@ -135,6 +137,8 @@ struct ReportState {
 // Chart files.
 struct FileState {
   std::string currentFile;  // chart file written or read last ("" since start)
+  std::string written;      // the chart file a save just wrote: the status line names it
+                            // until the next key
 };
 
 // The chart wheel.
@@ -146,6 +150,15 @@ struct WheelState {
   // The chart-screen mark: set when a wheel is drawn, cleared when the main screen is
   // redrawn; the on-line help does not open while it is set.
   bool chartScreen = false;
+};
+
+// The ephemeris that computes every chart: the classic series unless precise is chosen,
+// then the precise source with its node and sidereal zero point (one source for the run,
+// so that its notice comes once).
+struct EphemerisState {
+  bool precise = false;
+  PreciseOptions options;
+  std::shared_ptr<PreciseSource> source = std::make_shared<PreciseSource>();
 };
 
 // The services are reached as p.screen, p.keyboard, p.printer and so on.
@@ -162,6 +175,7 @@ struct Program : Services {
   ReportState reports;
   FileState files;
   WheelState wheel;
+  EphemerisState ephemeris;
 };
 
 }  // namespace zd

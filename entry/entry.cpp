@@ -1,5 +1,7 @@
 #include "entry/entry.h"
 
+#include "core/ephemeris.h"
+
 #include <string>
 
 #include "core/inputfield.h"
@@ -173,13 +175,16 @@ SequenceOptions EntrySequenceOptions(const Program& p) {
   o.modeLetter = p.run.modeLetter.empty() ? 0 : p.run.modeLetter[0];
   o.harmonic = p.settings.harmonic;
   o.batchRun = BatchRun(p);
+  o.source = ChartSource(p);
   return o;
 }
 
 SequenceResult ComputeChart(Program& p, const SequenceOptions& options) {
   p.chart.record.houseUt = p.chart.record.ut;
   EntryQuestions questions(p);
-  return RunCalculationSequence(p.chart, questions, options);
+  const SequenceResult result = RunCalculationSequence(p.chart, questions, options);
+  ShowEphemerisNotice(p);
+  return result;
 }
 
 SequenceResult ComputeChart(Program& p) {

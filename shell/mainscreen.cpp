@@ -183,6 +183,7 @@ void MainLoop(Program& p) {
     }
     first = false;
     if (key) {
+      p.files.written.clear();
       int command = MenuKey(p, *key);
       if (command > 0) {
         After after = RunCommand(p, command);

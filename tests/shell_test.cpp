@@ -264,6 +264,12 @@ TEST(Dispatch, AboutWaitsForEscOnly) {
   EXPECT_EQ(Rig::RowOf(about, 8).substr(52, 11), "Version 1.0");
   EXPECT_EQ(Rig::RowOf(rig.SeenAt(7), 8).substr(52, 11), "Version 1.0");  // still there
   EXPECT_EQ(Rig::RowOf(rig.SeenAt(8), 8).substr(52, 11), "           ");
+  // Row 9: the working folder, its last 18 characters after "..." when it is longer.
+  const std::string folder = rig.dir.Path();
+  const std::string shown =
+      folder.size() <= 21 ? folder : "..." + folder.substr(folder.size() - 18);
+  EXPECT_EQ(Rig::RowOf(about, 9).substr(52, shown.size() + 1), shown + " ");
+  EXPECT_EQ(Rig::RowOf(about, 9).substr(74, 1), "\xB3");
 }
 
 TEST(Dispatch, ShellEscapeRunsTheInterpreterAndRedraws) {
@@ -283,6 +289,20 @@ TEST(Quit, AreYouSureIgnoresOtherKeys) {
   EXPECT_EQ(Rig::RowOf(rig.SeenAt(4), 13).substr(3, 24), "\xBA Are you sure (Y/N) ? \xBA");
   EXPECT_NE(Rig::RowOf(rig.SeenAt(5), 13).substr(3, 24), "\xBA Are you sure (Y/N) ? \xBA");
   EXPECT_TRUE(rig.program.run.quitting);
+}
+
+TEST(Quit, CtrlCAndCtrlQAskTheQuitQuestionFromAnyMenu) {
+  for (const char* key : {"{CtrlC}", "{CtrlQ}"}) {
+    Rig rig;
+    // From the Predict menu: the Files menu opens at Quit and asks; n goes back to it.
+    EXPECT_EQ(RunScript(rig, std::string("{Alt-P}") + key + "n" + key + "y"), 0) << key;
+    const std::string& asked = rig.SeenAt(2);
+    EXPECT_EQ(Rig::RowOf(asked, 13).substr(3, 24), "\xBA Are you sure (Y/N) ? \xBA") << key;
+    EXPECT_EQ(Rig::RowOf(asked, 9).substr(3, 16), "Quit            ") << key;
+    EXPECT_EQ(rig.program.menu.index, 1) << key;
+    EXPECT_TRUE(rig.program.run.quitting) << key;
+    EXPECT_EQ(rig.keyboard.Remaining(), 0u) << key;
+  }
 }
 
 TEST(Prompts, YesNoAnswers) {
