@@ -11,12 +11,6 @@ namespace zd {
 
 namespace {
 
-constexpr std::string_view kBodyNames[kBodies + 1] = {
-    "",       "Sun",    "Moon",   "Mercury", "Venus", "Mars", "Jupiter",
-    "Saturn", "Uranus", "Neptune", "Pluto",  "Asc",   "MC"};
-constexpr std::string_view kSigns[12] = {"Aries", "Taurus",  "Gemini",      "Cancer",
-                                         "Leo",   "Virgo",   "Libra",       "Scorpio",
-                                         "Sagittarius", "Capricorn", "Aquarius", "Pisces"};
 // The sign abbreviations of the shipped name tables, as the reports show them.
 constexpr std::string_view kSignShort[12] = {"AR", "TA", "GE", "CA", "LE", "VI",
                                              "LI", "SC", "SA", "CP", "AQ", "PI"};
@@ -210,11 +204,11 @@ void FormatChartJson(const ComputedChart& c, std::string& out) {
     if (k > kSun) w.Raw(",");
     const SignSplit split = SplitSign(tables.Positions[k]);
     w.Raw("\"");
-    w.Raw(kBodyNames[k]);
+    w.Raw(BodyName(k));
     w.Raw("\":{\"Longitude\":");
     w.Num(Within360(tables.Positions[k]));
     w.Raw(",\"Sign\":\"");
-    w.Raw(kSigns[split.sign]);
+    w.Raw(SignName(split.sign));
     w.Raw("\",\"Degrees\":");
     w.Num(split.degrees);
     w.Raw(",\"Minutes\":");
@@ -239,7 +233,7 @@ void FormatChartJson(const ComputedChart& c, std::string& out) {
 std::string CsvHeader() {
   std::string h = "Line,Name,UT,Zone,Offset,JD,T,GST,LST,SVP,Node,NodeLongitude";
   for (int k = kSun; k <= kMC; ++k) {
-    const std::string b(kBodyNames[k]);
+    const std::string b(BodyName(k));
     h += "," + b + "," + b + "Sidereal," + b + "Harmonic," + b + "House";
   }
   for (int s = 0; s < kHouseSystems; ++s)
@@ -326,7 +320,7 @@ void FormatChartText(const ComputedChart& c, const TextChoices& choices, std::st
   }
   out += "   House\n";
   for (int k = kSun; k <= kMC; ++k) {
-    std::snprintf(buf, sizeof buf, "%-8s %s", kBodyNames[k].data(), SignPosition(tables.Positions[k]).c_str());
+    std::snprintf(buf, sizeof buf, "%-8s %s", BodyName(k).data(), SignPosition(tables.Positions[k]).c_str());
     out += buf;
     if (choices.sidereal) out += "  " + SignPosition(tables.SiderealPositions[k]);
     if (choices.harmonic) {

@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "cli/chart_compute.h"
+#include "core/nametables.h"
 
 namespace zd {
 
