@@ -9,6 +9,7 @@
 #include "cli/chart_compute.h"
 #include "cli/chart_format.h"
 #include "cli/chart_stream.h"
+#include "precise/precise.h"
 
 namespace zd {
 
@@ -93,6 +94,7 @@ void Usage(std::FILE* err) {
   std::fputs(
       "usage: zodiora --chart DD/MM/YYYY HH:MM LATITUDE LONGITUDE [--harmonic N] "
       "[--mode-letter R] [--zone ZONE [--earlier | --later]]\n"
+      "       [--ephemeris classic|precise [--node mean|true] [--ayanamsa NAME]]\n"
       "       zodiora --chart - [options]   (one chart per line on standard input, an "
       "optional fifth field its zone)\n"
       "(see zodiora --help)\n",
@@ -132,6 +134,27 @@ int RunChartMode(const Invocation& inv, CliContext& context) {
     std::from_chars(v.data(), v.data() + v.size(), settings.harmonic);  // checked by the parser
   }
   if (inv.Has("--mode-letter")) settings.modeLetter = ModeLetterOf(inv.Value("--mode-letter"));
+  // The precise ephemeris, its node and zero point (the parser has checked the names).
+  PreciseOptions precise;
+  NodeKindFromName(inv.Value("--node", "mean"), precise.node);
+  AyanamsaFromName(inv.Value("--ayanamsa", "svp"), precise.ayanamsa);
+  PreciseSource source(precise);
+  settings.namesEphemeris = inv.Has("--ephemeris");
+  if (inv.Value("--ephemeris", "classic") == "precise") {
+    settings.source = &source;
+  } else if (inv.Has("--node") || inv.Has("--ayanamsa")) {
+    std::fprintf(err, "%s: --node and --ayanamsa need --ephemeris precise\n", kHead);
+    return 2;
+  }
+  // The one notice of the precise ephemeris (its data files are missing), after the charts.
+  struct Notice {
+    PreciseSource& source;
+    std::FILE* err;
+    ~Notice() {
+      const std::string text = source.TakeNotice();
+      if (!text.empty()) std::fprintf(err, "%s: %s\n", kHead, text.c_str());
+    }
+  } notice{source, err};
   LocalZone zone;
   zone.name = inv.Value("--zone");
   if (inv.Has("--earlier") && inv.Has("--later")) {

@@ -35,6 +35,7 @@ class CheckedPlace : public SequenceQuestions {
 bool ComputeChart(const ChartInput& input, const ChartSettings& settings, ComputedChart& out,
                   std::string& error) {
   out.input = input;
+  out.namesEphemeris = settings.namesEphemeris;
   Chart& chart = out.chart;
   BirthRecord& rec = chart.record;
   // The record holds the moment in UT, as the entry dialogs would have it typed.
@@ -69,6 +70,7 @@ bool ComputeChart(const ChartInput& input, const ChartSettings& settings, Comput
   SequenceOptions options;
   options.harmonic = settings.harmonic;
   options.modeLetter = settings.modeLetter;
+  options.source = settings.source;
   if (RunCalculationSequence(chart, questions, options) != SequenceResult::kComputed) {
     error = "chart: the calculation did not complete";
     return false;

@@ -7,6 +7,7 @@
 #include "cli/chart_input.h"
 #include "engine/chart.h"
 #include "engine/houses.h"
+#include "engine/source.h"
 
 namespace zd {
 
@@ -14,9 +15,14 @@ namespace zd {
 struct ChartSettings {
   int harmonic = 9;     // the shipped settings' harmonic number
   char modeLetter = 0;  // 'R': the year-based synetic vernal point
+  // The precise ephemeris when chosen (the JSON then names the ephemeris of each chart);
+  // null: the classic series.
+  PositionSource* source = nullptr;
+  bool namesEphemeris = false;  // --ephemeris given (either value)
 };
 
 struct ComputedChart {
+  bool namesEphemeris = false;  // an ephemeris was chosen: the record says which computed it
   ChartInput input;
   Chart chart;
   HouseSystems houses;

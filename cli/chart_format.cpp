@@ -92,7 +92,13 @@ void FormatChartJson(const ComputedChart& c, std::string& out) {
     }
     w.Raw("]");
   }
-  w.Raw("}}");
+  w.Raw("}");
+  if (c.namesEphemeris) {
+    w.Raw(",\"Ephemeris\":\"");
+    w.Raw(EphemerisText(times.ephemeris));
+    w.Raw("\"");
+  }
+  w.Raw("}");
   out.assign(w.Text());
 }
 

@@ -9,7 +9,8 @@ namespace zd {
 
 // One JSON object on one line (without its line end), replacing `out`. A zoned chart
 // begins with "UT", "Zone" and "Offset"; a Placidus cusp that cannot be computed (beyond
-// the polar circles) is null.
+// the polar circles) is null. With an ephemeris chosen it ends with "Ephemeris": "classic",
+// "precise", "precise (analytical)" or "classic (beyond the precise range)".
 void FormatChartJson(const ComputedChart& c, std::string& out);
 
 }  // namespace zd

@@ -12,6 +12,7 @@
 #include "cli/wheel_cli.h"
 #include "cli/workstation.h"
 #include "cli/zones_cli.h"
+#include "precise/precise.h"
 
 namespace zd {
 
@@ -38,6 +39,26 @@ bool ScreenModeValue(std::string_view v, std::string& why) {
 bool ZodiacValue(std::string_view v, std::string& why) {
   if (v == "tropical" || v == "sidereal") return true;
   why = "expected tropical or sidereal";
+  return false;
+}
+
+bool EphemerisValue(std::string_view v, std::string& why) {
+  if (v == "classic" || v == "precise") return true;
+  why = "expected classic or precise";
+  return false;
+}
+
+bool NodeValue(std::string_view v, std::string& why) {
+  NodeKind kind;
+  if (NodeKindFromName(v, kind)) return true;
+  why = "expected mean or true";
+  return false;
+}
+
+bool AyanamsaValue(std::string_view v, std::string& why) {
+  Ayanamsa a;
+  if (AyanamsaFromName(v, a)) return true;
+  why = "expected svp, lahiri, fagan-bradley, raman or krishnamurti";
   return false;
 }
 
@@ -78,6 +99,20 @@ const std::vector<OptionSpec>& Options() {
        "tropical (the default) or sidereal: the wheel with the harmonic ring", ZodiacValue},
       {"--sidereal", "", "", "", "the same as --zodiac sidereal", nullptr, "--zodiac",
        "sidereal"},
+      {"--ephemeris", "", "E", "classic or precise",
+       "classic (the default: the program's own theory) or precise (the Swiss Ephemeris: "
+       "apparent positions of the true equinox of date, its analytical theory outside "
+       "1800-2399 or without its data files, the classic theory beyond about 3000); the "
+       "JSON then ends with \"Ephemeris\", which says which computed the chart",
+       EphemerisValue},
+      {"--node", "", "N", "mean or true",
+       "with --ephemeris precise: the Moon's mean node (the default) or its true "
+       "(osculating) node",
+       NodeValue},
+      {"--ayanamsa", "", "NAME", "an ayanamsa",
+       "with --ephemeris precise: the sidereal zero point, svp (the synetic vernal point, "
+       "the default), lahiri, fagan-bradley, raman or krishnamurti",
+       AyanamsaValue},
       {"--mode", "", "M", "2, 9 or 12",
        "the screen mode of a picture: 2 (640 x 200, 2 colours), 9 (640 x 350, 16) or 12 "
        "(640 x 480, 16); default: the mode of zd.ini, else 12",
@@ -105,7 +140,8 @@ const std::vector<ModeSpec>& Modes() {
        "date is DD/MM/YYYY, the time HH:MM in UT, LATITUDE ddXmm with X N or S (51N30), "
        "LONGITUDE ddXmm or dddXmm with X E or W (000W10). With \"-\" each line of standard "
        "input holds one chart: date time latitude longitude.",
-       {"--harmonic", "--mode-letter", "--zone", "--earlier", "--later"},
+       {"--harmonic", "--mode-letter", "--zone", "--earlier", "--later", "--ephemeris", "--node",
+        "--ayanamsa"},
        0,
        kAny,
        "",
