@@ -9,7 +9,7 @@
 #include "cli/chart_compute.h"
 #include "cli/chart_format.h"
 #include "cli/chart_stream.h"
-#include "precise/precise.h"
+#include "cli/ephemeris_options.h"
 
 namespace zd {
 
@@ -134,18 +134,16 @@ int RunChartMode(const Invocation& inv, CliContext& context) {
     std::from_chars(v.data(), v.data() + v.size(), settings.harmonic);  // checked by the parser
   }
   if (inv.Has("--mode-letter")) settings.modeLetter = ModeLetterOf(inv.Value("--mode-letter"));
-  // The precise ephemeris, its node and zero point (the parser has checked the names).
-  PreciseOptions precise;
-  NodeKindFromName(inv.Value("--node", "mean"), precise.node);
-  AyanamsaFromName(inv.Value("--ayanamsa", "svp"), precise.ayanamsa);
-  PreciseSource source(precise);
-  settings.namesEphemeris = inv.Has("--ephemeris");
-  if (inv.Value("--ephemeris", "classic") == "precise") {
-    settings.source = &source;
-  } else if (inv.Has("--node") || inv.Has("--ayanamsa")) {
-    std::fprintf(err, "%s: --node and --ayanamsa need --ephemeris precise\n", kHead);
+  // The precise ephemeris, its node and zero point.
+  EphemerisChoice choice;
+  std::string refusal;
+  if (!ReadEphemerisChoice(inv, choice, refusal)) {
+    std::fprintf(err, "%s: %s\n", kHead, refusal.c_str());
     return 2;
   }
+  PreciseSource source(choice.options);
+  settings.namesEphemeris = choice.named;
+  if (choice.precise) settings.source = &source;
   // The one notice of the precise ephemeris (its data files are missing), after the charts.
   struct Notice {
     PreciseSource& source;

@@ -150,8 +150,9 @@ const std::vector<ModeSpec>& Modes() {
        {"--wheel FILE.DAT OUT.png [--sidereal] [--mode 2|9|12]"},
        "draws the chart wheel of a chart file as a PNG picture at the resolution of a "
        "screen mode, with its colours; the glyph sets, zd2.arr and zd.ini come from the "
-       "current directory, else from the installation data.",
-       {"--zodiac", "--mode"},
+       "current directory, else from the installation data. With --ephemeris precise the "
+       "chart is first recomputed from its stored JD and place.",
+       {"--zodiac", "--mode", "--ephemeris", "--node", "--ayanamsa"},
        2,
        2,
        "needs a chart file and a picture file",

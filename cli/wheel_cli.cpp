@@ -4,6 +4,7 @@
 #include <optional>
 #include <sstream>
 
+#include "cli/ephemeris_options.h"
 #include "core/program.h"
 #include "core/settings.h"
 #include "files/chartfile.h"
@@ -66,6 +67,12 @@ int RunWheelMode(const Invocation& inv, CliContext& context) {
   const bool sidereal = inv.Value("--zodiac") == "sidereal";
   int mode = 0;  // 0: the settings' mode when it can draw, else 12
   if (inv.Has("--mode")) mode = std::stoi(std::string(inv.Value("--mode")));  // 2, 9 or 12
+  EphemerisChoice choice;
+  std::string refusal;
+  if (!ReadEphemerisChoice(inv, choice, refusal)) {
+    std::fprintf(err, "zodiora --wheel: %s\n", refusal.c_str());
+    return 2;
+  }
   const std::vector<std::string>& files = inv.operands;
   const std::string& chartPath = files[0];
   const std::string& picturePath = files[1];
@@ -128,7 +135,12 @@ int RunWheelMode(const Invocation& inv, CliContext& context) {
     p.names = names;
     p.settings.screenMode = mode;
     LoadGlyphSet(p, dir);
+    // In precise mode the chart is recomputed from its stored JD, as the workstation's load.
+    p.ephemeris.precise = choice.precise;
+    p.ephemeris.options = choice.options;
     ApplyLoadedChart(p, data);
+    const std::string notice = p.ephemeris.source->TakeNotice();
+    if (!notice.empty()) std::fprintf(err, "zodiora --wheel: %s\n", notice.c_str());
     p.chart.state.zodiac = sidereal ? Zodiac::kSidereal : Zodiac::kTropical;
     DrawChartWheel(p);
     WritePng(picturePath, graphics);

@@ -2,8 +2,12 @@
 // chart mode, the JSON's "Ephemeris" and the refusals. Expected positions: swetest.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <string>
 
 #include "precise/precise.h"
@@ -19,8 +23,9 @@ struct CliRun {
   std::string out;  // standard output and error together
 };
 
-CliRun Zodiora(const std::string& args, const std::string& input = "") {
-  std::string command = std::string(ZODIORA_BINARY) + " " + args + " 2>&1";
+CliRun Zodiora(const std::string& args, const std::string& input = "",
+              const std::string& prefix = "") {
+  std::string command = prefix + std::string(ZODIORA_BINARY) + " " + args + " 2>&1";
   if (!input.empty()) command = "printf '" + input + "' | " + command;
   CliRun run;
   std::FILE* p = popen(command.c_str(), "r");
@@ -109,6 +114,32 @@ TEST(PreciseCli, StreamedChartsNameTheirEphemerisEachAndRefusalsAreClear) {
     EXPECT_EQ(run.status, 2) << r.args;
     EXPECT_NE(run.out.find(r.message), std::string::npos) << r.args << "\n" << run.out;
   }
+}
+
+// The wheel of a chart file whose stored positions are not its moment's: precise mode
+// recomputes it first, so the picture changes; the classic one draws what the file holds.
+TEST(PreciseCli, TheWheelOfAChartFileIsRecomputedInPreciseMode) {
+  const std::string dir = std::filesystem::temp_directory_path() /
+                          ("zd_precise_wheel_" + std::to_string(::getpid()));
+  std::filesystem::create_directories(dir);
+  std::ofstream(dir + "/A.DAT")
+      << "280.5,100.25,270,300,10,20,30,40,50,60,15.5,290.75,5.5,2447951.5208333335,1.5,2,"
+         "-100.5,\"Anna\",\"00:30\",\"01/03/1990\",\"51N30\",\"000W10\",\"LONDON         \"\r\n";
+  const std::string env = "cd " + dir + " && ZODIORA_DATA=" ZODIORA_SOURCE_DIR "/data ";
+  const CliRun classic = Zodiora("--wheel A.DAT classic.png", "", env);
+  const CliRun precise = Zodiora("--wheel A.DAT precise.png --ephemeris precise", "", env);
+  EXPECT_EQ(classic.status, 0) << classic.out;
+  EXPECT_EQ(precise.status, 0) << precise.out;
+  auto read = [&](const std::string& name) {
+    std::ifstream in(dir + "/" + name, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  };
+  EXPECT_FALSE(read("classic.png").empty());
+  EXPECT_FALSE(read("precise.png").empty());
+  EXPECT_NE(read("classic.png"), read("precise.png"));
+  const CliRun refused = Zodiora("--wheel A.DAT x.png --node true", "", env);
+  EXPECT_EQ(refused.status, 2);
+  std::filesystem::remove_all(dir);
 }
 
 }  // namespace
