@@ -7,8 +7,10 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "core/nametables.h"
+#include "core/preferences.h"
 #include "core/settings.h"
 #include "engine/chart.h"
 #include "platform/clickkeys.h"
@@ -98,6 +100,8 @@ struct RunState {
   // While the error trap's screen mode is in force (in memory only): the mode zd.ini
   // holds, which every settings save writes, until the user chooses a screen type.
   std::optional<int> storedScreenMode;
+  // What reading zodiora.conf found wrong, shown once when the main loop starts.
+  std::vector<std::string> preferenceProblems;
 };
 
 struct MenuState {
@@ -133,6 +137,8 @@ struct ReportState {
 // Chart files.
 struct FileState {
   std::string currentFile;  // chart file written or read last ("" since start)
+  std::string written;      // the chart file a save just wrote: the status line names it
+                            // until the next key
 };
 
 // The chart wheel.
@@ -161,6 +167,7 @@ struct Program : Services {
 
   RunState run;
   Settings settings;
+  Preferences prefs;  // zodiora.conf
   MenuState menu;
   NameTables names;
   CurrentChart chart;

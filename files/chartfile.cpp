@@ -292,6 +292,7 @@ void SaveChartFile(Program& p, std::string_view baseName, bool flush) {
   }
   p.fs.WriteText(path, line, flush);
   p.files.currentFile = path;
+  if (p.run.activity != Activity::kBatch) p.files.written = path;
   p.windows.Close();
 }
 
