@@ -136,8 +136,9 @@ int RunWheelMode(const Invocation& inv, CliContext& context) {
     p.settings.screenMode = mode;
     LoadGlyphSet(p, dir);
     // In precise mode the chart is recomputed from its stored JD, as the workstation's load.
-    p.ephemeris.precise = choice.precise;
-    p.ephemeris.options = choice.options;
+    SetValue(p.prefs, "ephemeris", choice.precise ? "precise" : "classic");
+    SetValue(p.prefs, "node", NodeKindName(choice.options.node));
+    SetValue(p.prefs, "ayanamsa", AyanamsaName(choice.options.ayanamsa));
     ApplyLoadedChart(p, data);
     const std::string notice = p.ephemeris.source->TakeNotice();
     if (!notice.empty()) std::fprintf(err, "zodiora --wheel: %s\n", notice.c_str());
