@@ -2,12 +2,13 @@
 // workstation computes a birth chart, with the cusps of the six house systems.
 #pragma once
 
+#include <memory>
 #include <string>
 
 #include "cli/chart_input.h"
 #include "engine/chart.h"
 #include "engine/houses.h"
-#include "engine/source.h"
+#include "precise/precise.h"
 
 namespace zd {
 
@@ -15,10 +16,10 @@ namespace zd {
 struct ChartSettings {
   int harmonic = 9;     // the shipped settings' harmonic number
   char modeLetter = 0;  // 'R': the year-based synetic vernal point
-  // The precise ephemeris when chosen (the JSON then names the ephemeris of each chart);
-  // null: the classic series.
-  PositionSource* source = nullptr;
-  bool namesEphemeris = false;  // --ephemeris given (either value)
+  // The precise ephemeris when chosen; null: the classic series. With --ephemeris given
+  // (either value) every record names the ephemeris that computed it.
+  std::shared_ptr<PreciseSource> precise;
+  bool namesEphemeris = false;
 };
 
 struct ComputedChart {
@@ -26,7 +27,16 @@ struct ComputedChart {
   ChartInput input;
   Chart chart;
   HouseSystems houses;
+  long line = 0;         // the input line of a stream or a file; 0 for none
+  std::string name;      // the chart's name and notes (UTF-8) from a file, else empty
+  bool named = false;    // the record comes from a file that names it
+  int harmonic = 9;      // the harmonic number of HarmonicPositions
 };
+
+// The house (1 to 12) of a longitude among the Placidus cusps: the house whose cusp it
+// has passed last, counting through the zodiac; 0 when a Placidus cusp cannot be
+// computed (beyond the polar circles).
+int PlacidusHouse(const HouseSystems& houses, double longitude);
 
 // Computes `input` into `out` (whose texts keep their capacity from chart to chart), or
 // returns false with `error` when the calculation does not complete.

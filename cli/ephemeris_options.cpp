@@ -14,4 +14,19 @@ bool ReadEphemerisChoice(const Invocation& inv, EphemerisChoice& choice, std::st
   return true;
 }
 
+bool EphemerisRefused(const Invocation& inv, const char* head, std::FILE* err) {
+  EphemerisChoice choice;
+  std::string error;
+  if (ReadEphemerisChoice(inv, choice, error)) return false;
+  std::fprintf(err, "%s: %s\n", head, error.c_str());
+  return true;
+}
+
+void ChooseEphemeris(Program& p, bool precise, const PreciseOptions& options) {
+  SetValue(p.prefs, "ephemeris", precise ? "precise" : "classic");
+  SetValue(p.prefs, "node", NodeKindName(options.node));
+  SetValue(p.prefs, "ayanamsa", AyanamsaName(options.ayanamsa));
+  p.ephemeris.dataFolder = options.dataFolder;
+}
+
 }  // namespace zd
