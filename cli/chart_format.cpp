@@ -11,12 +11,6 @@ namespace zd {
 
 namespace {
 
-constexpr std::string_view kBodyNames[kBodies + 1] = {
-    "",       "Sun",    "Moon",   "Mercury", "Venus", "Mars", "Jupiter",
-    "Saturn", "Uranus", "Neptune", "Pluto",  "Asc",   "MC"};
-constexpr std::string_view kSigns[12] = {"Aries", "Taurus",  "Gemini",      "Cancer",
-                                         "Leo",   "Virgo",   "Libra",       "Scorpio",
-                                         "Sagittarius", "Capricorn", "Aquarius", "Pisces"};
 // The sign abbreviations of the shipped name tables, as the reports show them.
 constexpr std::string_view kSignShort[12] = {"AR", "TA", "GE", "CA", "LE", "VI",
                                              "LI", "SC", "SA", "CP", "AQ", "PI"};
@@ -116,14 +110,6 @@ std::string HoursText(double hours) {
 
 }  // namespace
 
-std::string_view BodyName(int body) {
-  return body >= kSun && body <= kMC ? kBodyNames[body] : std::string_view();
-}
-
-std::string_view SignName(int sign) {
-  return sign >= 0 && sign < 12 ? kSigns[sign] : std::string_view();
-}
-
 std::string_view HouseSystemName(int system) {
   return system >= 0 && system < kHouseSystems ? kSystems[system] : std::string_view();
 }
@@ -207,11 +193,11 @@ void FormatChartJson(const ComputedChart& c, std::string& out) {
     if (k > kSun) w.Raw(",");
     const SignSplit split = SplitSign(tables.Positions[k]);
     w.Raw("\"");
-    w.Raw(kBodyNames[k]);
+    w.Raw(BodyName(k));
     w.Raw("\":{\"Longitude\":");
     w.Num(tables.Positions[k]);
     w.Raw(",\"Sign\":\"");
-    w.Raw(kSigns[split.sign]);
+    w.Raw(SignName(split.sign));
     w.Raw("\",\"Degrees\":");
     w.Num(split.degrees);
     w.Raw(",\"Minutes\":");
@@ -242,7 +228,7 @@ void FormatChartJson(const ComputedChart& c, std::string& out) {
 std::string CsvHeader(bool withEphemeris) {
   std::string h = "Line,Name,UT,Zone,Offset,JD,T,GST,LST,SVP,Node,NodeLongitude";
   for (int k = kSun; k <= kMC; ++k) {
-    const std::string b(kBodyNames[k]);
+    const std::string b(BodyName(k));
     h += "," + b + "," + b + "Sidereal," + b + "Harmonic," + b + "House";
   }
   for (int s = 0; s < kHouseSystems; ++s)
@@ -335,7 +321,7 @@ void FormatChartText(const ComputedChart& c, const TextChoices& choices, std::st
   }
   out += "   House\n";
   for (int k = kSun; k <= kMC; ++k) {
-    std::snprintf(buf, sizeof buf, "%-8s %s", kBodyNames[k].data(), SignPosition(tables.Positions[k]).c_str());
+    std::snprintf(buf, sizeof buf, "%-8s %s", BodyName(k).data(), SignPosition(tables.Positions[k]).c_str());
     out += buf;
     if (choices.sidereal) out += "  " + SignPosition(tables.SiderealPositions[k]);
     if (choices.harmonic) {

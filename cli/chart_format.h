@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "cli/chart_compute.h"
+#include "core/nametables.h"
 
 namespace zd {
 
@@ -18,10 +19,7 @@ struct TextChoices {
   unsigned houseSystems = 1;     // bit s: the cusps of house system s (Placidus first)
 };
 
-// The fixed English names of the points 1 to 12 ("Sun" ... "Pluto", "Asc", "MC") and of
-// the signs 0 to 11, and the names of the house systems 0 to 5.
-std::string_view BodyName(int body);
-std::string_view SignName(int sign);
+// The names of the house systems 0 to 5 (the bodies' and signs' are in core/nametables.h).
 std::string_view HouseSystemName(int system);
 
 // One JSON object on one line (without its line end), replacing `out`. A record of a
