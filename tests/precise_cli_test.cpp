@@ -53,7 +53,7 @@ TEST(PreciseCli, TheChartModeNamesItsEphemeris) {
     std::string ending;  // how the JSON line ends
   };
   const Case cases[] = {
-      {"--chart 01/03/1990 12:00 51N30 000W10", "]}}\n"},
+      {"--chart 01/03/1990 12:00 51N30 000W10", "}}}\n"},
       {"--chart 01/03/1990 12:00 51N30 000W10 --ephemeris classic", ",\"Ephemeris\":\"classic\"}\n"},
       {"--chart 01/03/1990 12:00 51N30 000W10 --ephemeris precise", ",\"Ephemeris\":\"precise\"}\n"},
       {"--chart 01/03/2500 12:00 51N30 000W10 --ephemeris precise --node true",
@@ -67,6 +67,22 @@ TEST(PreciseCli, TheChartModeNamesItsEphemeris) {
     ASSERT_GE(run.out.size(), c.ending.size()) << c.args;
     EXPECT_EQ(run.out.substr(run.out.size() - c.ending.size()), c.ending) << c.args << "\n" << run.out;
   }
+}
+
+TEST(PreciseCli, CsvAndTextNameTheEphemerisToo) {
+  const CliRun csv =
+      Zodiora("--chart 01/03/2500 12:00 51N30 000W10 --ephemeris precise --format csv");
+  EXPECT_EQ(csv.status, 0) << csv.out;
+  const size_t headerEnd = csv.out.find("\r\n");
+  ASSERT_NE(headerEnd, std::string::npos) << csv.out;
+  EXPECT_EQ(csv.out.substr(headerEnd - 10, 12), ",Ephemeris\r\n");
+  const std::string rowEnd = ",precise (analytical)\r\n";
+  EXPECT_EQ(csv.out.substr(csv.out.size() - rowEnd.size()), rowEnd) << csv.out;
+  const CliRun classicCsv = Zodiora("--chart 01/03/1990 12:00 51N30 000W10 --format csv");
+  EXPECT_EQ(classicCsv.out.find("Ephemeris"), std::string::npos);
+  const CliRun text =
+      Zodiora("--chart 01/03/1990 12:00 51N30 000W10 --ephemeris classic --format text");
+  EXPECT_NE(text.out.find("\nEphemeris  classic\n"), std::string::npos) << text.out;
 }
 
 TEST(PreciseCli, PositionsNodeAndAyanamsaAreTheLibrarys) {
@@ -139,6 +155,20 @@ TEST(PreciseCli, TheWheelOfAChartFileIsRecomputedInPreciseMode) {
   EXPECT_NE(read("classic.png"), read("precise.png"));
   const CliRun refused = Zodiora("--wheel A.DAT x.png --node true", "", env);
   EXPECT_EQ(refused.status, 2);
+
+  // The report and the conversion of the same file recompute it too, and say so.
+  const CliRun report = Zodiora("--report tropical A.DAT --ephemeris precise", "", env);
+  EXPECT_EQ(report.status, 0) << report.out;
+  EXPECT_NE(report.out.find("Ephemeris: precise, recomputed from the stored JD"),
+            std::string::npos)
+      << report.out;
+  const CliRun plainReport = Zodiora("--report tropical A.DAT", "", env);
+  EXPECT_EQ(plainReport.out.find("Ephemeris"), std::string::npos) << plainReport.out;
+  const CliRun convert = Zodiora("--convert A.DAT --ephemeris precise", "", env);
+  EXPECT_EQ(convert.status, 0) << convert.out;
+  EXPECT_NE(convert.out.find(",\"Ephemeris\":\"precise\"}\n"), std::string::npos) << convert.out;
+  // The stored Sun is 280.5; the recomputed one is that of 1990 March 1 (10 Pisces).
+  EXPECT_NEAR(FirstOf(convert.out, "Positions"), 340.1, 0.1) << convert.out;
   std::filesystem::remove_all(dir);
 }
 
