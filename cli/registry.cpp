@@ -14,6 +14,7 @@
 #include "cli/wheel_cli.h"
 #include "cli/workstation.h"
 #include "cli/zones_cli.h"
+#include "precise/precise.h"
 
 namespace zd {
 
@@ -40,6 +41,26 @@ bool ScreenModeValue(std::string_view v, std::string& why) {
 bool ZodiacValue(std::string_view v, std::string& why) {
   if (v == "tropical" || v == "sidereal") return true;
   why = "expected tropical or sidereal";
+  return false;
+}
+
+bool EphemerisValue(std::string_view v, std::string& why) {
+  if (v == "classic" || v == "precise") return true;
+  why = "expected classic or precise";
+  return false;
+}
+
+bool NodeValue(std::string_view v, std::string& why) {
+  NodeKind kind;
+  if (NodeKindFromName(v, kind)) return true;
+  why = "expected mean or true";
+  return false;
+}
+
+bool AyanamsaValue(std::string_view v, std::string& why) {
+  Ayanamsa a;
+  if (AyanamsaFromName(v, a)) return true;
+  why = "expected svp, lahiri, fagan-bradley, raman or krishnamurti";
   return false;
 }
 
@@ -130,6 +151,21 @@ const std::vector<OptionSpec>& Options() {
        "a local time that the clocks skipped or showed twice is refused with its two "
        "readings; this takes the earlier UT moment of the two"},
       {"--later", "", "", "", "the same, taking the later UT moment"},
+      {"--ephemeris", "", "E", "classic or precise",
+       "classic (the default: the program's own theory) or precise (the Swiss Ephemeris: "
+       "apparent positions of the true equinox of date, its analytical theory outside "
+       "1800-2399 or without its data files, the classic theory beyond about 3000); each "
+       "record then names the ephemeris that computed it, and a chart file is recomputed "
+       "from its stored JD",
+       EphemerisValue},
+      {"--node", "", "N", "mean or true",
+       "with --ephemeris precise: the Moon's mean node (the default) or its true "
+       "(osculating) node",
+       NodeValue},
+      {"--ayanamsa", "", "NAME", "an ayanamsa",
+       "with --ephemeris precise: the sidereal zero point, svp (the synetic vernal point, "
+       "the default), lahiri, fagan-bradley, raman or krishnamurti",
+       AyanamsaValue},
       {"--mode", "", "M", "2, 9 or 12",
        "the screen mode of a picture: 2 (640 x 200, 2 colours), 9 (640 x 350, 16) or 12 "
        "(640 x 480, 16); default: the mode of zd.ini, else 12",
@@ -163,7 +199,7 @@ const std::vector<ModeSpec>& Modes() {
        "optionally its zone; blank lines and lines starting with # are skipped, and every "
        "message names its line. Years before 1000 or after 3000 compute with a warning.",
        {"--format", "--zodiac", "--harmonic", "--houses", "--mode-letter", "--zone",
-        "--earlier", "--later"},
+        "--earlier", "--later", "--ephemeris", "--node", "--ayanamsa"},
        {"text", "json", "csv"},
        0,
        kAny,
@@ -174,7 +210,7 @@ const std::vector<ModeSpec>& Modes() {
        "prints a report of a chart file as text, the lines the workstation shows: KIND is "
        "tropical, sidereal, houses, aspects, harmonic-aspects or document (the three reports "
        "of the ASCII document).",
-       {},
+       {"--ephemeris", "--node", "--ayanamsa"},
        {"text"},
        2,
        2,
@@ -184,7 +220,7 @@ const std::vector<ModeSpec>& Modes() {
        {"--convert FILE.DAT|FILE.BCH [--format json|csv]"},
        "writes a chart file (its chart as Files > Load takes it) or a batch file (each line "
        "computed) as chart records in JSON or CSV.",
-       {"--format", "--harmonic"},
+       {"--format", "--harmonic", "--ephemeris", "--node", "--ayanamsa"},
        {"json", "csv"},
        1,
        1,
@@ -195,7 +231,7 @@ const std::vector<ModeSpec>& Modes() {
        "draws the chart wheel of a chart file as a PNG picture (- : on standard output) at "
        "the resolution of a screen mode, with its colours; the glyph sets, zd2.arr and zd.ini "
        "come from the current directory, else from the installation data.",
-       {"--format", "--zodiac", "--mode"},
+       {"--format", "--zodiac", "--mode", "--ephemeris", "--node", "--ayanamsa"},
        {"png"},
        2,
        2,
