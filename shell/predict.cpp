@@ -2,12 +2,14 @@
 
 #include <cmath>
 #include <ctime>
+#include <optional>
 
 #include "analysis/events.h"
 #include "analysis/interpretation.h"
 #include "analysis/kalachakra.h"
 #include "analysis/reportview.h"
 #include "analysis/derived.h"
+#include "core/ephemeris.h"
 #include "core/prompts.h"
 #include "core/text.h"
 #include "entry/timetables.h"
@@ -40,10 +42,15 @@ double TodayJulianDay() {
 std::vector<std::string> PredictionLines(const Program& p, int year) {
   const CurrentChart& chart = p.chart;
   const bool modeR = p.run.modeLetter == "R";
-  const PredictionSpan span = PredictionYear(chart, year, modeR);
+  // The ephemeris in force: the classic series, or the precise one when it is chosen.
+  ClassicLongitudes classic;
+  PositionSource* precise = ChartSource(p);
+  std::optional<SourceLongitudes> chosen;
+  if (precise) chosen.emplace(*precise);
+  LongitudeSource& source = chosen ? static_cast<LongitudeSource&>(*chosen) : classic;
+  const PredictionSpan span = PredictionYear(chart, year, modeR, source);
   EventQuery q = QueryOfChart(chart, span.from, span.to, ClampOrb(p.settings.majorOrb),
                               ClampOrb(p.settings.minorOrb), modeR);
-  ClassicLongitudes source;
   const std::vector<Event> events = FindEvents(q, source);
   std::string signs[12];
   for (int s = 0; s < 12; ++s) signs[s] = p.names.sign[s];
@@ -59,6 +66,8 @@ std::vector<std::string> PredictionLines(const Program& p, int year) {
   std::snprintf(buf, sizeof buf, "Orbs %d (major) and %d (minor); times in UT", q.majorOrb,
                 q.minorOrb);
   lines.push_back(buf);
+  const std::string ephemeris = EphemerisNote(p);
+  if (!ephemeris.empty()) lines.push_back(ephemeris);
   lines.push_back("");
   const std::string text = EventsText(events, signs);
   size_t pos = 0;
