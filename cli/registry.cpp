@@ -8,6 +8,7 @@
 
 #include "cli/chart_cli.h"
 #include "cli/command_line.h"
+#include "cli/events_cli.h"
 #include "cli/help_cli.h"
 #include "cli/wheel_cli.h"
 #include "cli/workstation.h"
@@ -35,6 +36,12 @@ bool ScreenModeValue(std::string_view v, std::string& why) {
   return false;
 }
 
+bool FormatValue(std::string_view v, std::string& why) {
+  if (v == "text" || v == "json" || v == "csv" || v == "ics") return true;
+  why = "expected text, json, csv or ics";
+  return false;
+}
+
 bool ZodiacValue(std::string_view v, std::string& why) {
   if (v == "tropical" || v == "sidereal") return true;
   why = "expected tropical or sidereal";
@@ -55,6 +62,7 @@ const std::vector<OptionSpec>& Options() {
       {"--chart", "", "", "", ""},
       {"--zones", "", "", "", ""},
       {"--wheel", "", "", "", ""},
+      {"--events", "", "", "", ""},
       {"--help", "-h", "", "", "show this text"},
       {"--version", "", "", "", "show the version"},
       // The options.
@@ -82,6 +90,16 @@ const std::vector<OptionSpec>& Options() {
        "the screen mode of a picture: 2 (640 x 200, 2 colours), 9 (640 x 350, 16) or 12 "
        "(640 x 480, 16); default: the mode of zd.ini, else 12",
        ScreenModeValue},
+      {"--from", "", "DATE", "a date",
+       "the first day of the events, YYYY-MM-DD or DD/MM/YYYY, from 0h UT"},
+      {"--to", "", "DATE", "a date", "the last day of the events, to its end (UT)"},
+      {"--kinds", "", "L", "a list of kinds",
+       "the events wanted, separated by commas: transits, moon (the Moon's transits and "
+       "ingresses), ingresses, stations, returns, lunations, or all; default: all but moon"},
+      {"--format", "", "F", "text, json, csv or ics",
+       "text (the default), json, csv, or ics (an iCalendar file: one event a VEVENT, its "
+       "start in UTC)",
+       FormatValue},
   };
   return options;
 }
@@ -120,6 +138,18 @@ const std::vector<ModeSpec>& Modes() {
        2,
        "needs a chart file and a picture file",
        RunWheelMode},
+      {"--events",
+       {"--events FILE.DAT --from DATE --to DATE [--kinds L] [--format F]"},
+       "lists the events of a span for the chart of a chart file, as Predict > Predict does "
+       "for a year: the transits of the Sun and Mercury to Pluto over the radix points at "
+       "every aspect angle (exact, and the orb entered and left, with the orbs of zd.ini), "
+       "sign ingresses, stations, sidereal solar and lunar returns, new and full moons, each "
+       "in UT to the minute.",
+       {"--from", "--to", "--kinds", "--format", "--mode-letter"},
+       1,
+       1,
+       "needs a chart file",
+       RunEventsMode},
       {"--zones",
        {"--zones PATTERN"},
        "lists the time-zone names that contain PATTERN (letter case ignored).",
