@@ -558,20 +558,6 @@ std::string_view EventTypeName(EventType t) {
   return "full-moon";
 }
 
-std::string_view BodyName(int body) {
-  static constexpr std::string_view kNames[] = {"",        "Sun",    "Moon",   "Mercury", "Venus",
-                                                "Mars",    "Jupiter", "Saturn", "Uranus",  "Neptune",
-                                                "Pluto",   "Asc",    "MC"};
-  return body >= 1 && body <= kMC ? kNames[body] : "";
-}
-
-std::string_view SignName(int sign) {
-  static constexpr std::string_view kNames[] = {"Aries",  "Taurus",      "Gemini",    "Cancer",
-                                                "Leo",    "Virgo",       "Libra",     "Scorpio",
-                                                "Sagittarius", "Capricorn", "Aquarius", "Pisces"};
-  return sign >= 0 && sign < 12 ? kNames[sign] : "";
-}
-
 namespace {
 
 std::string_view AspectName(int angle) {

@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/nametables.h"
 #include "engine/chart.h"
 #include "engine/source.h"
 
@@ -135,10 +136,6 @@ EventQuery QueryOfChart(const Chart& radix, double from, double to, int majorOrb
 // "direct", "solar-return", "lunar-return", "new-moon", "full-moon").
 std::string_view EventKindName(const Event& e);
 std::string_view EventTypeName(EventType t);
-
-// English names: bodies 1..12 ("Sun" .. "Pluto", "Asc", "MC") and signs 0..11.
-std::string_view BodyName(int body);
-std::string_view SignName(int sign);
 
 // "Mars square natal Sun", "Mars square natal Sun (enters orb)", "Mars enters Taurus",
 // "Mars stations retrograde", "Solar return", "New moon" ...
