@@ -456,15 +456,27 @@ double ConvergedSolarReturn(float day, float month, float year, double radixSun,
     return Turn(source.Sidereal(l[kSun], t, yearBasedSvp) - radixSun);
   };
   // The Sun moves about a degree a day: the return lies within a few days of the
-  // birthday's date (a leap day and the vernal point's drift move it by about one).
-  double a = jd1 - 4, fa = f(a);
-  for (double b = a + 1; b <= jd1 + 5; b += 1) {
-    const double fb = f(b);
-    if ((fa < 0) != (fb < 0) && std::fabs(fa - fb) < 180) return Refine(f, a, fa, b, fb);
-    a = b;
-    fa = fb;
+  // birthday's date (a leap day and the vernal point's drift move it by about one). A
+  // date that is not the Sun's (the record of a chart set beside transits holds the
+  // transit's) is searched for across half a year each way, the crossing nearest taken.
+  for (const double reach : {5.0, 190.0}) {
+    double best = 0, bestDistance = 1e9;
+    double a = jd1 - reach, fa = f(a);
+    for (double b = a + 1; b <= jd1 + reach; b += 1) {
+      const double fb = f(b);
+      if ((fa < 0) != (fb < 0) && std::fabs(fa - fb) < 180) {
+        const double t = Refine(f, a, fa, b, fb);
+        if (std::fabs(t - jd1) < bestDistance) {
+          best = t;
+          bestDistance = std::fabs(t - jd1);
+        }
+      }
+      a = b;
+      fa = fb;
+    }
+    if (bestDistance < 1e9) return best;
   }
-  return jd1;
+  return jd1;  // no crossing: only for a longitude that is no number
 }
 
 PredictionSpan PredictionYear(const Chart& radix, int year, bool yearBasedSvp,

@@ -115,7 +115,8 @@ struct EventQuery {
 std::vector<Event> FindEvents(const EventQuery& query, LongitudeSource& source);
 
 // The sidereal solar return nearest to 0h UT of day/month in `year`: the moment the Sun's
-// sidereal longitude equals `radixSun`, found by root finding on the source's Sun.
+// sidereal longitude equals `radixSun`, found by root finding on the source's Sun (within
+// five days of that date, else within half a year of it).
 double ConvergedSolarReturn(float day, float month, float year, double radixSun,
                             bool yearBasedSvp, LongitudeSource& source);
 

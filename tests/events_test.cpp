@@ -147,6 +147,12 @@ TEST(PredictionSpan, RunsFromTheYearsSiderealSolarReturnToTheNext) {
     const PredictionSpan span = PredictionYear(radix, c.year, false, classic);
     EXPECT_NEAR(span.from, first[0].jd, kMinute) << c.date;
     EXPECT_NEAR(span.to, next[0].jd, kMinute) << c.date;
+    // A date four months after the Sun's in the same year (a record that holds a
+    // transit's date) finds the same return.
+    EXPECT_NEAR(ConvergedSolarReturn(radix.record.day, radix.record.monthCopy + 4,
+                                     static_cast<float>(c.year), sun, false, classic),
+                first[0].jd, kMinute)
+        << c.date;
   }
 }
 
