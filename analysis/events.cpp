@@ -669,10 +669,13 @@ std::string LongitudeText(double x) {
 
 }  // namespace
 
-std::string EventsText(const std::vector<Event>& events, const std::string (&signs)[12]) {
+std::string EventsText(const std::vector<Event>& events, const std::string (&signs)[12],
+                       const EventClock& clock, std::string_view clockName) {
   // 74 characters at most: date and time 16, the summary 36, the orb's edge 6, the position
   // 9 and the retrograde mark.
-  std::string out = "Date       UT    Event                                Orb    Position\n";
+  std::string name(clockName.substr(0, 5));
+  name.resize(6, ' ');
+  std::string out = "Date       " + name + "Event                                Orb    Position\n";
   for (const Event& e : events) {
     Event bare = e;
     if (bare.type == EventType::kOrbEnter || bare.type == EventType::kOrbLeave)
@@ -682,7 +685,8 @@ std::string EventsText(const std::vector<Event>& events, const std::string (&sig
     const char* edge = e.type == EventType::kOrbEnter   ? "enters"
                        : e.type == EventType::kOrbLeave ? "leaves"
                                                         : "      ";
-    std::string line = DateTimeText(MinuteOf(e.jd)) + " " + summary + " " + edge + " " +
+    std::string line = DateTimeText(clock ? clock(e.jd) : MinuteOf(e.jd)) + " " + summary +
+                       " " + edge + " " +
                        PositionOf(e.longitude, signs);
     if (e.retrograde) line += " R";
     out += line + "\n";

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -152,7 +153,11 @@ Minute MinuteOf(double jd);
 // (the two-letter abbreviations of the name tables).
 // Text: a heading, then one line an event: "dd/mm/yyyy hh:mm", the summary, "enters" or
 // "leaves" for the orb's edges, the position and "R" when retrograde; 74 characters at most.
-std::string EventsText(const std::vector<Event>& events, const std::string (&signs)[12]);
+// `clock`, when given, turns each moment into the minute shown (a local clock time) and
+// `clockName` heads its column (at most five characters; "UT" by default).
+using EventClock = std::function<Minute(double jd)>;
+std::string EventsText(const std::vector<Event>& events, const std::string (&signs)[12],
+                       const EventClock& clock = {}, std::string_view clockName = "UT");
 std::string EventsJson(const std::vector<Event>& events);
 std::string EventsCsv(const std::vector<Event>& events);
 // An iCalendar file (RFC 5545): one VEVENT an event, DTSTART in UTC, the summary, a UID

@@ -12,10 +12,13 @@
 #include "core/ephemeris.h"
 #include "core/prompts.h"
 #include "core/text.h"
+#include "entry/birthzone.h"
 #include "entry/timetables.h"
+#include "entry/townzones.h"
 #include "files/chartfile.h"
 #include "platform/errors.h"
 #include "platform/screen.h"
+#include "platform/timezones.h"
 
 namespace zd {
 
@@ -35,11 +38,43 @@ void Problem(Program& p, const std::string& text) {
 
 }  // namespace
 
+std::optional<std::string> LocalZone(Program& p) {
+  if (!LocalBirthTimes(p)) return std::nullopt;
+  const BirthRecord& r = p.chart.record;
+  const std::optional<TownZone> zone = ZoneOfPlace(p, PlaceOfTexts(r.latText, r.lonText));
+  if (!zone || zone->zone.empty()) return std::nullopt;
+  CivilTime probe;
+  probe.year = 2000;
+  probe.month = 1;
+  probe.day = 1;
+  if (UniversalToLocal(zone->zone, probe).kind != LocalTimeKind::kUnique) return std::nullopt;
+  return zone->zone;
+}
+
+Minute LocalMinute(const std::string& zone, double jd) {
+  const Minute ut = MinuteOf(jd);
+  CivilTime t;
+  t.year = ut.year;
+  t.month = ut.month;
+  t.day = ut.day;
+  t.hour = ut.hour;
+  t.minute = ut.minute;
+  const UniversalToLocalResult local = UniversalToLocal(zone, t);
+  if (local.kind != LocalTimeKind::kUnique) return ut;
+  Minute m;
+  m.year = local.local.year;
+  m.month = local.local.month;
+  m.day = local.local.day;
+  m.hour = local.local.hour;
+  m.minute = local.local.minute;
+  return m;
+}
+
 double TodayJulianDay() {
   return static_cast<double>(std::time(nullptr)) / 86400 + 2440587.5;
 }
 
-std::vector<std::string> PredictionLines(const Program& p, int year) {
+std::vector<std::string> PredictionLines(Program& p, int year) {
   const CurrentChart& chart = p.chart;
   const bool modeR = p.run.modeLetter == "R";
   // The ephemeris in force: the classic series, or the precise one when it is chosen.
@@ -63,13 +98,20 @@ std::vector<std::string> PredictionLines(const Program& p, int year) {
                 a.day, a.month, a.year, a.hour, a.minute, b.day, b.month, b.year, b.hour,
                 b.minute);
   lines.push_back(buf);
-  std::snprintf(buf, sizeof buf, "Orbs %d (major) and %d (minor); times in UT", q.majorOrb,
-                q.minorOrb);
-  lines.push_back(buf);
+  // With local birth times the events are shown at the clock of the place's zone.
+  EventClock clock;
+  std::string clockName = "UT", clockNote = "times in UT";
+  if (const std::optional<std::string> zone = LocalZone(p)) {
+    clock = [zone](double jd) { return LocalMinute(*zone, jd); };
+    clockName = "Local";
+    clockNote = "local times of " + *zone;
+  }
+  std::snprintf(buf, sizeof buf, "Orbs %d (major) and %d (minor); ", q.majorOrb, q.minorOrb);
+  lines.push_back(std::string(buf) + clockNote);
   const std::string ephemeris = EphemerisNote(p);
   if (!ephemeris.empty()) lines.push_back(ephemeris);
   lines.push_back("");
-  const std::string text = EventsText(events, signs);
+  const std::string text = EventsText(events, signs, clock, clockName);
   size_t pos = 0;
   while (pos < text.size()) {
     const size_t end = text.find('\n', pos);
