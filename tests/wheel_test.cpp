@@ -19,7 +19,7 @@
 #include "shell/dispatch.h"
 #include "shell/mainscreen.h"
 #include "cli/wheel_cli.h"
-#include "tests/rig.h"
+#include "tests/support/rig.h"
 
 namespace zd {
 namespace {
