@@ -136,6 +136,7 @@ void SolarReturn(Program& p, DerivedChartSteps& steps) {
   chart.state.zodiac = Zodiac::kTropical;
   chart.derivedKind = DerivedKind::kRadix;
   steps.ComputeFromJulianDay();
+  p.windows.Close();
 }
 
 void Progression(Program& p, DerivedChartSteps& steps) {

@@ -74,8 +74,8 @@ std::string ProgressionNote(double jd0, double lifeDate, float age);
 // Predict: Solar. Asks the year at row 9 of its window ("Calculate a Solar Return (SSR)");
 // blanks (or Esc) leave the chart unchanged with the label "SSR". Otherwise the chart
 // becomes the return chart: the radix's day and month in that year at the return's hours
-// of UT, " SSR" appended to the name, at a town asked with the town prompt. The window
-// stays open for the dispatcher to close.
+// of UT, " SSR" appended to the name, at a town asked with the town prompt. The command
+// closes its own window on every path, so the menu it was chosen from stays open.
 void SolarReturn(Program& p, DerivedChartSteps& steps);
 
 // Predict: Progressions. Asks the age at row 8 of its window ("Day for a year

@@ -155,7 +155,6 @@ After RunCommand(Program& p, int number) {
       }
       EntryDerivedSteps steps(p);
       if (ChartGuard(p)) SolarReturn(p, steps);
-      p.windows.Close();  // the solar return's window, or the menu when there was none
       return After::kRestoreBar;
     }
     case command::kKalachakra:      // Predict: Kalachakra

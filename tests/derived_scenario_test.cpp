@@ -149,7 +149,7 @@ TEST(SolarReturnCommand, ACancelledYearLeavesTheChartButRefusesTheNextReturn) {
     ExpectSameTables(d.chart(), radix);
     EXPECT_EQ(d.chart().derivedLabel, "SSR");
     EXPECT_EQ(d.rig.sound.WarningBeeps(), 0);
-    EXPECT_EQ(d.rig.windows.OpenCount(), 0);  // its window, then the menu, closed
+    EXPECT_EQ(d.rig.windows.OpenCount(), 1);  // its window closed, the Predict menu open
     const std::string menuBar = Desk::Row(d.rig.screen.Dump(), 1);
     d.Run(kSolar);
     EXPECT_EQ(d.rig.sound.WarningBeeps(), 1);
