@@ -165,6 +165,12 @@ void Progression(Program& p, DerivedChartSteps& steps) {
 
   chart.times.JD = jd0 + age;
   r.nameNotes += " PR";
+  // The sequence puts the progressed angles in Positions 11 and 12; the radix's are kept
+  // (from the radix itself, not from an earlier progression).
+  if (chart.derivedKind != DerivedKind::kProgressions) {
+    chart.radixAngles[0] = chart.tables.Positions[kAscendant];
+    chart.radixAngles[1] = chart.tables.Positions[kMC];
+  }
   chart.derivedKind = DerivedKind::kProgressions;
   for (int k = kSun; k <= kPluto; ++k) chart.tables.SecondPositions[k] = chart.tables.Positions[k];
 
@@ -196,15 +202,44 @@ void ExchangeTransit(Program& p) {
 void TransitCommand(Program& p, DerivedChartSteps& steps) {
   if (!ChartGuard(p)) return;
   const CurrentChart kept = p.chart;
-  p.chart.state.kind = ChartKind::kTransit;
+  const std::string keptTime = p.entry.keptTime;
+  CurrentChart& chart = p.chart;
+  chart.state.kind = ChartKind::kTransit;
   p.run.activity = Activity::kTransits;
-  p.chart.derivedKind = DerivedKind::kTransits;
+  // After progressions Positions 11 and 12 hold the progressed angles; the radix beside
+  // the transits has its own.
+  if (chart.derivedKind == DerivedKind::kProgressions) {
+    chart.tables.Positions[kAscendant] = chart.radixAngles[0];
+    chart.tables.Positions[kMC] = chart.radixAngles[1];
+  }
+  chart.derivedKind = DerivedKind::kTransits;
   SaveRadixForTransit(p);
   if (!steps.EnterTransitMoment()) {
-    p.chart = kept;
+    chart = kept;
     return;
   }
   ExchangeTransit(p);
+
+  // The transit moment goes beside the radix; the record, the time values and the chart
+  // kind are the radix's again, so that a solar return, progressions or a save that
+  // follow start from the radix moment.
+  BirthRecord& r = chart.record;
+  chart.transit = {r.timeText, r.dateText, chart.times};
+  const BirthRecord& radix = kept.record;
+  r.timeText = radix.timeText;
+  r.dateText = radix.dateText;
+  r.hour = radix.hour;
+  r.minute = radix.minute;
+  r.ut = radix.ut;
+  r.day = radix.day;
+  r.month = radix.month;
+  r.year = radix.year;
+  r.monthCopy = radix.monthCopy;
+  r.yearCopy = radix.yearCopy;
+  r.houseUt = radix.houseUt;
+  chart.times = kept.times;
+  chart.state.kind = kept.state.kind;
+  p.entry.keptTime = keptTime;
 }
 
 }  // namespace zd

@@ -257,13 +257,19 @@ TEST(TransitCommand, SynastryShowsTheOtherPersonsChartAtTheRadixPlace) {
     EXPECT_EQ(c.tables.Positions[k], radix.tables.Positions[k]) << k;
     EXPECT_EQ(c.tables.SecondPositions[k], other.chart().tables.Positions[k]) << k;
   }
-  // The angles, place and sidereal table stay the radix's; the record holds Ben's moment.
+  // The angles, place, sidereal table and the record's moment stay the radix's; Ben's
+  // moment is kept beside it, and the report's time and date lines show it.
   EXPECT_EQ(c.tables.Positions[kAscendant], radix.tables.Positions[kAscendant]);
   EXPECT_EQ(c.tables.SiderealPositions[kSun], radix.tables.SiderealPositions[kSun]);
   EXPECT_EQ(c.record.townText, radix.record.townText);
-  EXPECT_EQ(c.record.timeText, "03:45");
-  EXPECT_EQ(c.record.dateText, "02/11/1972");
+  EXPECT_EQ(c.record.timeText, "14:30");
+  EXPECT_EQ(c.record.dateText, "15/06/1985");
+  EXPECT_EQ(c.times.JD, radix.times.JD);
   const std::string report = d.After(keys + kTropical);
+  EXPECT_EQ(Desk::At(report, 7, 35, 15), "Time:  03:45 UT");
+  EXPECT_EQ(Desk::At(report, 8, 35, 17), "Date:  02/11/1972");
+  EXPECT_EQ(Desk::At(report, 15, 35, 20),
+            "JD:    " + FixedForm(other.chart().times.JD, "#######.#####"));
   const char* const rows[] = {"Sun   ", "Moon  ", "Mercur", "Venus ", "Mars  ",
                               "Jupitr", "Saturn", "Uranus", "Neptun", "Pluto "};
   for (int k = kSun; k <= kPluto; ++k)
@@ -286,6 +292,69 @@ TEST(TransitCommand, ABlankTransitTimeLeavesTheChart) {
     EXPECT_EQ(d.rig.windows.OpenCount(), 1);  // the Predict menu
     EXPECT_EQ(d.rig.sound.WarningBeeps(), 0);
   }
+}
+
+// After Transits the chart is still the radix, with the transit moment beside it: what
+// follows starts from the radix moment as it does without Transits. Each follow-up runs on
+// a radix alone and on the same radix after Transits (12:00 UT on 1 September 1990); the
+// two must agree in every value the follow-up computes or stores.
+TEST(TransitCommand, WhatFollowsTransitsStartsFromTheRadixMoment) {
+  const Typed radixData{"Radix", "12:00", "01/03/1990", "London", "51N30", "000W10"};
+  const std::string transits = std::string(kTransits) + "12:00{Enter}01/09/1990{Enter}";
+  struct Case {
+    const char* name;
+    std::string keys;
+  } cases[] = {
+      {"Solar 1991", std::string(kSolar) + "1991{Enter}Rome{Enter}" + kTropical + "{Esc}"},
+      {"Progressions 30", std::string(kProgressions) + "30{Enter}" + kTropical + "{Esc}"},
+      {"Put", "{Alt-F}{Down}{Enter}A{Enter}"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Desk alone(radixData);
+    alone.Run(c.keys);
+    Desk after(radixData);
+    after.Run(transits + c.keys);
+    const CurrentChart& a = alone.chart();
+    const CurrentChart& b = after.chart();
+    for (int k = kSun; k <= kMC; ++k) {
+      EXPECT_EQ(b.tables.Positions[k], a.tables.Positions[k]) << k;
+      EXPECT_EQ(b.tables.SiderealPositions[k], a.tables.SiderealPositions[k]) << k;
+    }
+    EXPECT_EQ(b.times.JD, a.times.JD);
+    EXPECT_EQ(b.times.SVP, a.times.SVP);
+    EXPECT_EQ(b.record.timeText, "12:00");
+    EXPECT_EQ(b.record.dateText, "01/03/1990");
+    EXPECT_EQ(b.record.ut, a.record.ut);
+    EXPECT_EQ(b.record.nameNotes, a.record.nameNotes);
+    const bool saved = std::string(c.name) == "Put";  // the transits stay beside the radix
+    EXPECT_EQ(b.derivedKind, saved ? DerivedKind::kTransits : a.derivedKind);
+    if (a.derivedKind == DerivedKind::kProgressions) {
+      for (int k = kSun; k <= kPluto; ++k)
+        EXPECT_EQ(b.tables.SecondPositions[k], a.tables.SecondPositions[k]) << k;
+      // Born at noon: the life date is the birth date itself; 30 days after 1 March 1990 is
+      // 31 March.
+      EXPECT_EQ(after.rig.program.reports.progressionNote, " Prog  31  3  1990= 1  3  2020");
+    }
+    EXPECT_EQ(after.rig.dir.ReadFile("A.DAT"), alone.rig.dir.ReadFile("A.DAT"));
+    EXPECT_EQ(alone.rig.dir.Has("A.DAT"), saved);
+  }
+}
+
+// Progressions leave the progressed angles in Positions 11 and 12; Transits after them
+// show the radix's angles in the "Radix" column, as after a plain radix.
+TEST(TransitCommand, AfterProgressionsTheRadixColumnHasTheRadixAngles) {
+  Desk d(kNewYear);
+  const CurrentChart radix = d.chart();
+  const std::string keys = std::string(kProgressions) + "30{Enter}" + kTransits +
+                           "12:00{Enter}01/09/1990{Enter}" + kTropical;
+  d.Run(keys + "{Esc}");
+  EXPECT_EQ(d.chart().tables.Positions[kAscendant], radix.tables.Positions[kAscendant]);
+  EXPECT_EQ(d.chart().tables.Positions[kMC], radix.tables.Positions[kMC]);
+  const std::string report = d.After(keys);
+  EXPECT_EQ(Desk::At(report, 4, 23, 8), "Transits");
+  EXPECT_EQ(Desk::At(report, 6, 4, 16), "Asc    " + Position(d, radix.tables.Positions[kAscendant]));
+  EXPECT_EQ(Desk::At(report, 7, 4, 16), "MC     " + Position(d, radix.tables.Positions[kMC]));
 }
 
 TEST(DerivedData, ALoadAndAFreshEntryClearTheSecondChart) {
