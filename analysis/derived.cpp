@@ -74,7 +74,21 @@ SolarReturnMoment FindSolarReturn(float day, float month, float year, double rad
   m.s2 = SiderealSunAt(m.jd2, year, yearBasedSvp);
   m.rate = HalfTurn(m.s2 - m.s1) / 24;
   m.hours = HalfTurn(radixSun - m.s1) / m.rate;
+  // The same correction at the moment found, until it moves the moment by less than
+  // 0.01 s.
+  while (m.steps < kSolarReturnSteps) {
+    const double s = SiderealSunAt(m.jd1 + m.hours / 24, year, yearBasedSvp);
+    const double step = HalfTurn(radixSun - s) / m.rate;
+    m.hours += step;
+    ++m.steps;
+    if (!(std::abs(step) * 3600 >= 0.01)) break;  // NaN stops too
+  }
   return m;
+}
+
+SolarReturnMoment FindSolarReturn(const Chart& radix, float year, bool yearBasedSvp) {
+  return FindSolarReturn(radix.record.day, radix.record.monthCopy, year,
+                         radix.tables.SiderealPositions[kSun], yearBasedSvp);
 }
 
 double LifeDate(double jd0, float hour, float minute) {

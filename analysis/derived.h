@@ -44,20 +44,31 @@ double HalfTurn(double x);
 // yearBasedSvp) minus 30, reduced.
 double SiderealSunAt(double jd, float year, bool yearBasedSvp);
 
-// The solar return in a year: the sidereal Sun at 0h UT of the birthday (S1, JD1) and of
-// the day after (S2, JD2), the rate in degrees an hour and the hours after JD1 at which
-// the Sun reaches the radix's sidereal longitude by linear interpolation. Both
-// differences are taken the shorter way round, so a day on which the Sun passes 0 degrees
-// sidereal Aries finds its return too. The hours may be negative or above 24 (a return on
-// the day before or after the birthday).
+// The solar return in a year: the moment at which the Sun's sidereal longitude equals the
+// radix's. The sidereal Sun at 0h UT of the birthday (S1, JD1) and of the day after (S2,
+// JD2) give the rate in degrees an hour and, by linear interpolation, the hours after JD1
+// at which the Sun reaches the radix's sidereal longitude. The same correction is then
+// repeated at the moment found (the sidereal Sun there, with the synetic vernal point of
+// that moment, at the same rate) until a step moves the moment by less than 0.01 s, at
+// most kSolarReturnSteps steps: far from the birth year the vernal point has moved the
+// return weeks away from the birthday, where one interpolation from its two midnights is
+// not enough. Every difference is taken the shorter way round, so a day on which the Sun
+// passes 0 degrees sidereal Aries finds its return too. The hours may be negative or above
+// 24 (a return before or after the birthday).
+inline constexpr int kSolarReturnSteps = 8;
 struct SolarReturnMoment {
   double jd1 = 0, jd2 = 0;
   double s1 = 0, s2 = 0;
   double rate = 0;
-  double hours = 0;
+  double hours = 0;  // the return moment is jd1 + hours / 24
+  int steps = 0;     // corrections made after the interpolation
 };
+// radixSun: the radix's sidereal Sun, SiderealPositions 1 as stored (single precision).
 SolarReturnMoment FindSolarReturn(float day, float month, float year, double radixSun,
                                   bool yearBasedSvp);
+// The same for a radix chart: its day, entered month and sidereal Sun. yearBasedSvp: the
+// vernal point of the year (mode letter "R").
+SolarReturnMoment FindSolarReturn(const Chart& radix, float year, bool yearBasedSvp);
 
 // The life date of a progression: the birth time as days of life counted from JD0 (0h UT
 // of the birth date). Each minute of the ephemeris day stands for 365.25 / 1440 days of
