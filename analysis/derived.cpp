@@ -14,13 +14,16 @@ namespace zd {
 
 namespace {
 
-// Asks a year or age in a field of `width` at (row, col) until it is a number; false when
-// it comes back blank (nothing typed, or Esc).
-bool AskNumber(Program& p, int row, int col, int width, bool whole, double& value) {
+enum class Asked { kNumber, kBlank, kEscaped };
+
+// Asks a year or age in a field of `width` at (row, col) until it is a number, or comes
+// back blank or with Esc.
+Asked AskNumber(Program& p, int row, int col, int width, bool whole, double& value) {
   for (;;) {
-    const std::string text = EditAt(p, row, col, width);
-    if (AllBlank(text)) return false;
-    if (ReadTypedNumber(text, whole, value)) return true;
+    const FieldAnswer answer = AnswerAt(p, row, col, width);
+    if (answer.escaped) return Asked::kEscaped;
+    if (AllBlank(answer.text)) return Asked::kBlank;
+    if (ReadTypedNumber(answer.text, whole, value)) return Asked::kNumber;
     WarningBeep(p);
   }
 }
@@ -112,8 +115,14 @@ std::string ProgressionNote(double jd0, double lifeDate, float age) {
 }
 
 void SolarReturn(Program& p, DerivedChartSteps& steps) {
+  const CurrentChart kept = p.chart;
   CurrentChart& chart = p.chart;
   BirthRecord& r = chart.record;
+  // Esc at any question gives the command up: the chart as before, the window closed.
+  auto giveUp = [&] {
+    chart = kept;
+    p.windows.Close();
+  };
   chart.state.townFound = TownFound::kSolarReturn;
   const uint8_t win = WindowAttr(p);
   p.windows.Open(7, 20, 14, 44, win, 2, 2, 0);
@@ -122,19 +131,19 @@ void SolarReturn(Program& p, DerivedChartSteps& steps) {
   chart.derivedLabel = "SSR";
 
   double typed = 0;
-  if (!AskNumber(p, 9, 37, 4, true, typed)) {
+  const Asked asked = AskNumber(p, 9, 37, 4, true, typed);
+  if (asked == Asked::kEscaped) return giveUp();
+  if (asked == Asked::kBlank) {
     p.windows.Close();
     return;
   }
   const float year = static_cast<float>(typed);
   chart.derivedLabel = "SSR " + ShortNumberForm(year);
 
-  // The radix's Sun, then the moment of the return; the record's working month and year
-  // are left as the Julian day of 0h UT of the return date leaves them, as the
-  // calculation's reference date expects.
-  const double radixSun = chart.tables.SiderealPositions[kSun];
-  const bool yearBasedSvp = p.run.modeLetter == "R";
-  const SolarReturnMoment m = FindSolarReturn(r.day, r.monthCopy, year, radixSun, yearBasedSvp);
+  // The moment of the return; the record's working month and year are left as the Julian
+  // day of 0h UT of the return date leaves them, as the calculation's reference date
+  // expects.
+  const SolarReturnMoment m = FindSolarReturn(chart, year, p.run.modeLetter == "R");
   r.yearCopy = year;
   r.month = r.monthCopy;
   r.year = year;
@@ -142,18 +151,19 @@ void SolarReturn(Program& p, DerivedChartSteps& steps) {
   r.ut = m.hours;
   r.nameNotes += " SSR";
 
-  steps.LookUpTown();
+  if (!steps.LookUpTown()) return giveUp();
 
   // The return chart is a radix of its own: tropical, with no second chart beside it.
   chart.state.entryMode = EntryMode::kSolarReturn;
   chart.state.kind = ChartKind::kBirth;
   chart.state.zodiac = Zodiac::kTropical;
   chart.derivedKind = DerivedKind::kRadix;
-  steps.ComputeFromJulianDay();
+  if (steps.ComputeFromJulianDay() == SequenceResult::kAbandoned) return giveUp();
   p.windows.Close();
 }
 
 void Progression(Program& p, DerivedChartSteps& steps) {
+  const CurrentChart kept = p.chart;
   CurrentChart& chart = p.chart;
   BirthRecord& r = chart.record;
   chart.state.townFound = TownFound::kFound;
@@ -164,7 +174,8 @@ void Progression(Program& p, DerivedChartSteps& steps) {
   p.screen.Write(8, 22, "Age: ", win);
 
   double typed = 0;
-  if (!AskNumber(p, 8, 37, 3, false, typed)) {
+  if (AskNumber(p, 8, 37, 3, false, typed) != Asked::kNumber) {
+    chart = kept;
     p.windows.Close();
     return;
   }
@@ -230,6 +241,7 @@ void TransitCommand(Program& p, DerivedChartSteps& steps) {
   SaveRadixForTransit(p);
   if (!steps.EnterTransitMoment()) {
     chart = kept;
+    p.entry.keptTime = keptTime;
     return;
   }
   ExchangeTransit(p);

@@ -18,15 +18,18 @@ class DerivedChartSteps {
  public:
   virtual ~DerivedChartSteps() = default;
   // The town prompt "Town of Birth:" at row 11: sets the record's town text, the town-found
-  // marker and, when the town is found, the latitude and longitude texts.
-  virtual void LookUpTown() = 0;
+  // marker and, when the town is found, the latitude and longitude texts. false: the town
+  // was left with Esc (a blank town is looked up like any other).
+  virtual bool LookUpTown() = 0;
   // Copies the decimal UT hours into the moment of the house systems and runs the
   // calculation sequence from its step 2 (chart.times.JD already set), asking the
-  // entry's latitude and longitude questions where the place is not known.
+  // entry's latitude and longitude questions where the place is not known; Esc at either
+  // abandons the calculation (kAbandoned).
   virtual SequenceResult ComputeFromJulianDay() = 0;
   // Opens the entry window for a transit, asks the transit time and date, computes the
   // planets of that moment at the radix's place into Positions 1 to 10, and closes the
-  // window. false: the time was left blank (or Esc), nothing was computed.
+  // window. false: the time was left blank, or Esc was pressed at any of the questions;
+  // nothing was computed.
   virtual bool EnterTransitMoment() = 0;
 };
 
@@ -83,14 +86,16 @@ double LifeDate(double jd0, float hour, float minute);
 std::string ProgressionNote(double jd0, double lifeDate, float age);
 
 // Predict: Solar. Asks the year at row 9 of its window ("Calculate a Solar Return (SSR)");
-// blanks (or Esc) leave the chart unchanged with the label "SSR". Otherwise the chart
+// blanks leave the chart unchanged with the label "SSR". Esc there or at any later question
+// (town, latitude, longitude) gives the command up with the chart as it was. Otherwise the
+// chart
 // becomes the return chart: the radix's day and month in that year at the return's hours
 // of UT, " SSR" appended to the name, at a town asked with the town prompt. The command
 // closes its own window on every path, so the menu it was chosen from stays open.
 void SolarReturn(Program& p, DerivedChartSteps& steps);
 
 // Predict: Progressions. Asks the age at row 8 of its window ("Day for a year
-// progressions"); blanks (or Esc) leave the chart unchanged. Otherwise the planets of the
+// progressions"); blanks or Esc leave the chart unchanged. Otherwise the planets of the
 // moment age days after the birth moment go to SecondPositions 1 to 10 beside the radix in
 // Positions, with the progression note and " PR" appended to the name.
 void Progression(Program& p, DerivedChartSteps& steps);
@@ -105,7 +110,8 @@ void ExchangeTransit(Program& p);
 
 // Predict: Transits. The chart guard; then a transit chart, the Transits activity, derived
 // kind kTransits, the radix set aside, the transit moment entered and computed, and exchanged.
-// A transit time left blank (or Esc) puts the chart back as it was.
+// The record keeps the radix moment; the transit moment goes to chart.transit. A transit
+// time left blank, or Esc at any of its questions, puts the chart back as it was.
 void TransitCommand(Program& p, DerivedChartSteps& steps);
 
 }  // namespace zd

@@ -37,10 +37,10 @@ void Shell(Program& p) {
 class EntryDerivedSteps : public DerivedChartSteps {
  public:
   explicit EntryDerivedSteps(Program& p) : p_(p) {}
-  void LookUpTown() override { zd::LookUpTown(p_); }
+  bool LookUpTown() override { return zd::LookUpTown(p_); }
   SequenceResult ComputeFromJulianDay() override {
     p_.chart.record.houseUt = p_.chart.record.ut;
-    EntryQuestions questions(p_);
+    EntryQuestions questions(p_, /*escapeGivesUp=*/true);
     return RunCalculationSequence(p_.chart, questions, EntrySequenceOptions(p_),
                                   SequenceStart::kFromJulianDay);
   }

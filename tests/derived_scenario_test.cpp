@@ -140,8 +140,8 @@ TEST(SolarReturnCommand, ATypedYearGivesTheReturnChartAndItsReport) {
             "JD:    " + FixedForm(2448422.5 + c.record.ut / 24, "#######.#####"));
 }
 
-TEST(SolarReturnCommand, ACancelledYearLeavesTheChartButRefusesTheNextReturn) {
-  for (const char* cancel : {"{Esc}", "{Enter}", "    {Enter}"}) {
+TEST(SolarReturnCommand, ABlankYearLeavesTheChartButRefusesTheNextReturn) {
+  for (const char* cancel : {"{Enter}", "    {Enter}"}) {
     SCOPED_TRACE(cancel);
     Desk d(kAnna);
     const CurrentChart radix = d.chart();
@@ -157,6 +157,56 @@ TEST(SolarReturnCommand, ACancelledYearLeavesTheChartButRefusesTheNextReturn) {
     EXPECT_EQ(Desk::Row(d.rig.screen.Dump(), 1), menuBar);
     ExpectSameTables(d.chart(), radix);
   }
+}
+
+// Esc at any question of the derived charts' dialogs gives the command up: the chart is the
+// one before the command (its label too, so that Solar can be chosen again) and the screen
+// is the menu the command was chosen from. The town Paris is not in the gazetteer, so its
+// latitude and longitude are asked.
+TEST(DerivedDialogs, EscAtAnyQuestionGivesTheCommandUp) {
+  struct Case {
+    const char* item;  // the keys to the menu item
+    const char* keys;  // after its Enter, up to and with the Esc
+    int beeps;
+  } cases[] = {
+      {kSolar, "{Esc}", 0},
+      {kSolar, "1991{Enter}{Esc}", 0},                             // the town
+      {kSolar, "1991{Enter}Par{Esc}", 0},                          // a town half typed
+      {kSolar, "1991{Enter}Paris{Enter}{Esc}", 0},                 // the latitude
+      {kSolar, "1991{Enter}Paris{Enter}4x{Enter}{Esc}", 1},        // a refused latitude
+      {kSolar, "1991{Enter}Paris{Enter}48N52{Enter}{Esc}", 0},     // the longitude
+      {kSolar, "1991{Enter}Paris{Enter}48N52{Enter}2X{Esc}", 0},   // a longitude half typed
+      {kProgressions, "{Esc}", 0},
+      {kProgressions, "5{Esc}", 0},
+      {kTransits, "{Esc}", 0},
+      {kTransits, "13:00{Enter}{Esc}", 0},                   // the date
+      {kTransits, "13:00{Enter}31/11/1990{Enter}{Esc}", 1},  // the date asked again
+      {kTransits, "24:00{Enter}{Esc}", 1},                   // the time asked again
+  };
+  for (const Case& c : cases) {
+    const std::string toItem = std::string(c.item).substr(0, std::string(c.item).size() - 7);
+    SCOPED_TRACE(toItem + " {Enter} " + c.keys);
+    Desk d(kAnna);
+    const CurrentChart before = d.chart();
+    const std::string keys = toItem + "{Enter}" + c.keys;
+    d.Run(keys + "{Down}{Up}");
+    ExpectSameTables(d.chart(), before);
+    EXPECT_EQ(d.chart().derivedLabel, "");
+    EXPECT_EQ(d.chart().derivedKind, DerivedKind::kRadix);
+    EXPECT_EQ(d.chart().state.kind, ChartKind::kBirth);
+    EXPECT_EQ(d.chart().record.townText, before.record.townText);
+    EXPECT_EQ(d.chart().record.latText, before.record.latText);
+    EXPECT_EQ(d.chart().record.lonText, before.record.lonText);
+    EXPECT_EQ(d.rig.sound.WarningBeeps(), c.beeps);
+    EXPECT_EQ(Desk::Row(d.After(keys), 25), Desk::Row(d.After(toItem), 25));
+    EXPECT_EQ(d.After(keys), d.After(toItem));  // the Predict menu as it was chosen from
+    EXPECT_EQ(d.rig.windows.OpenCount(), 1);
+  }
+  // Solar can be chosen again after its Esc.
+  Desk d(kAnna);
+  d.Run(std::string(kSolar) + "1991{Enter}{Esc}" + kSolar + "1991{Enter}Rome{Enter}");
+  EXPECT_EQ(d.chart().derivedLabel, "SSR  1991");
+  EXPECT_EQ(d.rig.sound.WarningBeeps(), 0);
 }
 
 // A birth at noon on 1 January 1960, progressed to the age of 30: the chart of 31 January
