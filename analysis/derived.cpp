@@ -3,6 +3,7 @@
 #include <cctype>
 #include <cmath>
 
+#include "core/ephemeris.h"
 #include "core/inputfield.h"
 #include "core/prompts.h"
 #include "core/text.h"
@@ -57,30 +58,32 @@ double HalfTurn(double x) {
   return x > 180 ? x - 360 : x;
 }
 
-double SiderealSunAt(double jd, float year, bool yearBasedSvp) {
+double SiderealSunAt(double jd, float year, bool yearBasedSvp, PositionSource& source) {
   const double T = JulianCenturies(jd);
   // The Moon, which the chart calculation computes next, changes nothing of the Sun's
   // apparent longitude, so it is left out here.
-  const SunResult sun = SunPosition(jd);
-  const double svp = yearBasedSvp ? SvpFromYear(year) : SyneticVernalPoint(T).SVP;
-  return Reduce360(sun.Longitude + svp - 30);
+  const double sun = source.SunLongitude(jd);
+  const PositionSource::VernalPoint vernal = source.VernalPointAndNode(T, jd);
+  const double svp =
+      yearBasedSvp && !vernal.svpFromSource ? SvpFromYear(year) : vernal.svpNode.SVP;
+  return Reduce360(sun + svp - 30);
 }
 
 SolarReturnMoment FindSolarReturn(float day, float month, float year, double radixSun,
-                                  bool yearBasedSvp) {
+                                  bool yearBasedSvp, PositionSource& source) {
   SolarReturnMoment m;
   float m1 = month, y1 = year, d1 = day;
   m.jd1 = JulianDay(m1, y1, d1);
   float m2 = month, y2 = year, d2 = day + 1;  // past the month's end is the next month
   m.jd2 = JulianDay(m2, y2, d2);
-  m.s1 = SiderealSunAt(m.jd1, year, yearBasedSvp);
-  m.s2 = SiderealSunAt(m.jd2, year, yearBasedSvp);
+  m.s1 = SiderealSunAt(m.jd1, year, yearBasedSvp, source);
+  m.s2 = SiderealSunAt(m.jd2, year, yearBasedSvp, source);
   m.rate = HalfTurn(m.s2 - m.s1) / 24;
   m.hours = HalfTurn(radixSun - m.s1) / m.rate;
   // The same correction at the moment found, until it moves the moment by less than
   // 0.01 s.
   while (m.steps < kSolarReturnSteps) {
-    const double s = SiderealSunAt(m.jd1 + m.hours / 24, year, yearBasedSvp);
+    const double s = SiderealSunAt(m.jd1 + m.hours / 24, year, yearBasedSvp, source);
     const double step = HalfTurn(radixSun - s) / m.rate;
     m.hours += step;
     ++m.steps;
@@ -89,9 +92,10 @@ SolarReturnMoment FindSolarReturn(float day, float month, float year, double rad
   return m;
 }
 
-SolarReturnMoment FindSolarReturn(const Chart& radix, float year, bool yearBasedSvp) {
+SolarReturnMoment FindSolarReturn(const Chart& radix, float year, bool yearBasedSvp,
+                                  PositionSource& source) {
   return FindSolarReturn(radix.record.day, radix.record.monthCopy, year,
-                         radix.tables.SiderealPositions[kSun], yearBasedSvp);
+                         radix.tables.SiderealPositions[kSun], yearBasedSvp, source);
 }
 
 double LifeDate(double jd0, float hour, float minute) {
@@ -143,7 +147,9 @@ void SolarReturn(Program& p, DerivedChartSteps& steps) {
   // The moment of the return; the record's working month and year are left as the Julian
   // day of 0h UT of the return date leaves them, as the calculation's reference date
   // expects.
-  const SolarReturnMoment m = FindSolarReturn(chart, year, p.run.modeLetter == "R");
+  PositionSource* precise = ChartSource(p);
+  const SolarReturnMoment m = FindSolarReturn(chart, year, p.run.modeLetter == "R",
+                                              precise ? *precise : ClassicPositions());
   r.yearCopy = year;
   r.month = r.monthCopy;
   r.year = year;

@@ -44,8 +44,10 @@ double HalfTurn(double x);
 
 // The Sun's sidereal longitude at Julian day jd, degrees [0, 360): the apparent longitude
 // plus the synetic vernal point of T = JulianCenturies (jd) (or of the year, when
-// yearBasedSvp) minus 30, reduced.
-double SiderealSunAt(double jd, float year, bool yearBasedSvp);
+// yearBasedSvp) minus 30, reduced. The source gives the Sun and the vernal point (a zero
+// point of its own is not replaced by the year's).
+double SiderealSunAt(double jd, float year, bool yearBasedSvp,
+                     PositionSource& source = ClassicPositions());
 
 // The solar return in a year: the moment at which the Sun's sidereal longitude equals the
 // radix's. The sidereal Sun at 0h UT of the birthday (S1, JD1) and of the day after (S2,
@@ -68,10 +70,12 @@ struct SolarReturnMoment {
 };
 // radixSun: the radix's sidereal Sun, SiderealPositions 1 as stored (single precision).
 SolarReturnMoment FindSolarReturn(float day, float month, float year, double radixSun,
-                                  bool yearBasedSvp);
+                                  bool yearBasedSvp,
+                                  PositionSource& source = ClassicPositions());
 // The same for a radix chart: its day, entered month and sidereal Sun. yearBasedSvp: the
-// vernal point of the year (mode letter "R").
-SolarReturnMoment FindSolarReturn(const Chart& radix, float year, bool yearBasedSvp);
+// vernal point of the year (mode letter "R"); source: the chart's position source.
+SolarReturnMoment FindSolarReturn(const Chart& radix, float year, bool yearBasedSvp,
+                                  PositionSource& source = ClassicPositions());
 
 // The life date of a progression: the birth time as days of life counted from JD0 (0h UT
 // of the birth date). Each minute of the ephemeris day stands for 365.25 / 1440 days of

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "shell/mainscreen.h"
-#include "shell/menus.h"
+#include "shell/commands.h"
 #include "tests/rig.h"
 
 namespace zd {
@@ -46,7 +46,7 @@ struct Desk {
 
 // Alt with the menu's first letter, then Down to the item.
 std::string ToItem(int menu, int item) {
-  std::string keys = std::string("{Alt-") + Menu(menu).title[0] + "}";
+  std::string keys = std::string("{Alt-") + kMenuBar[menu].title[0] + "}";
   for (int i = 1; i < item; ++i) keys += "{Down}";
   return keys;
 }
@@ -72,10 +72,10 @@ std::string EscapesBack(int menu, int item, bool withChart) {
 
 TEST(MenuAfterCommand, ARefusedOrAbandonedCommandLeavesItsPullDownIntact) {
   for (bool withChart : {false, true}) {
-    for (int menu = 1; menu <= 7; ++menu) {
-      for (int item = 1; item <= Menu(menu).itemCount; ++item) {
+    for (int menu = 1; menu <= kMenuCount; ++menu) {
+      for (int item = 1; item <= ItemCount(menu); ++item) {
         if (LeavesTheMenu(menu, item, withChart)) continue;
-        SCOPED_TRACE(std::string(Menu(menu).title) + " item " + std::to_string(item) +
+        SCOPED_TRACE(std::string(kMenuBar[menu].title) + " item " + std::to_string(item) +
                      (withChart ? " with a chart" : " with no chart"));
         Desk d(withChart);
         const std::string toItem = ToItem(menu, item);
