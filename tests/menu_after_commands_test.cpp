@@ -60,12 +60,14 @@ bool LeavesTheMenu(int menu, int item, bool withChart) {
 }
 
 // The keys that bring a command back to its menu: Esc at its first question, which the menu
-// loop ignores when the command was refused. The chart reports' "Y to print, spacebar to
-// view" takes no Esc: the space views the report, and Esc closes it.
+// loop ignores when the command was refused. The reports' "Y to print, spacebar to view"
+// (the chart reports, Kalachakra) takes no Esc: the space views the report, and Esc closes
+// it.
 // Quit's yes/no questions take no Esc either: N answers "Save data first" (asked while the
 // chart was never saved) and "Are you sure".
 std::string EscapesBack(int menu, int item, bool withChart) {
   if (menu == 4 && withChart) return "{Space}{Esc}";
+  if (menu == 5 && item == 4 && withChart) return "{Space}{Esc}";  // Kalachakra's report
   if (menu == 1 && item == 7) return withChart ? "nn" : "n";
   return "{Esc}";
 }
