@@ -19,7 +19,7 @@ struct TextChoices {
   unsigned houseSystems = 1;     // bit s: the cusps of house system s (Placidus first)
 };
 
-// The names of the house systems 0 to 5 (the bodies' and signs' are in core/nametables.h).
+// The names of the house systems 0 to 5 ("Placidus" ... "Equal").
 std::string_view HouseSystemName(int system);
 
 // One JSON object on one line (without its line end), replacing `out`. A record of a

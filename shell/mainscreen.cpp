@@ -248,10 +248,13 @@ int RunProgram(Program& p, const std::vector<std::string>& words, const StartCha
   try {
     StartUp(p, words);
     if (chart != nullptr) {
+      // The chart takes the place of the fresh screen's "No data".
       p.files.currentFile = chart->path;
       ApplyLoadedChart(p, chart->data);
+      RedrawMainScreen(p);
+    } else {
+      DrawFreshMainScreen(p);
     }
-    DrawFreshMainScreen(p);
   } catch (const RunError& e) {
     if (e.Fatal()) throw;
     pending = e;
