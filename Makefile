@@ -14,7 +14,7 @@ CLANG_BUILD ?= build-clang
 FUZZ_TIME ?= 60
 FUZZ_PARALLEL ?= 3
 
-.PHONY: all packages packages-test packages-fuzz build run test check sanitize fuzz clang bench install uninstall clean
+.PHONY: all screenshots packages packages-test packages-fuzz build run test check sanitize fuzz clang bench install uninstall clean
 
 all: build
 
@@ -82,6 +82,11 @@ install: build
 
 uninstall:
 	DESTDIR="$(DESTDIR)" tools/install-tree uninstall $(BUILD) "$(PREFIX)"
+
+# The pictures of docs/ from the program's own screen and font (tools/screenshots.cpp).
+screenshots: build
+	cmake --build $(BUILD) -j $(JOBS) --target zodiora_screenshots
+	$(BUILD)/zodiora_screenshots data docs
 
 bench: packages-test $(BUILD)/Makefile
 	cmake -S . -B $(BUILD) >/dev/null
