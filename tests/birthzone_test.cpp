@@ -265,8 +265,9 @@ TEST(UtBirthTime, TheCheckLineLeavesEveryOtherCellAndTheChartAsTheyWere) {
       ASSERT_EQ(ra.size(), rb.size());
       for (size_t col = 1; col <= ra.size(); ++col) {
         const bool zoneRows = (row == 10 || row == 16) && col >= 22 && col <= 61;
-        if (!zoneRows)
+        if (!zoneRows) {
           EXPECT_EQ(ra[col - 1], rb[col - 1]) << town << " row " << row << " col " << col;
+        }
       }
     }
     EXPECT_EQ(ChartFileLine(ChartFileDataOf(chartA)), ChartFileLine(ChartFileDataOf(chartB)));
