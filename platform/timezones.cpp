@@ -315,13 +315,34 @@ void ConvertByRule(const PosixRule& r, long long local, LocalTimeConversion& c) 
   c.later = r.dstOffset > r.stdOffset ? s : d;
 }
 
+// The rule of ZoneNameAccepted without the look-up in the database.
+bool NameOfItsOwn(std::string_view name) {
+  return name != "localtime" && name != "posixrules" && name != "Factory" &&
+         name.substr(0, 6) != "posix/" && name.substr(0, 6) != "right/";
+}
+
 }  // namespace
+
+bool ZoneNameAccepted(std::string_view name) {
+  std::string reason;
+  const date::tzdb* db = Database(reason);
+  if (!db || !NameOfItsOwn(name)) return false;
+  const auto it = std::lower_bound(db->zones.begin(), db->zones.end(), name,
+                                   [](const date::time_zone& z, std::string_view n) {
+                                     return z.name() < n;
+                                   });
+  return it != db->zones.end() && it->name() == name;
+}
 
 LocalTimeConversion LocalToUniversal(std::string_view zone, const CivilTime& local) {
   LocalTimeConversion c;
   const date::tzdb* db = Database(c.reason);
   if (!db) {
     c.kind = LocalTimeKind::kNoDatabase;
+    return c;
+  }
+  if (!ZoneNameAccepted(zone)) {
+    c.kind = LocalTimeKind::kUnknownZone;
     return c;
   }
   const date::time_zone* tz = nullptr;
@@ -383,11 +404,8 @@ bool ZoneNamesContaining(std::string_view pattern, std::vector<std::string>& nam
   if (!db) return false;
   names.clear();
   for (const date::time_zone& z : db->zones) {
-    // Files of the zoneinfo folder that are not zones of their own: the machine's zone
-    // and the placeholder zone.
     const std::string_view name = z.name();
-    if (name == "localtime" || name == "posixrules" || name == "Factory") continue;
-    if (ContainsIgnoringCase(name, pattern)) names.emplace_back(name);
+    if (ZoneNameAccepted(name) && ContainsIgnoringCase(name, pattern)) names.emplace_back(name);
   }
   std::sort(names.begin(), names.end());
   return true;

@@ -70,7 +70,7 @@ void Quoted(std::string& out, std::string_view field, std::string_view text,
             std::string_view reason) {
   out.assign(field);
   out += " \"";
-  out += text;
+  out += Printable(text);
   out += "\": ";
   out += reason;
 }
@@ -570,9 +570,9 @@ int RunChartCli(int argc, char** argv, std::FILE* in, std::FILE* out, std::FILE*
       auto res = std::from_chars(v.data(), v.data() + v.size(), h);
       if (res.ec != std::errc() || res.ptr != v.data() + v.size() || h < -99 || h > 999) {
         std::fprintf(err,
-                     "zodiora --chart: harmonic \"%.*s\": expected a whole number from "
+                     "zodiora --chart: harmonic \"%s\": expected a whole number from "
                      "-99 to 999\n",
-                     static_cast<int>(v.size()), v.data());
+                     Printable(v).c_str());
         return 2;
       }
       harmonic = h;
@@ -601,8 +601,8 @@ int RunChartCli(int argc, char** argv, std::FILE* in, std::FILE* out, std::FILE*
       }
       zone.choice = choice;
     } else if (a.size() > 1 && a[0] == '-' && !(a[1] >= '0' && a[1] <= '9')) {
-      std::fprintf(err, "zodiora --chart: unknown option \"%.*s\" (see zodiora --help)\n",
-                   static_cast<int>(a.size()), a.data());
+      std::fprintf(err, "zodiora --chart: unknown option \"%s\" (see zodiora --help)\n",
+                   Printable(a).c_str());
       return 2;
     } else if (npos < 5) {
       positional[npos++] = a;

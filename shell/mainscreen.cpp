@@ -36,11 +36,6 @@ void ReEntry(Program& p) {
   DrawFreshMainScreen(p);
 }
 
-// A message box text cut so the box fits on the screen.
-std::string Fit(const std::string& text) {
-  return text.size() > 59 ? text.substr(0, 59) : text;
-}
-
 }  // namespace
 
 std::string ModeLetterFrom(const std::vector<std::string>& words) {
@@ -220,7 +215,7 @@ void ErrorTrap(Program& p, const RunError& e) {
   // File and device errors say what failed; the trap never fails silently there.
   if (!shown && e.kind() != ErrorKind::kScreenMode) {
     p.windows.CloseAll();
-    MessageBox(p, Fit(e.what()));
+    MessageBox(p, e.what());
   }
   p.wheel.glyphReload = true;
   // The mode is held in memory only: the settings saves keep writing the stored one.

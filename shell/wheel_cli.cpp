@@ -5,6 +5,7 @@
 #include <sstream>
 
 #include "core/program.h"
+#include "core/text.h"
 #include "core/settings.h"
 #include "files/chartfile.h"
 #include "graphics/glyphs.h"
@@ -46,7 +47,7 @@ bool ReadWhole(const std::string& path, std::string& text) {
 }
 
 int Refused(std::FILE* err, const std::string& message) {
-  std::fprintf(err, "zodiora --wheel: %s (see zodiora --help)\n", message.c_str());
+  std::fprintf(err, "zodiora --wheel: %s (see zodiora --help)\n", Printable(message).c_str());
   return 2;
 }
 
@@ -92,13 +93,14 @@ int RunWheelCli(const std::vector<std::string>& args, const std::vector<std::str
 
   std::string text;
   if (!ReadWhole(chartPath, text)) {
-    std::fprintf(err, "zodiora --wheel: %s: cannot be read\n", chartPath.c_str());
+    std::fprintf(err, "zodiora --wheel: %s: cannot be read\n", Printable(chartPath).c_str());
     return 1;
   }
   ChartFileData data;
   std::string error;
   if (!ParseChartFile(text, data, error)) {
-    std::fprintf(err, "zodiora --wheel: %s: %s\n", chartPath.c_str(), error.c_str());
+    std::fprintf(err, "zodiora --wheel: %s: %s\n", Printable(chartPath).c_str(),
+                 Printable(error).c_str());
     return 1;
   }
 
@@ -153,7 +155,7 @@ int RunWheelCli(const std::vector<std::string>& args, const std::vector<std::str
     DrawChartWheel(p);
     WritePng(picturePath, graphics);
   } catch (const RunError& e) {
-    std::fprintf(err, "zodiora --wheel: %s\n", e.what());
+    std::fprintf(err, "zodiora --wheel: %s\n", Printable(e.what()).c_str());
     return 1;
   }
   return 0;

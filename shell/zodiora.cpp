@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "core/text.h"
 #include "platform/timezones.h"
 #include "shell/chart_cli.h"
 #include "shell/command_line.h"
@@ -38,7 +39,8 @@ int ListZones(const std::string& pattern) {
   }
   for (const std::string& n : names) std::printf("%s\n", n.c_str());
   if (names.empty()) {
-    std::fprintf(stderr, "zodiora: no time-zone name contains \"%s\"\n", pattern.c_str());
+    std::fprintf(stderr, "zodiora: no time-zone name contains \"%s\"\n",
+                 Printable(pattern).c_str());
     return 1;
   }
   return Printed();
@@ -56,7 +58,7 @@ int Main(int argc, char** argv) {
       std::fputs(VersionText().c_str(), stdout);
       return Printed();
     case CommandMode::kRefused:
-      std::fprintf(stderr, "%s\n", c.message.c_str());
+      std::fprintf(stderr, "%s\n", Printable(c.message).c_str());
       return 2;
     case CommandMode::kChart:
       // The chart mode reads its arguments from argv[1] on, "--chart" first.
@@ -72,10 +74,10 @@ int Main(int argc, char** argv) {
       break;
   }
   const StartDirectory dir = PrepareStartDirectory(StartDirectoryInputsOfProcess(c.dir));
-  if (!dir.message.empty()) std::fprintf(stderr, "%s\n", dir.message.c_str());
+  if (!dir.message.empty()) std::fprintf(stderr, "%s\n", Printable(dir.message).c_str());
   if (!dir.ok) return dir.refusedChoice ? 2 : 1;
   if (chdir(dir.path.c_str()) != 0) {
-    std::fprintf(stderr, "zodiora: %s: %s\n", dir.path.c_str(), std::strerror(errno));
+    std::fprintf(stderr, "zodiora: %s: %s\n", Printable(dir.path).c_str(), std::strerror(errno));
     return 1;
   }
   return RunInteractive(c.words);

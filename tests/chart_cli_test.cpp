@@ -201,6 +201,27 @@ TEST(ChartCli, StandardInputGivesOneLinePerChartAndGoesOnAfterErrors) {
   std::fclose(err);
 }
 
+TEST(ChartCli, ABadFieldOfALineIsEchoedWithItsControlBytesAsHex) {
+  std::FILE* in = std::tmpfile();
+  std::FILE* out = std::tmpfile();
+  std::FILE* err = std::tmpfile();
+  std::fputs("01/01/2000 12:00 51N30 000W10 Europe/\x1b]2;x\x07\n"
+             "01/01/2000 12:00 51N30 \x1b[2J000W10\n",
+             in);
+  std::rewind(in);
+  char arg0[] = "zodiora", arg1[] = "--chart", arg2[] = "-";
+  char* argv[] = {arg0, arg1, arg2};
+  EXPECT_EQ(RunChartCli(3, argv, in, out, err), 2);
+  EXPECT_EQ(ReadAll(err),
+            "zodiora --chart: line 1: zone \"Europe/\\x1B]2;x\\x07\": no such time zone "
+            "(zodiora --zones PATTERN lists the names)\n"
+            "zodiora --chart: line 2: longitude \"\\x1B[2J000W10\": expected ddXmm or dddXmm "
+            "with X E or W, at most 180 degrees, minutes 0 to 59 (like 000W10)\n");
+  std::fclose(in);
+  std::fclose(out);
+  std::fclose(err);
+}
+
 TEST(ChartCli, ManyLinesKeepTheirOrder) {
   // Enough lines for the block to be shared among threads; one bad line in the middle.
   std::FILE* in = std::tmpfile();

@@ -158,6 +158,33 @@ TEST(CommandLine, TheBuiltProgramAnswersHelpVersionAndRefusals) {
   }
 }
 
+// A typed text echoed in a message shows its control bytes as \xNN: an escape sequence in an
+// argument or an input line never reaches the terminal. The bytes are made by printf.
+TEST(CommandLine, EchoedTextsShowControlBytesAsHex) {
+  struct Case {
+    std::string args, message;
+  };
+  const std::vector<Case> cases = {
+      {"--chart \"$(printf '01/01/2000\\033]0;PWNED\\007')\" 12:00 51N30 000W10",
+       "zodiora --chart: date \"01/01/2000\\x1B]0;PWNED\\x07\": expected DD/MM/YYYY\n"},
+      {"--chart 01/01/2000 12:00 51N30 000W10 --zone \"$(printf 'Europe/\\033[2J')\"",
+       "zodiora --chart: zone \"Europe/\\x1B[2J\": no such time zone (zodiora --zones PATTERN "
+       "lists the names)\n"},
+      {"--chart 01/01/2000 12:00 51N30 000W10 --harmonic \"$(printf '9\\033c')\"",
+       "zodiora --chart: harmonic \"9\\x1Bc\": expected a whole number from -99 to 999\n"},
+      {"\"$(printf -- '--x\\033c')\"", "zodiora: unknown option \"--x\\x1Bc\" (see zodiora --help)\n"},
+      {"--dir \"$(printf '/no/such\\233')\"",
+       "zodiora: --dir \"/no/such\\x9B\" is not a directory (see zodiora --help)\n"},
+      {"--wheel \"$(printf -- '--\\007')\"",
+       "zodiora --wheel: unknown option \"--\\x07\" (see zodiora --help)\n"},
+  };
+  for (const Case& c : cases) {
+    const BuiltRun run = RunBuilt(c.args);
+    EXPECT_EQ(run.status, 2) << c.args;
+    EXPECT_EQ(run.err, c.message) << c.args;
+  }
+}
+
 TEST(CommandLine, HelpAndManualPageNameTheSameOptions) {
   const std::set<std::string> help = OptionsIn(HelpText());
   // The page's text with its font changes removed and its minus signs as hyphens.

@@ -315,6 +315,39 @@ TEST(Prompts, MessageBoxOfFortyCharactersIsFiftySevenWideAtColumnTwelve) {
   EXPECT_EQ(rig.screen.Dump(true), before);  // closed after Esc, only itself
 }
 
+// A reason too long for one line is wrapped at a blank and shown whole; the box ends at
+// column 78, the last a window may use.
+TEST(Prompts, ALongMessageIsWrappedAndShownWhole) {
+  Rig rig;
+  rig.program.settings = ShippedSettings();
+  rig.keyboard.Add("{Esc}");
+  const std::string first = "zd.ini cannot be written in /home/someone/astrology/charts/2026: No space";
+  const std::string text = first + " left on device";
+  ASSERT_EQ(first.size(), 73u);
+  MessageBox(rig.program, text, 31);
+  const std::string& shown = rig.SeenAt(0);
+  // 73 characters and a blank each side in a frame: 77 wide from column 2 (40 - 77 / 2).
+  EXPECT_EQ(Rig::RowOf(shown, 15), " \xDA" + std::string(75, '\xC4') + "\xBF  ");
+  EXPECT_EQ(Rig::RowOf(shown, 16), " \xB3 " + first + " \xB3  ");
+  EXPECT_EQ(Rig::RowOf(shown, 17),
+            std::string(" \xB3 left on device  Press <Esc>") + std::string(73 - 27, ' ') + " \xB3  ");
+  EXPECT_EQ(Rig::RowOf(shown, 18), " \xC0" + std::string(75, '\xC4') + "\xD9  ");
+
+  // A text of many lines grows upward and keeps to rows 1 to 23.
+  Rig tall;
+  tall.program.settings = ShippedSettings();
+  tall.keyboard.Add("{Esc}");
+  std::string words;
+  for (int i = 0; i < 30; ++i) words += std::string(70, 'a' + i % 26) + " ";
+  MessageBox(tall.program, words, 31);
+  const std::string& seen = tall.SeenAt(0);
+  // Lines of 70 characters: 74 wide from column 40 - 74 / 2 = 3.
+  EXPECT_EQ(Rig::RowOf(seen, 1).substr(2, 2), "\xDA\xC4");
+  EXPECT_EQ(Rig::RowOf(seen, 2).substr(4, 70), std::string(70, 'a'));
+  EXPECT_EQ(Rig::RowOf(seen, 23).substr(2, 2), "\xC0\xC4");
+  EXPECT_NE(Rig::RowOf(seen, 22).find("Press <Esc>"), std::string::npos);
+}
+
 TEST(Windows, RefusalNestingAndClose) {
   TextScreen screen;
   WindowManager wm(screen);

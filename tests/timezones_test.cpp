@@ -6,7 +6,11 @@
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <fstream>
+#include <set>
+#include <sstream>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -239,7 +243,41 @@ TEST(TimeZones, UnknownZonesAndTheNameList) {
   EXPECT_TRUE(names.empty());
 }
 
-// The string value of "key" in a JSON line.
+// The accepted names are those the database's own source lists as zones ("Z" lines) and links
+// ("L" lines): tzdata.zi of the zoneinfo folder, read here without the date library. Factory
+// is a zone there, but no place.
+TEST(TimeZones, TheAcceptedNamesAreTheZonesAndLinksOfTzdata) {
+  std::ifstream zi("/usr/share/zoneinfo/tzdata.zi");
+  if (!zi) GTEST_SKIP() << "no /usr/share/zoneinfo/tzdata.zi";
+  std::set<std::string> expected;
+  std::string line;
+  while (std::getline(zi, line)) {
+    std::istringstream words(line);
+    std::string kind, first, second;
+    words >> kind >> first >> second;
+    if (kind == "Z") expected.insert(first);
+    if (kind == "L") expected.insert(second);
+  }
+  expected.erase("Factory");
+  std::vector<std::string> names;
+  std::string error;
+  ASSERT_TRUE(ZoneNamesContaining("", names, error)) << error;
+  EXPECT_EQ(std::set<std::string>(names.begin(), names.end()), expected);
+  for (const std::string& n : expected) EXPECT_TRUE(ZoneNameAccepted(n)) << n;
+
+  // Files of the zoneinfo folder that are no zones of their own.
+  for (const char* name : {"localtime", "posixrules", "Factory", "posix/Europe/London",
+                           "right/Europe/London", "right/UTC", "posix/UTC", "zone.tab",
+                           "tzdata.zi", "Europe", "Europe/"}) {
+    EXPECT_FALSE(ZoneNameAccepted(name)) << name;
+    EXPECT_EQ(LocalToUniversal(name, Local(1, 1, 2000, 12, 0)).kind, LocalTimeKind::kUnknownZone)
+        << name;
+    ASSERT_TRUE(ZoneNamesContaining(name, names, error));
+    EXPECT_EQ(std::count(names.begin(), names.end(), name), 0) << name;
+  }
+}
+
+// The string value of "key" in a JSON line.// The string value of "key" in a JSON line.
 std::string StringAfter(const std::string& json, const std::string& key) {
   const size_t at = json.find("\"" + key + "\":\"");
   if (at == std::string::npos) return "(missing)";
@@ -406,6 +444,9 @@ TEST(ChartCliZones, TheBuiltProgramTakesZoneOptionsAndListsZones) {
             "zodiora --chart: --earlier and --later need --zone (see zodiora --help)\n"},
            {"--zones", "zodiora: --zones needs a pattern (see zodiora --help)\n"},
            {"--zones a b", "zodiora: unexpected \"b\" after --zones a (see zodiora --help)\n"},
+           {"--chart 01/01/2000 12:00 51N30 000W10 --zone localtime",
+            "zodiora --chart: zone \"localtime\": no such time zone (zodiora --zones PATTERN "
+            "lists the names)\n"},
        }) {
     r = RunBuilt(c.args);
     EXPECT_EQ(r.status, 2) << c.args;
