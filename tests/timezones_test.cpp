@@ -12,6 +12,7 @@
 #include <set>
 #include <sstream>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -206,7 +207,11 @@ TEST(TimeZones, TheClosingRuleAgreesWithTheListedYears) {
 
 TEST(TimeZones, RulesThatDoNotReadAreRefused) {
   for (const char* rule : {"", "GMT0BST", "GMT0BST,M3.5.0", "XX0", "GMT0BST,M13.1.0,M10.5.0",
-                           "GMT0BST,M3.6.0,M10.5.0", "<+01-1", "GMT0BST,M3.5.0/x,M10.5.0"})
+                           "GMT0BST,M3.6.0,M10.5.0", "<+01-1", "GMT0BST,M3.5.0/x,M10.5.0",
+                           // numbers too long for any field (beyond a signed 64-bit integer)
+                           "AAA99999999999999999999BBB,M3.5.0,M10.5.0",
+                           "GMT0BST,M3.5.0/18446744073709551617,M10.5.0",
+                           "AAA1:00:1000001"})
     EXPECT_EQ(LocalToUniversalByRule(rule, Local(1, 1, 2050, 12, 0)).kind,
               LocalTimeKind::kUnknownZone)
         << rule;
@@ -219,6 +224,10 @@ TEST(TimeZones, RulesThatDoNotReadAreRefused) {
             "29/02/2048 12:00:00");
   EXPECT_EQ(Text(LocalToUniversalByRule("<+0330>-3:30", Local(1, 7, 2050, 12, 0)).earlier.ut),
             "01/07/2050 08:30:00");
+  // A rule without daylight time names its one offset.
+  EXPECT_EQ(LocalToUniversalByRule("UTC0", Local(1, 7, 2050, 12, 0)).earlier.abbreviation, "UTC");
+  EXPECT_EQ(LocalToUniversalByRule("<+0330>-3:30", Local(1, 7, 2050, 12, 0)).later.abbreviation,
+            "+0330");
 }
 
 TEST(TimeZones, UnknownZonesAndTheNameList) {
@@ -408,9 +417,9 @@ struct Result {
   std::string out, err;
 };
 
-Result RunBuilt(const std::string& args) {
+Result RunBuilt(const std::string& args, const std::string& env = "") {
   test::TempDir scratch;
-  const std::string command = std::string(ZODIORA_BINARY) + " " + args + " </dev/null >" +
+  const std::string command = env + " " + ZODIORA_BINARY + " " + args + " </dev/null >" +
                               scratch.Path() + "/out 2>" + scratch.Path() + "/err";
   Result r;
   const int status = std::system(command.c_str());
@@ -462,6 +471,23 @@ TEST(ChartCliZones, TheBuiltProgramTakesZoneOptionsAndListsZones) {
   EXPECT_EQ(r.status, 1);
   EXPECT_EQ(r.out, "");
   EXPECT_EQ(r.err, "zodiora: no time-zone name contains \"Olympus\"\n");
+}
+
+// TZDIR is not honoured: the date library reads the system's folder whatever it says, and
+// so do the rules for the years after the list. British Summer Time (UT+1) in July 2050,
+// as Python's zoneinfo gives it, with TZDIR missing or naming a folder whose London is UTC.
+TEST(ChartCliZones, TzdirIsNotHonoured) {
+  test::TempDir fake;
+  std::filesystem::create_directories(fake.Path() + "/Europe");
+  std::filesystem::copy_file("/usr/share/zoneinfo/Etc/UTC", fake.Path() + "/Europe/London");
+  for (const std::string& env : {std::string(), std::string("TZDIR=/nonexistent"),
+                                 "TZDIR='" + fake.Path() + "'"}) {
+    const Result r =
+        RunBuilt("--chart 01/07/2050 12:00 51N30 000W10 --zone Europe/London", "env " + env);
+    EXPECT_EQ(r.status, 0) << env << r.err;
+    EXPECT_NE(r.out.find("\"Offset\":1,"), std::string::npos) << env << r.out;
+    EXPECT_EQ(StringAfter(r.out, "UT"), "01/07/2050 11:00") << env;
+  }
 }
 
 }  // namespace
