@@ -98,6 +98,10 @@ void StartUp(Program& p, const std::vector<std::string>& words) {
   // Fields that a missing or short file does not give keep the shipped values.
   p.settings = ShippedSettings();
   ReadSettings(p);
+  // What a killed run left half written, here and in the chart directory.
+  p.fs.RemoveStaleTemporaries("");
+  const std::string charts = DefaultDirectory(p.settings);
+  if (!charts.empty()) p.fs.RemoveStaleTemporaries(charts);
   // The display must take the mode of the settings and its glyph set must load; either
   // failure leaves the program without charts (screen mode 0).
   p.run.activity = Activity::kScreenModeTrial;

@@ -1,5 +1,9 @@
 // Scenario tests of the main screen, the menus, the prompts and the error trap.
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
 
 #include "core/prompts.h"
 #include "platform/errors.h"
@@ -529,6 +533,23 @@ TEST(Settings, ShippedValuesAreThoseOfTheInstalledFile) {
 
 namespace zd {
 namespace {
+
+// A run killed while it wrote a file leaves its temporary file; the next start removes it,
+// but not the one another running instance is writing.
+TEST(StartUp, RemovesTheTemporaryFilesOfEndedRuns) {
+  test::Rig rig;
+  const pid_t child = fork();
+  if (child == 0) _exit(0);
+  int status = 0;
+  waitpid(child, &status, 0);  // its number now names no process
+  const std::string stale = ".zd-" + std::to_string(child) + "-4.tmp";
+  const std::string running = ".zd-" + std::to_string(getppid()) + "-1.tmp";
+  rig.dir.WriteFile(stale, "half a chart");
+  rig.dir.WriteFile(running, "being written");
+  StartUp(rig.program, {});
+  EXPECT_FALSE(std::filesystem::exists(rig.dir.Path() + "/" + stale));
+  EXPECT_EQ(rig.dir.ReadFile(running), "being written");
+}
 
 TEST(ErrorTrap, AfterStartUpAnErrorIsNotAScreenModeError) {
   test::Rig rig;
