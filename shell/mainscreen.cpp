@@ -4,12 +4,14 @@
 #include <optional>
 
 #include "core/clicks.h"
+#include "core/preferences.h"
 #include "core/prompts.h"
 #include "core/text.h"
 #include "files/chartfile.h"
 #include "graphics/glyphs.h"
 #include "shell/dispatch.h"
 #include "shell/menus.h"
+#include "shell/preferences_dialog.h"
 
 namespace zd {
 
@@ -97,6 +99,9 @@ void StartUp(Program& p, const std::vector<std::string>& words) {
   p.run.modeLetter = ModeLetterFrom(words);
   // Fields that a missing or short file does not give keep the shipped values.
   p.settings = ShippedSettings();
+  // The preferences never stop the start: what cannot be used is reported and ignored.
+  p.run.preferenceProblems.clear();
+  p.prefs = LoadPreferences(p.fs, p.run.preferenceProblems);
   ReadSettings(p);
   // What a killed run left half written, here and in the chart directory.
   p.fs.RemoveStaleTemporaries("");
@@ -125,7 +130,8 @@ void RedrawMainScreen(Program& p) {
   p.menu.column = 4;
   LoadNameTables(p);
   uint8_t win = WindowAttr(p);
-  for (int i = 1; i <= 7; ++i) p.screen.Write(1, Menu(i).column, Menu(i).title, win);
+  for (int i = 1; i <= kMenuCount; ++i)
+    p.screen.Write(1, kMenuBar[i].column, kMenuBar[i].title, win);
   std::string bar = kBarText;
   bar.resize(80, ' ');
   p.screen.Write(1, 1, bar, win);
@@ -135,10 +141,11 @@ void RedrawMainScreen(Program& p) {
   p.screen.Write(25, 13, HintText(), win);
   // Open the Files menu with its first item highlighted.
   p.menu.index = 1;
-  p.screen.Write(1, Menu(1).column, Menu(1).title, HighlightAttr(p));
-  p.menu.column = Menu(1).column;
+  p.screen.Write(1, kMenuBar[1].column, kMenuBar[1].title, HighlightAttr(p));
+  p.menu.column = kMenuBar[1].column;
   p.menu.description = 1;
-  p.windows.Open(Menu(1).top, Menu(1).left, Menu(1).height, Menu(1).width, win, 1, 2, 0);
+  const MenuWindow files = WindowOf(1);
+  p.windows.Open(files.top, files.left, files.height, files.width, win, 1, 2, 0);
   p.menu.itemRow = 3;
   ListItems(p);
 }
@@ -149,12 +156,12 @@ void DrawFreshMainScreen(Program& p) {
 }
 
 void Quit(Program& p) {
-  if (SaveBeforeQuit(p, Menu(1).column)) {
+  if (SaveBeforeQuit(p, kMenuBar[1].column)) {
     p.run.quitting = true;
     return;
   }
   p.screen.Locate(4, 1);
-  bool sure = YesNo(p, 12, Menu(1).column, "Are you sure (Y/N) ?", WindowAttr(p));
+  bool sure = YesNo(p, 12, kMenuBar[1].column, "Are you sure (Y/N) ?", WindowAttr(p));
   p.windows.Close();
   if (sure) {
     p.screen.ClearViewport();
@@ -164,6 +171,7 @@ void Quit(Program& p) {
 
 void MainLoop(Program& p) {
   bool first = true;
+  if (!p.run.preferenceProblems.empty()) ReportPreferenceProblems(p);
   while (!p.run.quitting) {
     // The first pass does not wait, so the drawing's hint gives way to the description of
     // the highlighted item and the chart name at once.
@@ -174,6 +182,7 @@ void MainLoop(Program& p) {
     }
     first = false;
     if (key) {
+      p.files.written.clear();
       int command = MenuKey(p, *key);
       if (command > 0) {
         After after = RunCommand(p, command);

@@ -1,12 +1,12 @@
-#include "shell/wheel_cli.h"
+#include "cli/wheel_cli.h"
 
 #include <fstream>
 #include <optional>
 #include <sstream>
 
 #include "core/program.h"
-#include "core/text.h"
 #include "core/settings.h"
+#include "core/text.h"
 #include "files/chartfile.h"
 #include "graphics/glyphs.h"
 #include "graphics/wheel.h"
@@ -46,11 +46,6 @@ bool ReadWhole(const std::string& path, std::string& text) {
   return !in.bad();
 }
 
-int Refused(std::FILE* err, const std::string& message) {
-  std::fprintf(err, "zodiora --wheel: %s (see zodiora --help)\n", Printable(message).c_str());
-  return 2;
-}
-
 // A directory holds what the wheel reads: the name tables and the glyph set of the mode.
 bool HoldsWheelFiles(const std::string& dir, int mode) {
   FileSystem files;
@@ -66,28 +61,13 @@ bool HoldsWheelFiles(const std::string& dir, int mode) {
 
 }  // namespace
 
-int RunWheelCli(const std::vector<std::string>& args, const std::vector<std::string>& dataDirs,
-                std::FILE* err) {
-  std::vector<std::string> files;
-  bool sidereal = false;
+int RunWheelMode(const Invocation& inv, CliContext& context) {
+  std::FILE* err = context.err;
+  const std::vector<std::string>& dataDirs = context.dataDirs;
+  const bool sidereal = inv.Value("--zodiac") == "sidereal";
   int mode = 0;  // 0: the settings' mode when it can draw, else 12
-  for (size_t i = 0; i < args.size(); ++i) {
-    const std::string& a = args[i];
-    if (a == "--sidereal") {
-      sidereal = true;
-    } else if (a == "--mode") {
-      if (i + 1 >= args.size()) return Refused(err, "--mode needs 2, 9 or 12");
-      const std::string& m = args[++i];
-      if (m != "2" && m != "9" && m != "12")
-        return Refused(err, "--mode \"" + m + "\" is not 2, 9 or 12");
-      mode = std::stoi(m);
-    } else if (a.size() > 1 && a[0] == '-') {
-      return Refused(err, "unknown option \"" + a + "\"");
-    } else {
-      files.push_back(a);
-    }
-  }
-  if (files.size() != 2) return Refused(err, "needs a chart file and a picture file");
+  if (inv.Has("--mode")) mode = std::stoi(std::string(inv.Value("--mode")));  // 2, 9 or 12
+  const std::vector<std::string>& files = inv.operands;
   const std::string& chartPath = files[0];
   const std::string& picturePath = files[1];
 
@@ -159,6 +139,25 @@ int RunWheelCli(const std::vector<std::string>& args, const std::vector<std::str
     return 1;
   }
   return 0;
+}
+
+}  // namespace zd
+
+namespace zd {
+
+int RunWheelCli(const std::vector<std::string>& args, const std::vector<std::string>& dataDirs,
+                std::FILE* err) {
+  std::vector<const char*> argv = {"zodiora", "--wheel"};
+  for (const std::string& a : args) argv.push_back(a.c_str());
+  const CommandLine c = ParseCommandLine(static_cast<int>(argv.size()), argv.data());
+  if (!c.ok) {
+    std::fprintf(err, "%s\n", Printable(c.message).c_str());
+    return 2;
+  }
+  CliContext context;
+  context.err = err;
+  context.dataDirs = dataDirs;
+  return c.invocation.mode->run(c.invocation, context);
 }
 
 }  // namespace zd
