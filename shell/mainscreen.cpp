@@ -196,6 +196,9 @@ void MainLoop(Program& p) {
 }
 
 void ErrorTrap(Program& p, const RunError& e) {
+  // Every message of the trap is on the text screen: the picture of a failed screen-mode
+  // trial or of a wheel is left first, or it would hide the message.
+  p.graphics.TextMode();
   if (p.run.activity == Activity::kStartUp) {
     p.screen.SetRows(25);
     p.run.storedScreenMode.reset();

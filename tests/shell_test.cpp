@@ -1,9 +1,13 @@
 // Scenario tests of the main screen, the menus, the prompts and the error trap.
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <filesystem>
+#include <optional>
+#include <vector>
 
 #include "core/prompts.h"
 #include "platform/errors.h"
@@ -570,6 +574,49 @@ TEST(StartUp, RemovesTheTemporaryFilesOfEndedRuns) {
   StartUp(rig.program, {});
   EXPECT_FALSE(std::filesystem::exists(rig.dir.Path() + "/" + stale));
   EXPECT_EQ(rig.dir.ReadFile(running), "being written");
+}
+
+// Keys read through a script, each read noting whether the graphics screen (which the
+// terminal shows instead of the text screen) was active then.
+class GraphicsWatchingKeyboard : public Keyboard {
+ public:
+  GraphicsWatchingKeyboard(ScriptedKeyboard& keys, const GraphicsScreen& g) : keys_(keys), g_(g) {}
+  std::optional<Key> Next(int timeoutMs) override {
+    graphicsShown.push_back(g_.Active());
+    return keys_.Next(timeoutMs);
+  }
+  std::vector<bool> graphicsShown;
+
+ private:
+  ScriptedKeyboard& keys_;
+  const GraphicsScreen& g_;
+};
+
+// A start without a glyph file in a directory where zd.ini cannot be written either (here:
+// a file-size limit that no write fits under): the trap's own write fails, and its message
+// is shown on the text screen, not behind the picture of the failed screen-mode trial.
+TEST(ErrorTrap, AFailedTrialWhoseSettingsCannotBeWrittenShowsWhyOnTheTextScreen) {
+  test::Rig rig;
+  std::filesystem::remove(rig.dir.Path() + "/pis.ega");
+  GraphicsWatchingKeyboard keyboard(rig.keyboard, rig.graphics);
+  Program p(Services{rig.screen, rig.windows, keyboard, rig.sound, rig.fs, rig.graphics,
+                     rig.interpreter, rig.printer});
+  rig.keyboard.Add("{Esc}{Home}{Up}{Enter}y");
+  struct rlimit saved;
+  ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
+  auto oldHandler = signal(SIGXFSZ, SIG_IGN);
+  struct rlimit tiny = saved;
+  tiny.rlim_cur = 1;
+  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &tiny), 0);
+  const int status = RunProgram(p, {});
+  setrlimit(RLIMIT_FSIZE, &saved);
+  signal(SIGXFSZ, oldHandler);
+  ASSERT_EQ(status, 0);
+  const int box = test::SeenIndex(rig, "Cannot write zd.ini");
+  ASSERT_GE(box, 0);
+  ASSERT_GT(keyboard.graphicsShown.size(), static_cast<size_t>(box));
+  EXPECT_FALSE(keyboard.graphicsShown[box]);
+  EXPECT_EQ(rig.dir.ReadFile("zd.ini"), test::kTestSettings);  // unchanged
 }
 
 TEST(ErrorTrap, AfterStartUpAnErrorIsNotAScreenModeError) {
