@@ -1,50 +1,19 @@
 #include "cli/wheel_cli.h"
 
-#include <fstream>
-#include <optional>
-#include <sstream>
+#include <cerrno>
+#include <cstring>
 
-#include "core/program.h"
-#include "core/settings.h"
+#include "cli/headless.h"
 #include "core/text.h"
 #include "files/chartfile.h"
 #include "graphics/glyphs.h"
 #include "graphics/wheel.h"
 #include "platform/errors.h"
-#include "platform/filesystem.h"
-#include "platform/graphics.h"
 #include "platform/png.h"
-#include "platform/printer.h"
-#include "platform/screen.h"
-#include "platform/windows.h"
 
 namespace zd {
 
 namespace {
-
-// Services the picture mode never uses for real: nothing is typed, heard, printed or run.
-struct NoKeyboard : Keyboard {
-  std::optional<Key> Next(int) override { return Key::Char(keys::kEsc); }
-};
-struct NoSound : Sound {
-  void Note(double, int) override {}
-  void PlainBeep() override {}
-};
-struct NoPrinter : Printer {
-  void PrintJob(const std::vector<std::string>&, bool = true) override {}
-};
-struct NoInterpreter : CommandInterpreter {
-  void Run(const std::string&) override {}
-};
-
-bool ReadWhole(const std::string& path, std::string& text) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return false;
-  std::ostringstream s;
-  s << in.rdbuf();
-  text = s.str();
-  return !in.bad();
-}
 
 // A directory holds what the wheel reads: the name tables and the glyph set of the mode.
 bool HoldsWheelFiles(const std::string& dir, int mode) {
@@ -67,43 +36,21 @@ int RunWheelMode(const Invocation& inv, CliContext& context) {
   const bool sidereal = inv.Value("--zodiac") == "sidereal";
   int mode = 0;  // 0: the settings' mode when it can draw, else 12
   if (inv.Has("--mode")) mode = std::stoi(std::string(inv.Value("--mode")));  // 2, 9 or 12
-  const std::vector<std::string>& files = inv.operands;
-  const std::string& chartPath = files[0];
-  const std::string& picturePath = files[1];
+  const std::string& chartPath = inv.operands[0];
+  const std::string& picturePath = inv.operands[1];
 
-  std::string text;
-  if (!ReadWhole(chartPath, text)) {
-    std::fprintf(err, "zodiora --wheel: %s: cannot be read\n", Printable(chartPath).c_str());
-    return 1;
-  }
   ChartFileData data;
   std::string error;
-  if (!ParseChartFile(text, data, error)) {
+  if (!ReadChartFileAt(chartPath, data, error)) {
     std::fprintf(err, "zodiora --wheel: %s: %s\n", Printable(chartPath).c_str(),
                  Printable(error).c_str());
     return 1;
   }
 
-  TextScreen screen;
-  WindowManager windows(screen);
-  NoKeyboard keyboard;
-  NoSound sound;
-  FileSystem fs;
-  GraphicsScreen graphics;
-  NoInterpreter interpreter;
-  NoPrinter printer;
-  Program p(Services{screen, windows, keyboard, sound, fs, graphics, interpreter, printer});
+  Headless h;
+  Program& p = h.p;
   try {
-    // The settings of the working directory, else those of the installation.
-    p.settings = ShippedSettings();
-    std::string settingsText;
-    if (fs.Exists("zd.ini")) {
-      settingsText = fs.ReadText("zd.ini");
-    } else {
-      for (const std::string& d : dataDirs)
-        if (ReadWhole(d + "/zd.ini", settingsText)) break;
-    }
-    if (!settingsText.empty()) ParseSettings(settingsText, p.settings);
+    LoadHeadlessSettings(h, dataDirs);
     if (mode == 0) {
       const int m = p.settings.screenMode;
       mode = m == 2 || m == 9 || m == 12 ? m : 12;
@@ -123,7 +70,8 @@ int RunWheelMode(const Invocation& inv, CliContext& context) {
       return 1;
     }
     NameTables names;
-    if (!ParseNameTables(fs.ReadText(dir.empty() ? "zd2.arr" : JoinPath(dir, "zd2.arr")), names)) {
+    if (!ParseNameTables(h.fs.ReadText(dir.empty() ? "zd2.arr" : JoinPath(dir, "zd2.arr")),
+                         names)) {
       std::fprintf(err, "zodiora --wheel: zd2.arr does not hold all the name tables\n");
       return 1;
     }
@@ -133,17 +81,23 @@ int RunWheelMode(const Invocation& inv, CliContext& context) {
     ApplyLoadedChart(p, data);
     p.chart.state.zodiac = sidereal ? Zodiac::kSidereal : Zodiac::kTropical;
     DrawChartWheel(p);
-    WritePng(picturePath, graphics);
+    if (picturePath == "-") {
+      // The picture on standard output, for a pipe or a redirection.
+      if (!WritePngTo(context.out, h.graphics, error)) {
+        if (errno == EPIPE) return kClosedPipe;
+        std::fprintf(err, "zodiora --wheel: writing the output: %s\n",
+                     error == "cannot write" ? std::strerror(errno) : error.c_str());
+        return 1;
+      }
+    } else {
+      WritePng(picturePath, h.graphics);
+    }
   } catch (const RunError& e) {
     std::fprintf(err, "zodiora --wheel: %s\n", Printable(e.what()).c_str());
     return 1;
   }
   return 0;
 }
-
-}  // namespace zd
-
-namespace zd {
 
 int RunWheelCli(const std::vector<std::string>& args, const std::vector<std::string>& dataDirs,
                 std::FILE* err) {

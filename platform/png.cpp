@@ -85,6 +85,15 @@ void WritePng(const std::string& path, const GraphicsScreen& screen) {
   throw RunError(ErrorKind::kFileWrite, path + ": " + error);
 }
 
+bool WritePngTo(FILE* f, const GraphicsScreen& screen, std::string& error) {
+  error = "cannot write";
+  if (screen.Width() <= 0 || screen.Height() <= 0) {
+    error = "no picture to write";
+    return false;
+  }
+  return WriteTo(f, screen, error) && std::fflush(f) == 0 && !std::ferror(f);
+}
+
 PngPicture ReadPng(const std::string& path) {
   File f(std::fopen(path.c_str(), "rb"));
   if (!f) throw RunError(ErrorKind::kFileMissing, path + ": cannot open");

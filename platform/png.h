@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -13,6 +14,10 @@ namespace zd {
 // Writes the framebuffer to `path` (a POSIX path): the picture goes to a temporary file
 // beside it, which replaces `path` only when complete. Throws RunError (kFileWrite).
 void WritePng(const std::string& path, const GraphicsScreen& screen);
+
+// Writes the framebuffer to an open stream (a pipe, standard output) and flushes it;
+// false with `error` when the picture or the stream fails.
+bool WritePngTo(std::FILE* f, const GraphicsScreen& screen, std::string& error);
 
 // A PNG picture read back as colour numbers (palette indices) and its palette.
 struct PngPicture {

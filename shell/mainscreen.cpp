@@ -243,11 +243,18 @@ void ErrorTrap(Program& p, const RunError& e) {
   RedrawMainScreen(p);
 }
 
-int RunProgram(Program& p, const std::vector<std::string>& words) {
+int RunProgram(Program& p, const std::vector<std::string>& words, const StartChart* chart) {
   std::optional<RunError> pending;
   try {
     StartUp(p, words);
-    DrawFreshMainScreen(p);
+    if (chart != nullptr) {
+      // The chart takes the place of the fresh screen's "No data".
+      p.files.currentFile = chart->path;
+      ApplyLoadedChart(p, chart->data);
+      RedrawMainScreen(p);
+    } else {
+      DrawFreshMainScreen(p);
+    }
   } catch (const RunError& e) {
     if (e.Fatal()) throw;
     pending = e;

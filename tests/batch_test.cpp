@@ -9,7 +9,7 @@
 #include "core/text.h"
 #include "files/chartfile.h"
 #include "shell/mainscreen.h"
-#include "tests/rig.h"
+#include "tests/support/rig.h"
 
 namespace zd {
 namespace {

@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -15,8 +16,11 @@
 #include <vector>
 
 #include "cli/help_cli.h"
+#include "cli/workstation.h"
+#include "files/chartfile.h"
+#include "shell/mainscreen.h"
 #include "cli/start_dir.h"
-#include "tests/rig.h"
+#include "tests/support/rig.h"
 
 namespace zd {
 namespace {
@@ -183,10 +187,18 @@ TEST(CommandLine, TheBuiltProgramAnswersHelpVersionAndRefusals) {
   EXPECT_EQ(help.status, 0);
   EXPECT_EQ(help.err, "");
   EXPECT_EQ(help.out, HelpText());
+  // Three examples first, then the usage of every mode.
+  EXPECT_EQ(help.out.rfind("Examples:\n  zodiora --chart 01/03/1990 12:00 51N30 000W10\n  zodiora "
+                           "--chart - ",
+                           0),
+            0u)
+      << help.out;
+  EXPECT_EQ(std::count(help.out.begin(), help.out.begin() + help.out.find("\n\n"), '\n'), 3);
   for (const char* usage :
-       {"Usage: zodiora [-C DIR] [MODE-LETTER]\n",
-        "zodiora --chart DD/MM/YYYY HH:MM LATITUDE LONGITUDE [CHART-OPTIONS]\n",
-        "zodiora --chart - [CHART-OPTIONS] < FILE\n", "zodiora --help | --version\n"})
+       {"\nUsage: zodiora [-C DIR] [--mode-letter L] [FILE.DAT] [MODE-LETTER]\n",
+        "\n       zodiora --chart DATE TIME LATITUDE LONGITUDE [OPTIONS]\n",
+        "\n       zodiora --chart - [OPTIONS] < FILE\n", "\n       zodiora --report KIND FILE.DAT\n",
+        "\n       zodiora --help | --version\n"})
     EXPECT_NE(help.out.find(usage), std::string::npos) << usage;
   for (size_t at = 0, end; at < help.out.size(); at = end + 1) {
     end = help.out.find('\n', at);
@@ -203,9 +215,10 @@ TEST(CommandLine, TheBuiltProgramAnswersHelpVersionAndRefusals) {
 
   BuiltRun version = RunBuilt("--version");
   EXPECT_EQ(version.status, 0);
-  EXPECT_TRUE(std::regex_match(version.out, std::regex("zodiora [0-9]+\\.[0-9]+\\.[0-9]+\nLicence: AGPL-3\\.0-or-later\n"
-                                                   "Precise ephemeris: Swiss Ephemeris [0-9][^\n]*\n")))
+  EXPECT_TRUE(std::regex_search(version.out, std::regex("^zodiora [0-9]+\\.[0-9]+\\.[0-9]+\n")))
       << version.out;
+  EXPECT_NE(version.out.find("\nCopyright (C) "), std::string::npos) << version.out;
+  EXPECT_NE(version.out.find("\nLicence: AGPL-3.0-or-later\n"), std::string::npos) << version.out;
 
   struct Refusal {
     std::string args, message;
@@ -230,42 +243,51 @@ TEST(CommandLine, TheBuiltProgramAnswersHelpVersionAndRefusals) {
 // argument or an input line never reaches the terminal. The bytes are made by printf.
 TEST(CommandLine, EchoedTextsShowControlBytesAsHex) {
   struct Case {
-    std::string args, message;
+    std::string args, head;  // the message begins with head; the reason may follow
   };
   const std::vector<Case> cases = {
       {"--chart \"$(printf '01/01/2000\\033]0;PWNED\\007')\" 12:00 51N30 000W10",
-       "zodiora --chart: date \"01/01/2000\\x1B]0;PWNED\\x07\": expected DD/MM/YYYY\n"},
+       "zodiora --chart: date \"01/01/2000\\x1B]0;PWNED\\x07\": "},
       {"--chart 01/01/2000 12:00 51N30 000W10 --zone \"$(printf 'Europe/\\033[2J')\"",
-       "zodiora --chart: zone \"Europe/\\x1B[2J\": no such time zone (zodiora --zones PATTERN "
-       "lists the names)\n"},
+       "zodiora --chart: zone \"Europe/\\x1B[2J\": "},
       {"--chart 01/01/2000 12:00 51N30 000W10 --harmonic \"$(printf '9\\033c')\"",
-       "zodiora --chart: --harmonic \"9\\x1Bc\": expected a whole number from -99 to 999 (see "
-       "zodiora --help)\n"},
-      {"\"$(printf -- '--x\\033c')\"", "zodiora: unknown option \"--x\\x1Bc\" (see zodiora --help)\n"},
-      {"--dir \"$(printf '/no/such\\233')\"",
-       "zodiora: --dir \"/no/such\\x9B\" is not a directory (see zodiora --help)\n"},
-      {"--wheel \"$(printf -- '--\\007')\"",
-       "zodiora --wheel: unknown option \"--\\x07\" (see zodiora --help)\n"},
+       "zodiora --chart: --harmonic \"9\\x1Bc\": "},
+      {"\"$(printf -- '--x\\033c')\"", "zodiora: unknown option \"--x\\x1Bc\" "},
+      {"--dir \"$(printf '/no/such\\233')\"", "zodiora: --dir \"/no/such\\x9B\" "},
+      {"--wheel \"$(printf -- '--\\007')\"", "zodiora --wheel: unknown option \"--\\x07\" "},
   };
   for (const Case& c : cases) {
     const BuiltRun run = RunBuilt(c.args);
     EXPECT_EQ(run.status, 2) << c.args;
-    EXPECT_EQ(run.err, c.message) << c.args;
+    EXPECT_EQ(run.err.rfind(c.head, 0), 0u) << c.args << "\n" << run.err;
+    for (size_t i = 0; i + 1 < run.err.size(); ++i)
+      EXPECT_GE(static_cast<unsigned char>(run.err[i]), 0x20) << c.args << " at " << i;
   }
 }
 
+// --help, the manual page's OPTIONS and the tables of modes and options name the same.
 TEST(CommandLine, HelpAndManualPageNameTheSameOptions) {
   const std::set<std::string> help = OptionsIn(HelpText());
   // The page's text with its font changes removed and its minus signs as hyphens.
   const std::string page = std::regex_replace(
       std::regex_replace(ReadSource("man/zodiora.1"), std::regex(R"(\\f[BIRP])"), ""),
       std::regex(R"(\\-)"), "-");
-  const std::set<std::string> manual = OptionsIn(page);
-  for (const char* must :
-       {"--chart", "--harmonic", "--mode-letter", "--dir", "-C", "--help", "--version"})
-    EXPECT_TRUE(help.count(must)) << must << " is missing from --help";
-  for (const std::string& o : help) EXPECT_TRUE(manual.count(o)) << o << " is not in the manual";
-  for (const std::string& o : manual) EXPECT_TRUE(help.count(o)) << o << " is not in --help";
+  const size_t options = page.find(".SH OPTIONS");
+  ASSERT_NE(options, std::string::npos);
+  const std::string section = page.substr(options, page.find(".SH ", options + 1) - options);
+  const std::set<std::string> manual = OptionsIn(section);
+  std::set<std::string> tables;
+  for (const OptionSpec& o : Options()) {
+    tables.insert(std::string(o.name));
+    if (!o.shortName.empty()) tables.insert(std::string(o.shortName));
+  }
+  for (const std::string& o : tables) {
+    EXPECT_TRUE(manual.count(o)) << o << " is not in the manual's OPTIONS";
+    EXPECT_TRUE(help.count(o)) << o << " is not in --help";
+  }
+  for (const std::string& o : help) EXPECT_TRUE(tables.count(o)) << o << " is in --help only";
+  for (const std::string& o : OptionsIn(page))
+    EXPECT_TRUE(tables.count(o)) << o << " is in the manual only";
 }
 
 TEST(ManualPage, FormatsWithoutWarnings) {
@@ -402,6 +424,68 @@ TEST(StartDirectory, FailuresSayWhatIsMissing) {
   EXPECT_EQ(noData.message, "zodiora: " + in.home + "/.local/share/zodiora holds no zd2.arr " +
                                 "and no installation data was found (looked in " + root.Path() +
                                 "/no-data)");
+}
+
+}  // namespace
+}  // namespace zd
+
+namespace zd {
+namespace {
+
+const std::string kAnnaFile =
+    "280.5,100.25,270,300,10,20,30,40,50,60,15.5,290.75,5.5,2447952.52,1.5,2,-100.5,"
+    "\"Anna\",\"00:30\",\"01/03/1990\",\"51N30\",\"000W10\",\"LONDON\"\r\n";
+
+// `zodiora FILE.DAT` starts with the chart loaded as Files > Load would load it: the same
+// report of it, the same current file.
+TEST(StartChart, TheWorkstationStartsWithTheChartLoaded) {
+  const std::string report = "{Alt-C}{Enter}{Space}";
+  const std::string quit = "{Esc}{Home}{Up}{Enter}y";
+  test::Rig loaded;
+  loaded.dir.WriteFile("ANNA.DAT", kAnnaFile);
+  ASSERT_EQ(test::RunKeys(loaded, "{F2}{Enter}" + report + quit), 0);
+  test::Rig started;
+  started.dir.WriteFile("ANNA.DAT", kAnnaFile);
+  StartChart chart;
+  std::string error;
+  ASSERT_TRUE(ParseChartFile(kAnnaFile, chart.data, error)) << error;
+  chart.path = loaded.program.files.currentFile;
+  started.keyboard.Add(report + quit);
+  ASSERT_EQ(RunProgram(started.program, {}, &chart), 0);
+  const int a = test::SeenIndex(loaded, "Birth Details");
+  const int b = test::SeenIndex(started, "Birth Details");
+  ASSERT_NE(a, -1);
+  ASSERT_NE(b, -1);
+  for (int r = 2; r <= 23; ++r)
+    EXPECT_EQ(test::Rig::RowOf(started.SeenAt(b), r), test::Rig::RowOf(loaded.SeenAt(a), r)) << r;
+  EXPECT_EQ(started.program.files.currentFile, chart.path);
+  EXPECT_EQ(started.program.chart.record.nameNotes, "Anna");
+}
+
+// A .DAT word that names no chart file is refused before anything starts; once its first
+// letter silently became the mode letter.
+TEST(StartChart, ADatWordThatNamesNoChartFileIsRefused) {
+  test::TempDir dir;
+  dir.WriteFile("BAD.DAT", "1,2,3\r\n");
+  struct Case {
+    std::string args, message;
+  } cases[] = {
+      {"Rita.DAT", "zodiora: Rita.DAT: no such chart file (see zodiora --help)\n"},
+      {"R rita.dat", "zodiora: rita.dat: no such chart file (see zodiora --help)\n"},
+      {"--mode-letter R x.Dat", "zodiora: x.Dat: no such chart file (see zodiora --help)\n"},
+      {dir.Path() + "/BAD.DAT", "zodiora: " + dir.Path() + "/BAD.DAT: "},
+  };
+  for (const Case& c : cases) {
+    const BuiltRun r = RunBuilt(c.args);
+    EXPECT_EQ(r.status, 2) << c.args;
+    EXPECT_EQ(r.out, "") << c.args;
+    EXPECT_EQ(r.err.rfind(c.message, 0), 0u) << r.err;
+  }
+  EXPECT_TRUE(IsChartFileWord("a.DAT"));
+  EXPECT_TRUE(IsChartFileWord("B.dAt"));
+  EXPECT_FALSE(IsChartFileWord(".DA"));
+  EXPECT_FALSE(IsChartFileWord("DAT"));
+  EXPECT_FALSE(IsChartFileWord("R"));
 }
 
 }  // namespace

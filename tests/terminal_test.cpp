@@ -10,7 +10,7 @@
 #include <thread>
 #include <vector>
 
-#include "tests/rig.h"
+#include "tests/support/rig.h"
 
 namespace zd {
 namespace {
@@ -214,9 +214,10 @@ TEST(RealTerminal, TheShellEscapeWithStandardErrorRedirectedAndAnOddTmpdir) {
     tmux.Keys("Down Down Down Down Enter");  // Files: Shell
     ASSERT_TRUE(tmux.WaitFor("Type EXIT to return to ZD")) << what;
     EXPECT_TRUE(tmux.WaitFor("USER-START-UP-READ")) << what;
-    if (!c.exitKnown)
+    if (!c.exitKnown) {
       EXPECT_TRUE(tmux.WaitFor("EXIT will not work, type exit: its start-up file cannot be made"))
           << what;
+    }
     tmux.Keys(std::string(c.typed) + " Enter");
     EXPECT_TRUE(tmux.WaitFor("PC Zodiora")) << what << " did not take " << c.typed;
     tmux.Keys("Home Up Enter");
