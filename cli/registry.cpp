@@ -8,6 +8,7 @@
 
 #include "cli/chart_cli.h"
 #include "cli/command_line.h"
+#include "cli/events_cli.h"
 #include "cli/convert_cli.h"
 #include "cli/help_cli.h"
 #include "cli/report_cli.h"
@@ -66,9 +67,9 @@ bool AyanamsaValue(std::string_view v, std::string& why) {
 
 // Every format a mode may write; each mode says which of them it does.
 bool FormatValue(std::string_view v, std::string& why) {
-  for (std::string_view f : {"text", "json", "csv", "png", "svg", "pdf", "sixel"})
+  for (std::string_view f : {"text", "json", "csv", "ics", "png", "svg", "pdf", "sixel"})
     if (v == f) return true;
-  why = "expected text, json, csv, png, svg, pdf or sixel";
+  why = "expected text, json, csv, ics, png, svg, pdf or sixel";
   return false;
 }
 
@@ -89,10 +90,6 @@ bool HousesValue(std::string_view v, std::string& why) {
     }
     at = comma + 1;
   }
-  return true;
-}
-
-bool MustBeNonEmpty(std::string_view, std::string&) {
   return true;
 }
 
@@ -120,6 +117,7 @@ const std::vector<OptionSpec>& Options() {
       {"--report", "", "", "", ""},
       {"--convert", "", "", "", ""},
       {"--wheel", "", "", "", ""},
+      {"--events", "", "", "", ""},
       {"--zones", "", "", "", ""},
       {"--help", "-h", "", "", "show this text"},
       {"--version", "", "", "", "show the version, the copyright and the licence"},
@@ -131,7 +129,8 @@ const std::vector<OptionSpec>& Options() {
        "as MODE-LETTER: R computes every chart with the year-based synetic vernal point"},
       {"--format", "", "F", "a format",
        "what is written: text (the default on a terminal), json (the default otherwise) or "
-       "csv for charts; png for pictures",
+       "csv for charts; png for pictures; text (the default), json, csv or ics (an "
+       "iCalendar file, one VEVENT an event, its start in UTC) for events",
        FormatValue},
       {"--zodiac", "", "Z",
        "tropical or sidereal",
@@ -150,8 +149,7 @@ const std::vector<OptionSpec>& Options() {
       {"--zone", "", "ZONE", "a zone name",
        "the time is local civil time in ZONE, a name of the time-zone database in any letter "
        "case (Europe/London), turned into UT by the database's history; a field after the "
-       "longitude of a line of \"-\" names that line's zone",
-       MustBeNonEmpty},
+       "longitude of a line of \"-\" names that line's zone"},
       {"--earlier", "", "", "",
        "a local time that the clocks skipped or showed twice is refused with its two "
        "readings; this takes the earlier UT moment of the two"},
@@ -175,6 +173,12 @@ const std::vector<OptionSpec>& Options() {
        "the screen mode of a picture: 2 (640 x 200, 2 colours), 9 (640 x 350, 16) or 12 "
        "(640 x 480, 16); default: the mode of zd.ini, else 12",
        ScreenModeValue},
+      {"--from", "", "DATE", "a date",
+       "the first day of the events, YYYY-MM-DD or DD/MM/YYYY, from 0h UT"},
+      {"--to", "", "DATE", "a date", "the last day of the events, to its end (UT)"},
+      {"--kinds", "", "L", "a list of kinds",
+       "the events wanted, separated by commas: transits, moon (the Moon's transits and "
+       "ingresses), ingresses, stations, returns, lunations, or all; default: all but moon"},
   };
   return options;
 }
@@ -242,6 +246,19 @@ const std::vector<ModeSpec>& Modes() {
        2,
        "needs a chart file and a picture file",
        RunWheelMode},
+      {"--events",
+       {"--events FILE.DAT --from DATE --to DATE [--kinds L] [--format F]"},
+       "lists the events of a span for the chart of a chart file, as Predict > Predict does "
+       "for a year: the transits of the Sun and Mercury to Pluto over the radix points at "
+       "every aspect angle (exact, and the orb entered and left, with the orbs of zd.ini), "
+       "sign ingresses, stations, sidereal solar and lunar returns, new and full moons, each "
+       "in UT to the minute.",
+       {"--from", "--to", "--kinds", "--format", "--mode-letter"},
+       {"text", "json", "csv", "ics"},
+       1,
+       1,
+       "needs a chart file",
+       RunEventsMode},
       {"--zones",
        {"--zones PATTERN"},
        "lists the time-zone names that contain PATTERN (letter case ignored).",
