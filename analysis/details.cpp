@@ -183,7 +183,7 @@ void ChartDetailsReport(Program& p, const DetailsContent& content) {
   out.EndLine();
 
   const BirthRecord& rec = chart.record;
-  const ChartTimes& times = chart.times;
+  const ChartTimes& times = ShownTimes(chart);
   const ElementCounts& counts = content.counts;
   const NameTables& names = p.names;
   const int order[kBodies] = {kAscendant, kMC,      kSun,    kMoon,   kMercury, kVenus,
@@ -200,11 +200,11 @@ void ChartDetailsReport(Program& p, const DetailsContent& content) {
         break;
       }
       case kMC:
-        out.At(32, "   Time:  " + Cut(rec.timeText, 19) + " UT ");
+        out.At(32, "   Time:  " + Cut(ShownTimeText(chart), 19) + " UT ");
         out.At(65, CountsText("F ", counts, 0));
         break;
       case kSun:
-        out.At(32, "   Date:  " + Cut(rec.dateText + " " + names.weekday[DayOfWeek(times.JD)], 22));
+        out.At(32, "   Date:  " + Cut(ShownDateText(chart) + " " + names.weekday[DayOfWeek(times.JD)], 22));
         out.At(65, CountsText("E ", counts, 1));
         break;
       case kMoon:

@@ -18,7 +18,6 @@ namespace zd {
 
 namespace {
 
-constexpr const char* kSettingsFile = "zd.ini";
 constexpr const char* kNamesFile = "zd2.arr";
 
 // The chart state as start-up and the error trap's start-up branches leave it.
@@ -50,33 +49,6 @@ std::string ModeLetterFrom(const std::vector<std::string>& words) {
   size_t first = line.find_first_not_of(" \t");
   if (first == std::string::npos) return "";
   return Upper(line.substr(first, 1));
-}
-
-void ReadSettings(Program& p) {
-  std::string text = p.fs.ReadText(kSettingsFile);
-  int fields = ParseSettings(text, p.settings);
-  // The file's mode is the stored one; the trap's mode stays in force in memory.
-  if (p.run.storedScreenMode) {
-    p.run.storedScreenMode = p.settings.screenMode;
-    p.settings.screenMode = kTrapScreenMode;
-  }
-  if (fields < 10)
-    throw RunError(ErrorKind::kBadData, std::string(kSettingsFile) + " holds " +
-                                            std::to_string(fields) + " of its 10 fields");
-}
-
-Settings StoredSettings(const Program& p) {
-  Settings s = p.settings;
-  if (p.run.storedScreenMode) s.screenMode = *p.run.storedScreenMode;
-  return s;
-}
-
-void WriteSettingsOneLine(Program& p) {
-  p.fs.WriteText(kSettingsFile, SettingsOneLine(StoredSettings(p)));
-}
-
-void WriteSettingsPerLine(Program& p) {
-  p.fs.WriteText(kSettingsFile, SettingsPerLine(StoredSettings(p)));
 }
 
 void LoadNameTables(Program& p) {

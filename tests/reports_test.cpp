@@ -257,3 +257,47 @@ TEST(AsciiNames, DocumentNameInTheDefaultDirectory) {
 
 }  // namespace
 }  // namespace zd
+
+namespace zd {
+namespace {
+
+// The Part of Fortune of the tropical report: ascendant + Moon - Sun, each step reduced to
+// 0..360, printed as whole degrees within its sign, the sign, and the minutes.
+TEST(PartOfFortune, AscendantPlusMoonMinusSun) {
+  // Number form: a blank before a non-negative number and one after.
+  auto nf = [](int v) { return " " + std::to_string(v) + " "; };
+  struct Case {
+    double asc, moon, sun;
+    int degrees;  // within the sign
+    const char* sign;
+    int minutes;
+  } cases[] = {
+      {15.5, 100.25, 280.5, 15, "LI", 15},   // 115.75 - 280.5 = -164.75 -> 195.25
+      {300, 100, 10, 0, "TA", 0},            // 400 -> 40; 40 - 10 = 30: the first of Taurus
+      {10, 20, 30, 0, "AR", 0},              // 0 exactly
+      {200.5, 350.75, 1, 10, "LI", 15},      // 551.25 -> 191.25; - 1 = 190.25
+      {0.25, 0.5, 359.5, 1, "AR", 15},       // 0.75 - 359.5 = -358.75 -> 1.25
+      {120, 240, 0.5, 29, "PI", 30},         // 360 -> 0; - 0.5 -> 359.5
+  };
+  for (const auto& c : cases) {
+    test::Rig rig;
+    Program& p = rig.program;
+    StartUp(p, {});
+    LoadNameTables(p);
+    p.chart.computed = true;
+    p.chart.tables.Positions[kSun] = c.sun;
+    p.chart.tables.Positions[kMoon] = c.moon;
+    p.chart.tables.Positions[kAscendant] = c.asc;
+    p.reports.sink = ReportTarget::kDocument;
+    p.reports.documentText.clear();
+    DetailsLines(p, Zodiac::kTropical);
+    const std::string expected =
+        "Part of Fortune:" + nf(c.degrees) + " " + c.sign + " " + nf(c.minutes);
+    EXPECT_NE(p.reports.documentText.find(expected), std::string::npos)
+        << c.asc << " " << c.moon << " " << c.sun << ": " << expected << "\n"
+        << p.reports.documentText;
+  }
+}
+
+}  // namespace
+}  // namespace zd

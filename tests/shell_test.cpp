@@ -549,8 +549,12 @@ TEST(Settings, ShippedValuesAreThoseOfTheInstalledFile) {
   test::TempDir dir;
   FileSystem fs;
   Settings s;
-  EXPECT_EQ(ParseSettings(fs.ReadText(std::string(ZODIORA_SOURCE_DIR) + "/data/zd.ini"), s), 10);
+  const std::string shipped = fs.ReadText(std::string(ZODIORA_SOURCE_DIR) + "/data/zd.ini");
+  EXPECT_EQ(ParseSettings(shipped, s), 10);
   EXPECT_EQ(s, ShippedSettings());
+  // The shipped file is the one-line form of the shipped values, byte for byte.
+  EXPECT_EQ(SettingsOneLine(ShippedSettings()), shipped);
+  EXPECT_EQ(SettingsOneLine(ShippedSettings()), "7,2,113,31,15,1,\"\",12,9,1\r\n");
 }
 
 }  // namespace
