@@ -13,6 +13,7 @@
 #include "cli/ephemeris_options.h"
 #include "cli/headless.h"
 #include "core/settings.h"
+#include "core/text.h"
 #include "engine/angles.h"
 #include "files/chartfile.h"
 #include "platform/errors.h"
@@ -63,7 +64,7 @@ std::string Stamp() {
 int RunEventsMode(const Invocation& inv, CliContext& context) {
   const std::string head = MessageHead(inv);
   auto refuse = [&](const std::string& why) {
-    std::fprintf(context.err, "%s%s (see zodiora --help)\n", head.c_str(), why.c_str());
+    std::fprintf(context.err, "%s%s (see zodiora --help)\n", head.c_str(), Printable(why).c_str());
     return 2;
   };
   double from = 0, to = 0;
@@ -90,13 +91,14 @@ int RunEventsMode(const Invocation& inv, CliContext& context) {
   const std::string& path = inv.operands[0];
   std::string text;
   if (!ReadWhole(path, text)) {
-    std::fprintf(context.err, "%s%s: %s\n", head.c_str(), path.c_str(),
+    std::fprintf(context.err, "%s%s: %s\n", head.c_str(), Printable(path).c_str(),
                  errno ? std::strerror(errno) : "cannot be read");
     return 1;
   }
   ChartFileData data;
   if (!ParseChartFile(text, data, error)) {
-    std::fprintf(context.err, "%s%s: %s\n", head.c_str(), path.c_str(), error.c_str());
+    std::fprintf(context.err, "%s%s: %s\n", head.c_str(), Printable(path).c_str(),
+                 Printable(error).c_str());
     return 1;
   }
 
