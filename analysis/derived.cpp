@@ -17,12 +17,12 @@ namespace {
 
 // Asks a year or age in a field of `width` at (row, col) until it is a number; false when
 // it comes back blank (nothing typed, or Esc).
-bool AskNumber(Program& p, int row, int col, int width, bool whole, double& value) {
+bool AskNumber(const Ui& ui, int row, int col, int width, bool whole, double& value) {
   for (;;) {
-    const std::string text = EditAt(p, row, col, width);
+    const std::string text = EditAt(ui, row, col, width);
     if (AllBlank(text)) return false;
     if (ReadTypedNumber(text, whole, value)) return true;
-    WarningBeep(p);
+    WarningBeep(ui);
   }
 }
 

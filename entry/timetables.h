@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "core/program.h"
+#include "core/prompts.h"
 
 namespace zd {
 
@@ -40,12 +41,13 @@ std::optional<std::string> FindSummerRule(std::string_view text, std::string_vie
 
 // The "Year?" box at row 8, column 50 with a four-character field. Returns the four typed
 // characters, all blanks when nothing was typed or Esc was pressed. The box stays open.
-std::string AskYear(Program& p);
+std::string AskYear(const Ui& ui);
 // Reads the table of `code` and shows the rule of `year` (or "Summer Time not kept") in a
 // framed window until Esc.
-void ShowSummerTimeRule(Program& p, int code, uint8_t attr, std::string_view year);
+void ShowSummerTimeRule(const Ui& ui, FileSystem& fs, int code, uint8_t attr,
+                        std::string_view year);
 // Shows US.NEC in a framed window, one line a row, until Esc.
-void ShowTimeZoneTable(Program& p, uint8_t attr);
+void ShowTimeZoneTable(const Ui& ui, FileSystem& fs, uint8_t attr);
 
 // The five summer-time commands: the year is asked, then the rule of table p.entry.timeTableCode
 // shown; a blank year closes the box and reads nothing.

@@ -92,11 +92,11 @@ void RefreshStatusLine(Program& p) {
   p.screen.Write(25, 56, name, WindowAttr(p));
 }
 
-void RestoreBar(Program& p) {
+void RestoreBar(const Ui& ui) {
   for (int i = 1; i <= kMenuCount; ++i)
-    p.screen.Write(1, kMenuBar[i].column, kMenuBar[i].title, WindowAttr(p));
-  p.screen.Write(1, 60, "PC Zodiora", WindowAttr(p));
-  p.screen.Write(25, 1, StatusText(), WindowAttr(p));
+    ui.screen.Write(1, kMenuBar[i].column, kMenuBar[i].title, ui.windowAttr);
+  ui.screen.Write(1, 60, "PC Zodiora", ui.windowAttr);
+  ui.screen.Write(25, 1, StatusText(), ui.windowAttr);
 }
 
 std::vector<Key> MenuClickKeys(const Program& p, int row, int col) {

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "core/program.h"
+#include "core/prompts.h"
 #include "shell/commands.h"
 
 namespace zd {
@@ -25,7 +26,7 @@ void ListItems(Program& p);
 // The description of the highlighted item at column 13 and the chart name at column 56.
 void RefreshStatusLine(Program& p);
 // The seven titles, "PC Zodiora" and the status-line text, all in the window attribute.
-void RestoreBar(Program& p);
+void RestoreBar(const Ui& ui);
 
 // The keys a click at (row, col) stands for in the menu loop: on a title of the bar,
 // Alt with its first letter; on an item of the open pull-down, the arrows from the
