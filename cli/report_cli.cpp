@@ -7,6 +7,7 @@
 #include "analysis/aspects.h"
 #include "analysis/details.h"
 #include "analysis/housetable.h"
+#include "cli/ephemeris_options.h"
 #include "cli/headless.h"
 #include "platform/errors.h"
 #include "shell/commands.h"
@@ -86,6 +87,10 @@ bool ReportKindValue(std::string_view kind, std::string& why) {
 
 int RunReportMode(const Invocation& inv, CliContext& context) {
   std::FILE* err = context.err;
+  if (EphemerisRefused(inv, "zodiora --report", err)) return 2;
+  EphemerisChoice choice;
+  std::string refused;
+  ReadEphemerisChoice(inv, choice, refused);
   const std::string& kind = inv.operands[0];
   const std::string& chartPath = inv.operands[1];
   std::string why;
@@ -110,6 +115,10 @@ int RunReportMode(const Invocation& inv, CliContext& context) {
       std::fprintf(err, "zodiora --report: %s\n", error.c_str());
       return 1;
     }
+    // In precise mode the chart is recomputed from its stored JD, and the details report
+    // says so, as the workstation's.
+    ChooseEphemeris(p, choice.precise, choice.options);
+    const EphemerisNotice notice{p.ephemeris.source.get(), "zodiora --report", err};
     ApplyLoadedChart(p, data);
     p.chart.computed = true;
     if (kind == "document") {

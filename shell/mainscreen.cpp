@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "core/clicks.h"
+#include "core/ephemeris.h"
 #include "core/preferences.h"
 #include "core/prompts.h"
 #include "core/text.h"
@@ -109,6 +110,7 @@ void RedrawMainScreen(Program& p) {
   bar.resize(80, ' ');
   p.screen.Write(1, 1, bar, win);
   p.screen.Write(1, 60, "PC Zodiora", win);
+  p.screen.Write(1, 71, EphemerisMark(p), win);
   p.screen.Write(25, 1, StatusText(), win);
   p.screen.Write(1, 79, p.run.modeLetter, HighlightAttr(p));
   p.screen.Write(25, 13, HintText(), win);

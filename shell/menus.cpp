@@ -2,6 +2,7 @@
 
 #include <string_view>
 
+#include "core/ephemeris.h"
 #include "core/prompts.h"
 #include "shell/dispatch.h"
 #include "shell/help.h"
@@ -92,11 +93,12 @@ void RefreshStatusLine(Program& p) {
   p.screen.Write(25, 56, name, WindowAttr(p));
 }
 
-void RestoreBar(const Ui& ui) {
+void RestoreBar(Program& p) {
   for (int i = 1; i <= kMenuCount; ++i)
-    ui.screen.Write(1, kMenuBar[i].column, kMenuBar[i].title, ui.windowAttr);
-  ui.screen.Write(1, 60, "PC Zodiora", ui.windowAttr);
-  ui.screen.Write(25, 1, StatusText(), ui.windowAttr);
+    p.screen.Write(1, kMenuBar[i].column, kMenuBar[i].title, WindowAttr(p));
+  p.screen.Write(1, 60, "PC Zodiora", WindowAttr(p));
+  p.screen.Write(1, 71, EphemerisMark(p), WindowAttr(p));
+  p.screen.Write(25, 1, StatusText(), WindowAttr(p));
 }
 
 std::vector<Key> MenuClickKeys(const Program& p, int row, int col) {

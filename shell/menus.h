@@ -26,7 +26,7 @@ void ListItems(Program& p);
 // The description of the highlighted item at column 13 and the chart name at column 56.
 void RefreshStatusLine(Program& p);
 // The seven titles, "PC Zodiora" and the status-line text, all in the window attribute.
-void RestoreBar(const Ui& ui);
+void RestoreBar(Program& p);
 
 // The keys a click at (row, col) stands for in the menu loop: on a title of the bar,
 // Alt with its first letter; on an item of the open pull-down, the arrows from the
