@@ -118,7 +118,7 @@ struct Command {
 
 // Put checks the chart itself: without one it forgets the current file name as well.
 // Houses refuses with two beeps. Solar checks the chart itself, after the solar-return
-// guard, because it closes the most recent window either way.
+// guard, so that each refusal is one beep.
 // clang-format off
 inline constexpr Command kCommands[] = {
     {bar::kFiles, "Load          F2", "Load an astrological file from disk", Guard::kNone, LoadChartFile, After::kRestoreBar, keys::kF2},

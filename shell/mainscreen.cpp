@@ -38,11 +38,6 @@ void ReEntry(Program& p) {
   DrawFreshMainScreen(p);
 }
 
-// A message box text cut so the box fits on the screen.
-std::string Fit(const std::string& text) {
-  return text.size() > 59 ? text.substr(0, 59) : text;
-}
-
 }  // namespace
 
 std::string ModeLetterFrom(const std::vector<std::string>& words) {
@@ -81,6 +76,10 @@ void StartUp(Program& p, const std::vector<std::string>& words) {
   p.run.preferenceProblems.clear();
   p.prefs = LoadPreferences(p.fs, p.run.preferenceProblems);
   ReadSettings(p);
+  // What a killed run left half written, here and in the chart directory.
+  p.fs.RemoveStaleTemporaries("");
+  const std::string charts = DefaultDirectory(p.settings);
+  if (!charts.empty()) p.fs.RemoveStaleTemporaries(charts);
   // The display must take the mode of the settings and its glyph set must load; either
   // failure leaves the program without charts (screen mode 0).
   p.run.activity = Activity::kScreenModeTrial;
@@ -171,6 +170,9 @@ void MainLoop(Program& p) {
 }
 
 void ErrorTrap(Program& p, const RunError& e) {
+  // Every message of the trap is on the text screen: the picture of a failed screen-mode
+  // trial or of a wheel is left first, or it would hide the message.
+  p.graphics.TextMode();
   if (p.run.activity == Activity::kStartUp) {
     p.screen.SetRows(25);
     p.run.storedScreenMode.reset();
@@ -203,7 +205,7 @@ void ErrorTrap(Program& p, const RunError& e) {
   // File and device errors say what failed; the trap never fails silently there.
   if (!shown && e.kind() != ErrorKind::kScreenMode) {
     p.windows.CloseAll();
-    MessageBox(p, Fit(e.what()));
+    MessageBox(p, e.what());
   }
   p.wheel.glyphReload = true;
   // The mode is held in memory only: the settings saves keep writing the stored one.

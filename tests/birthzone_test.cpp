@@ -368,7 +368,9 @@ TEST(LocalBirthTime, TransitTimeInTheZoneOfTheTownNearestTheChart) {
     const CurrentChart radix = d.rig.program.chart;
     d.Run(command::kTransits, c.keys);
     if (*c.utTime) {
-      EXPECT_EQ(d.record().timeText, c.utTime) << c.keys;
+      // The record keeps the radix; the transit moment is kept beside it.
+      EXPECT_EQ(d.rig.program.chart.transit.timeText, c.utTime) << c.keys;
+      EXPECT_EQ(d.record().timeText, radix.record.timeText) << c.keys;
       EXPECT_EQ(d.rig.program.chart.derivedKind, DerivedKind::kTransits) << c.keys;
     } else {
       EXPECT_EQ(d.record().timeText, radix.record.timeText) << c.keys;

@@ -2,6 +2,8 @@
 // position texts, the fixed number forms and the report sinks.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "analysis/ascii.h"
 #include "analysis/aspects.h"
 #include "analysis/details.h"
@@ -74,7 +76,7 @@ TEST(ElementCount, SignsByElementAndQuality) {
   const int quality[12] = {0, 1, 2, 0, 1, 2, 0, 1, 2, 0, 1, 2};
   for (int s = 0; s < 12; ++s) {
     PointTable points{};
-    for (int i = kSun; i <= kPluto; ++i) points[i] = 400;  // not counted
+    for (int i = kSun; i <= kPluto; ++i) points[i] = std::nan("");  // not counted
     points[kSun] = 30.0 * s + 15;
     ElementCounts c = ElementCount(points);
     int total = 0;
@@ -85,20 +87,48 @@ TEST(ElementCount, SignsByElementAndQuality) {
   }
 }
 
+// Each body is counted in the sign its position text shows: a longitude outside 0..360 by
+// its sign after whole turns, 360 (a tiny negative longitude reduced, a float just below 360
+// rounded up) as Aries.
 TEST(ElementCount, EdgesOfTheCircle) {
-  PointTable points{};
-  for (int i = kSun; i <= kPluto; ++i) points[i] = 360;  // 360 itself is not counted
-  points[kSun] = 0;                                      // fire, cardinal
-  points[kMoon] = 359;                                   // water, mutable
-  points[kAscendant] = 100;                              // angles are not counted
-  points[kMC] = 100;
-  ElementCounts c = ElementCount(points);
-  EXPECT_EQ(c.count[0][0], 1);
-  EXPECT_EQ(c.count[3][2], 1);
-  int total = 0;
-  for (auto& e : c.count)
-    for (int q : e) total += q;
-  EXPECT_EQ(total, 2);
+  struct Case {
+    double x;
+    int element, quality;  // -1: not counted
+    const char* sign;      // as the position text shows it
+  } cases[] = {
+      {0, 0, 0, "AR"},
+      {359, 3, 2, "PI"},
+      {359.99999999999994, 3, 2, "PI"},  // the largest double below 360
+      {360, 0, 0, "AR"},
+      {-1e-14, 0, 0, "AR"},  // -1e-14 + 360 rounds to 360
+      {-1e-12, 3, 2, "PI"},
+      {static_cast<float>(359.99999999), 0, 0, "AR"},  // the float is 360
+      {400, 1, 1, "TA"},                               // 40
+      {-45, 2, 1, "AQ"},                               // 315, sign 10
+      {720.5, 0, 0, "AR"},
+      {std::nan(""), -1, -1, nullptr},
+      {HUGE_VAL, -1, -1, nullptr},
+      {-HUGE_VAL, -1, -1, nullptr},
+  };
+  const NameTables n = Names();
+  for (const Case& c : cases) {
+    PointTable points{};
+    for (int i = kSun; i <= kPluto; ++i) points[i] = std::nan("");
+    points[kMoon] = c.x;
+    points[kAscendant] = 100;  // angles are not counted
+    points[kMC] = 100;
+    const ElementCounts counts = ElementCount(points);
+    int total = 0;
+    for (auto& e : counts.count)
+      for (int q : e) total += q;
+    if (c.element < 0) {
+      EXPECT_EQ(total, 0) << c.x;
+      continue;
+    }
+    EXPECT_EQ(total, 1) << c.x;
+    EXPECT_EQ(counts.count[c.element][c.quality], 1) << c.x;
+    EXPECT_EQ(PositionText(n, c.x).substr(4, 2), c.sign) << c.x;
+  }
 }
 
 TEST(AsterismOf, MansionsOfThirteenDegreesAndAThird) {
