@@ -127,7 +127,8 @@ int RunEventsMode(const Invocation& inv, CliContext& context) {
     try {
       ApplyLoadedChart(h.p, data);
     } catch (const RunError& e) {
-      std::fprintf(context.err, "%s%s: %s\n", head.c_str(), path.c_str(), e.what());
+      std::fprintf(context.err, "%s%s: %s\n", head.c_str(), Printable(path).c_str(),
+                   Printable(e.what()).c_str());
       return 1;
     }
     for (int b = kSun; b <= kMC; ++b) q.natal[b] = Reduce360(h.p.chart.tables.Positions[b]);
