@@ -1,5 +1,6 @@
 #include "shell/wheel_cli.h"
 
+#include <cctype>
 #include <fstream>
 #include <optional>
 #include <sstream>
@@ -15,6 +16,7 @@
 #include "platform/png.h"
 #include "platform/printer.h"
 #include "platform/screen.h"
+#include "platform/sixel.h"
 #include "platform/windows.h"
 
 namespace zd {
@@ -69,11 +71,20 @@ int RunWheelCli(const std::vector<std::string>& args, const std::vector<std::str
                 std::FILE* err) {
   std::vector<std::string> files;
   bool sidereal = false;
+  bool square = false;
+  std::string format;  // "png" or "sixel"; empty: by the picture file's extension
   int mode = 0;  // 0: the settings' mode when it can draw, else 12
   for (size_t i = 0; i < args.size(); ++i) {
     const std::string& a = args[i];
     if (a == "--sidereal") {
       sidereal = true;
+    } else if (a == "--square") {
+      square = true;
+    } else if (a == "--format") {
+      if (i + 1 >= args.size()) return Refused(err, "--format needs png or sixel");
+      format = args[++i];
+      if (format != "png" && format != "sixel")
+        return Refused(err, "--format \"" + format + "\" is not png or sixel");
     } else if (a == "--mode") {
       if (i + 1 >= args.size()) return Refused(err, "--mode needs 2, 9 or 12");
       const std::string& m = args[++i];
@@ -89,6 +100,14 @@ int RunWheelCli(const std::vector<std::string>& args, const std::vector<std::str
   if (files.size() != 2) return Refused(err, "needs a chart file and a picture file");
   const std::string& chartPath = files[0];
   const std::string& picturePath = files[1];
+  const bool toStdout = picturePath == "-";
+  if (toStdout && format.empty()) return Refused(err, "\"-\" needs --format png or sixel");
+  if (format.empty()) {
+    const size_t dot = picturePath.rfind('.');
+    std::string ext = dot == std::string::npos ? "" : picturePath.substr(dot + 1);
+    for (char& c : ext) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    format = ext == "six" || ext == "sixel" ? "sixel" : "png";
+  }
 
   std::string text;
   if (!ReadWhole(chartPath, text)) {
@@ -151,7 +170,22 @@ int RunWheelCli(const std::vector<std::string>& args, const std::vector<std::str
     ApplyLoadedChart(p, data);
     p.chart.state.zodiac = sidereal ? Zodiac::kSidereal : Zodiac::kTropical;
     DrawChartWheel(p);
-    WritePng(picturePath, graphics);
+    if (format == "sixel") {
+      // Square pixels at 4:3, as a sixel terminal shows them.
+      const std::string sixel = WriteSixel(graphics, 640, 480);
+      if (toStdout) {
+        if (std::fwrite(sixel.data(), 1, sixel.size(), stdout) != sixel.size() ||
+            std::fflush(stdout) != 0)
+          throw RunError(ErrorKind::kFileWrite, "standard output: cannot write");
+      } else {
+        fs.WriteText(picturePath, sixel);
+      }
+    } else if (toStdout) {
+      if (!WritePngTo(stdout, graphics, square))
+        throw RunError(ErrorKind::kFileWrite, "standard output: cannot write");
+    } else {
+      WritePng(picturePath, graphics, square);
+    }
   } catch (const RunError& e) {
     std::fprintf(err, "zodiora --wheel: %s\n", e.what());
     return 1;

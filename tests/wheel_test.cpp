@@ -15,6 +15,7 @@
 #include "platform/errors.h"
 #include "platform/graphics.h"
 #include "platform/png.h"
+#include "platform/sixel.h"
 #include "shell/command_line.h"
 #include "shell/dispatch.h"
 #include "shell/mainscreen.h"
@@ -866,6 +867,67 @@ TEST(WheelCli, ModesAndTheWorkingDirectoryFirst) {
     EXPECT_EQ(got.height, c.height);
     EXPECT_EQ(got.palette.size(), c.colours);
   }
+}
+
+TEST(WheelCli, PicturesCarryTheirPixelAspectAndCanBeSquare) {
+  // A pixel of W x H shown on a 4:3 display is 4/W wide and 3/H high; pixels per unit go
+  // inversely: 3W : 4H, reduced.
+  struct Case {
+    std::string mode;
+    int height;
+    PixelAspect aspect;
+  } cases[] = {{"2", 200, {12, 5}}, {"9", 350, {48, 35}}, {"12", 480, {1, 1}}};
+  for (const auto& c : cases) {
+    test::TempDir dir;
+    dir.WriteFile("ANNA.DAT", kAnnaLine);
+    ASSERT_EQ(RunWheel({"ANNA.DAT", "a.png", "--mode", c.mode, "--sidereal"}, kInstalled).status, 0);
+    const PngPicture plain = ReadPng(dir.Path() + "/a.png");
+    EXPECT_EQ(plain.height, c.height);
+    EXPECT_TRUE(plain.hasAspect) << c.mode;
+    EXPECT_EQ(plain.aspect, c.aspect) << c.mode;
+    EXPECT_EQ(PixelAspectOf(640, c.height), c.aspect);
+    ASSERT_EQ(RunWheel({"ANNA.DAT", "s.png", "--mode", c.mode, "--sidereal", "--square"},
+                       kInstalled).status, 0);
+    const PngPicture square = ReadPng(dir.Path() + "/s.png");
+    ASSERT_EQ(square.width, 640);
+    ASSERT_EQ(square.height, 480);
+    EXPECT_EQ(square.aspect, (PixelAspect{1, 1}));
+    EXPECT_EQ(square.palette, plain.palette);
+    // Row y of the square picture is row y * H / 480 of the mode's picture.
+    int wrong = 0;
+    for (int y = 0; y < 480; ++y) {
+      const int sy = y * c.height / 480;
+      for (int x = 0; x < 640; ++x)
+        wrong += square.indices[y * 640 + x] != plain.indices[sy * 640 + x];
+    }
+    EXPECT_EQ(wrong, 0) << c.mode;
+  }
+}
+
+TEST(WheelCli, SixelToAFileOrStandardOutput) {
+  test::TempDir dir;
+  dir.WriteFile("ANNA.DAT", kAnnaLine);
+  ASSERT_EQ(RunWheel({"ANNA.DAT", "anna.six", "--sidereal", "--mode", "12"}, kInstalled).status, 0);
+  // The sixel of the golden picture, square at 640 x 480.
+  const PngPicture want = ReadPng(GoldenPath("wheel_sidereal_12.png"));
+  GraphicsScreen g;
+  g.SetMode(12);
+  for (int y = 0; y < 480; ++y)
+    for (int x = 0; x < 640; ++x) g.SetPixel(x, y, want.indices[y * 640 + x]);
+  std::ifstream in(dir.Path() + "/anna.six", std::ios::binary);
+  const std::string file((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  EXPECT_EQ(file, WriteSixel(g, 640, 480));
+  // "-" needs a format; the format wins over the extension.
+  const WheelRun refused = RunWheel({"ANNA.DAT", "-"}, kInstalled);
+  EXPECT_EQ(refused.status, 2);
+  EXPECT_EQ(refused.err.rfind("zodiora --wheel: \"-\" needs --format png or sixel", 0), 0u)
+      << refused.err;
+  EXPECT_EQ(RunWheel({"ANNA.DAT", "x.png", "--format", "gif"}, kInstalled).status, 2);
+  ASSERT_EQ(RunWheel({"ANNA.DAT", "odd.png", "--format", "sixel", "--sidereal", "--mode", "12"},
+                     kInstalled).status, 0);
+  std::ifstream odd(dir.Path() + "/odd.png", std::ios::binary);
+  const std::string oddText((std::istreambuf_iterator<char>(odd)), std::istreambuf_iterator<char>());
+  EXPECT_EQ(oddText, file);
 }
 
 TEST(WheelCli, FailuresGoToStandardErrorWithAStatus) {
