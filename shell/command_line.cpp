@@ -45,10 +45,11 @@ CommandLine ParseCommandLine(int argc, const char* const* argv) {
       c.mode = CommandMode::kChart;
       c.chartIndex = i;
       return c;
-    } else if (a == "--wheel") {
+    } else if (a == "--wheel" || a == "--draw") {
       if (!c.words.empty())
-        return Refused("\"" + c.words.front() + "\" before --wheel is not an option");
-      c.mode = CommandMode::kWheel;
+        return Refused("\"" + c.words.front() + "\" before " + std::string(a) +
+                       " is not an option");
+      c.mode = a == "--wheel" ? CommandMode::kWheel : CommandMode::kDraw;
       c.wheelArgs.assign(argv + i + 1, argv + argc);
       return c;
     } else if (a == "--zones") {
@@ -75,6 +76,9 @@ const char* HelpText() {
          "       zodiora --zones PATTERN\n"
          "       zodiora --wheel FILE.DAT OUT.png|OUT.six|- [--sidereal] [--mode 2|9|12]\n"
          "                       [--square] [--format png|sixel]\n"
+         "       zodiora --draw FILE.DAT OUT.svg|OUT.pdf|OUT.png|- [--theme T]\n"
+         "                      [--size PIXELS] [--zodiac Z] [--with OTHER.DAT]\n"
+         "                      [--format svg|pdf|png]\n"
          "       zodiora --help | --version\n"
          "\n"
          "Without a mode, starts the astrology workstation on the terminal (80 by 25).\n"
@@ -110,6 +114,17 @@ const char* HelpText() {
          "                     pixel aspect; many viewers ignore it)\n"
          "  --format F         png or sixel (default: by the extension, .six is sixel);\n"
          "                     needed for \"-\", standard output\n"
+         "\n"
+         "--draw draws the modern wheel of a chart file: SVG (bodies, aspects and cusps\n"
+         "as groups with class and data- attributes), PNG, or PDF (one A4 page with the\n"
+         "wheel, the position table and the aspect grid).\n"
+         "  --theme T          light (default), dark or mono\n"
+         "  --size PIXELS      the wheel's square for SVG and PNG, 100 to 10000 (800)\n"
+         "  --zodiac Z         tropical (default) or sidereal (--sidereal for short);\n"
+         "                     the sidereal wheel has the harmonic ring outside\n"
+         "  --with OTHER.DAT   a second chart on the outer ring (synastry)\n"
+         "  --format F         svg, pdf or png (default: by the extension); needed\n"
+         "                     for \"-\", standard output\n"
          "\n"
          "  --zones PATTERN    list the time-zone names that contain PATTERN (letter\n"
          "                     case ignored)\n"

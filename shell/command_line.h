@@ -12,6 +12,7 @@ enum class CommandMode {
   kChart,        // --chart: charts as JSON lines
   kZones,        // --zones PATTERN: the time-zone names that contain PATTERN
   kWheel,        // --wheel FILE.DAT OUT.png: a chart wheel as a PNG picture
+  kDraw,         // --draw FILE.DAT OUT.svg|pdf|png: the modern wheel
   kHelp,         // --help, -h
   kVersion,      // --version
   kRefused,      // an unknown option or a missing argument (exit status 2)
@@ -23,7 +24,7 @@ struct CommandLine {
   std::vector<std::string> words;  // the workstation's words (the mode letter is taken from them)
   int chartIndex = 0;              // kChart: the index of "--chart" in argv
   std::string zonesPattern;        // kZones
-  std::vector<std::string> wheelArgs;  // kWheel: the words after --wheel
+  std::vector<std::string> wheelArgs;  // kWheel, kDraw: the words after --wheel or --draw
   std::string message;                 // kRefused: the one-line message (without line end)
 };
 

@@ -13,6 +13,7 @@
 #include "shell/command_line.h"
 #include "shell/interactive.h"
 #include "shell/start_dir.h"
+#include "shell/draw_cli.h"
 #include "shell/wheel_cli.h"
 
 namespace zd {
@@ -63,10 +64,12 @@ int Main(int argc, char** argv) {
       return RunChartCli(argc - c.chartIndex + 1, argv + c.chartIndex - 1);
     case CommandMode::kZones:
       return ListZones(c.zonesPattern);
-    case CommandMode::kWheel: {
+    case CommandMode::kWheel:
+    case CommandMode::kDraw: {
       std::vector<std::string> dataDirs = StartDirectoryInputsOfProcess("").dataDirs;
       dataDirs.push_back(ZODIORA_SOURCE_DATA_DIR);  // a build that was never installed
-      return RunWheelCli(c.wheelArgs, dataDirs, stderr);
+      return c.mode == CommandMode::kWheel ? RunWheelCli(c.wheelArgs, dataDirs, stderr)
+                                           : RunDrawCli(c.wheelArgs, dataDirs, stderr);
     }
     case CommandMode::kWorkstation:
       break;

@@ -1,0 +1,198 @@
+#include "shell/draw_cli.h"
+
+#include <cctype>
+#include <fstream>
+#include <optional>
+#include <sstream>
+
+#include "core/program.h"
+#include "core/settings.h"
+#include "files/chartfile.h"
+#include "graphics/modern_wheel.h"
+#include "platform/cairo_drawing.h"
+#include "platform/errors.h"
+#include "platform/filesystem.h"
+#include "platform/graphics.h"
+#include "platform/printer.h"
+#include "platform/screen.h"
+#include "platform/svg_drawing.h"
+#include "platform/windows.h"
+#include "shell/modern_chart.h"
+
+namespace zd {
+
+namespace {
+
+struct NoKeyboard : Keyboard {
+  std::optional<Key> Next(int) override { return Key::Char(keys::kEsc); }
+};
+struct NoSound : Sound {
+  void Note(double, int) override {}
+  void PlainBeep() override {}
+};
+struct NoPrinter : Printer {
+  void PrintJob(const std::vector<std::string>&, bool = true) override {}
+};
+struct NoInterpreter : CommandInterpreter {
+  void Run(const std::string&) override {}
+};
+
+bool ReadWhole(const std::string& path, std::string& text) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return false;
+  std::ostringstream s;
+  s << in.rdbuf();
+  text = s.str();
+  return !in.bad();
+}
+
+int Refused(std::FILE* err, const std::string& message) {
+  std::fprintf(err, "zodiora --draw: %s (see zodiora --help)\n", message.c_str());
+  return 2;
+}
+
+bool LoadChart(const std::string& path, ChartFileData& data, std::FILE* err) {
+  std::string text, error;
+  if (!ReadWhole(path, text)) {
+    std::fprintf(err, "zodiora --draw: %s: cannot be read\n", path.c_str());
+    return false;
+  }
+  if (!ParseChartFile(text, data, error)) {
+    std::fprintf(err, "zodiora --draw: %s: %s\n", path.c_str(), error.c_str());
+    return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+int RunDrawCli(const std::vector<std::string>& args, const std::vector<std::string>& dataDirs,
+               std::FILE* err, std::FILE* out) {
+  std::vector<std::string> files;
+  WheelTheme theme = WheelTheme::kLight;
+  bool sidereal = false;
+  int size = 800;
+  std::string format, withPath;
+  for (size_t i = 0; i < args.size(); ++i) {
+    const std::string& a = args[i];
+    // The word after an option, or null when the option ends the line.
+    auto value = [&](const char*) -> const std::string* {
+      return i + 1 < args.size() ? &args[++i] : nullptr;
+    };
+    if (a == "--sidereal") {
+      sidereal = true;
+    } else if (a == "--theme") {
+      const std::string* v = value("theme");
+      if (!v) return Refused(err, "--theme needs light, dark or mono");
+      auto t = WheelThemeFromName(*v);
+      if (!t) return Refused(err, "--theme \"" + *v + "\" is not light, dark or mono");
+      theme = *t;
+    } else if (a == "--size") {
+      const std::string* v = value("size");
+      if (!v) return Refused(err, "--size needs a number of pixels");
+      bool digits = !v->empty() && v->size() <= 5;
+      for (char c : *v) digits = digits && std::isdigit(static_cast<unsigned char>(c));
+      const int n = digits ? std::stoi(*v) : 0;
+      if (n < 100 || n > 10000)
+        return Refused(err, "--size \"" + *v + "\" is not a number from 100 to 10000");
+      size = n;
+    } else if (a == "--zodiac") {
+      const std::string* v = value("zodiac");
+      if (!v || (*v != "sidereal" && *v != "tropical"))
+        return Refused(err, "--zodiac needs tropical or sidereal");
+      sidereal = *v == "sidereal";
+    } else if (a == "--with") {
+      const std::string* v = value("with");
+      if (!v) return Refused(err, "--with needs a chart file");
+      withPath = *v;
+    } else if (a == "--format") {
+      const std::string* v = value("format");
+      if (!v || (*v != "svg" && *v != "pdf" && *v != "png"))
+        return Refused(err, "--format needs svg, pdf or png");
+      format = *v;
+    } else if (a.size() > 1 && a[0] == '-') {
+      return Refused(err, "unknown option \"" + a + "\"");
+    } else {
+      files.push_back(a);
+    }
+  }
+  if (files.size() != 2) return Refused(err, "needs a chart file and a picture file");
+  const std::string& picturePath = files[1];
+  const bool toStdout = picturePath == "-";
+  if (format.empty()) {
+    if (toStdout) return Refused(err, "\"-\" needs --format svg, pdf or png");
+    const size_t dot = picturePath.rfind('.');
+    std::string ext = dot == std::string::npos ? "" : picturePath.substr(dot + 1);
+    for (char& c : ext) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    if (ext != "svg" && ext != "pdf" && ext != "png")
+      return Refused(err, "\"" + picturePath + "\" does not end in .svg, .pdf or .png");
+    format = ext;
+  }
+
+  ChartFileData data, withData;
+  if (!LoadChart(files[0], data, err)) return 1;
+  if (!withPath.empty() && !LoadChart(withPath, withData, err)) return 1;
+
+  TextScreen screen;
+  WindowManager windows(screen);
+  NoKeyboard keyboard;
+  NoSound sound;
+  FileSystem fs;
+  GraphicsScreen graphics;
+  NoInterpreter interpreter;
+  NoPrinter printer;
+  Program p(Services{screen, windows, keyboard, sound, fs, graphics, interpreter, printer});
+  try {
+    p.settings = ShippedSettings();
+    std::string settingsText;
+    if (fs.Exists("zd.ini")) {
+      settingsText = fs.ReadText("zd.ini");
+    } else {
+      for (const std::string& d : dataDirs)
+        if (ReadWhole(d + "/zd.ini", settingsText)) break;
+    }
+    if (!settingsText.empty()) ParseSettings(settingsText, p.settings);
+    Chart other;
+    if (!withPath.empty()) {
+      ApplyLoadedChart(p, withData);
+      other = p.chart;
+    }
+    ApplyLoadedChart(p, data);
+    const ModernWheelChart chart = ModernChartOf(p, sidereal, withPath.empty() ? nullptr : &other);
+
+    std::string bytes;
+    if (format == "svg") {
+      SvgDrawing svg;
+      ModernWheelOptions o;
+      o.theme = theme;
+      o.size = size;
+      WriteModernWheel(chart, o, svg);
+      bytes = svg.Svg();
+    } else {
+      CairoDrawing drawing(format == "pdf" ? CairoFormat::kPdf : CairoFormat::kPng);
+      if (format == "pdf") {
+        WriteChartPage(chart, theme, drawing);
+      } else {
+        ModernWheelOptions o;
+        o.theme = theme;
+        o.size = size;
+        WriteModernWheel(chart, o, drawing);
+      }
+      if (drawing.Bytes().empty())
+        throw RunError(ErrorKind::kDevice, "the picture libraries failed: " + drawing.Error());
+      bytes = drawing.Bytes();
+    }
+    if (toStdout) {
+      if (std::fwrite(bytes.data(), 1, bytes.size(), out) != bytes.size() || std::fflush(out) != 0)
+        throw RunError(ErrorKind::kFileWrite, "standard output: cannot write");
+    } else {
+      fs.WriteText(picturePath, bytes);
+    }
+  } catch (const RunError& e) {
+    std::fprintf(err, "zodiora --draw: %s\n", e.what());
+    return 1;
+  }
+  return 0;
+}
+
+}  // namespace zd
