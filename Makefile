@@ -1,5 +1,5 @@
 # Two commands do everything:
-#   make run   builds the program and starts it in ./work, seeded from data/
+#   make run   builds the program and starts it in ./work, with the data of data/
 #   make test  builds everything and runs every test
 # and two more look for faults:
 #   make sanitize  the tests again, built with -fsanitize=address,undefined (g++)
@@ -11,13 +11,18 @@ FUZZ_BUILD ?= build-fuzz
 FUZZ_TIME ?= 60
 FUZZ_PARALLEL ?= 3
 
-.PHONY: all packages build run test sanitize fuzz bench install clean
+.PHONY: all packages packages-test packages-fuzz build run test check sanitize fuzz bench install uninstall clean
 
 all: build
 
-# The Debian packages the build and the tests need: installed when missing, else a quick check.
+# The Debian packages each command needs, installed when missing (else one quick check):
+# the build's for run, build and install, the tests' on top for test, clang for fuzz.
 packages:
-	@tools/install-packages
+	@tools/install-packages build
+packages-test:
+	@tools/install-packages test
+packages-fuzz:
+	@tools/install-packages fuzz
 
 $(BUILD)/Makefile: CMakeLists.txt | packages
 	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo
@@ -25,18 +30,22 @@ $(BUILD)/Makefile: CMakeLists.txt | packages
 build: packages $(BUILD)/Makefile
 	cmake --build $(BUILD) -j $(JOBS)
 
-# The working directory gets every installation file it lacks; files already there are kept.
+# The program works in ./work and reads the installation data from data/; work/ gets only
+# what the program saves there.
 run: build
 	mkdir -p work
-	cp -n data/zd.ini data/zd2.arr data/towns2.nec work/ 2>/dev/null || true
-	for f in data/*.NEC data/*.gly data/*.ega; do [ -e "$$f" ] && cp -n "$$f" work/ || true; done
-	cd work && ../$(BUILD)/zodiora $(ARGS)
+	cd work && ZODIORA_DATA="$(CURDIR)/data" ../$(BUILD)/zodiora -C . $(ARGS)
 
-test: build
+# The configuration is read again so that the tests are built once their packages are in.
+test: packages-test $(BUILD)/Makefile
+	cmake -S . -B $(BUILD) >/dev/null
+	cmake --build $(BUILD) -j $(JOBS)
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
 
+check: test
+
 # Any sanitizer finding fails its test; ncurses' own leak is the only one suppressed.
-sanitize: packages
+sanitize: packages-test
 	cmake -S . -B $(SANITIZE_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZODIORA_SANITIZE=ON \
 	  -DZODIORA_BENCH=OFF
 	cmake --build $(SANITIZE_BUILD) -j $(JOBS)
@@ -48,19 +57,25 @@ sanitize: packages
 
 # Each harness runs FUZZ_TIME seconds, FUZZ_PARALLEL at a time (tools/run-fuzzers); a
 # finding is kept in $(FUZZ_BUILD)/fuzz-findings and fails the run.
-fuzz: packages
+fuzz: packages-fuzz
 	cmake -S . -B $(FUZZ_BUILD) -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo \
 	  -DZODIORA_FUZZ=ON -DZODIORA_TESTS=OFF -DZODIORA_BENCH=OFF
 	cmake --build $(FUZZ_BUILD) -j $(JOBS)
 	tools/run-fuzzers $(FUZZ_BUILD) $(FUZZ_TIME) $(FUZZ_PARALLEL)
 
-# The program, its installation data, the manual page and the README under PREFIX;
-# DESTDIR (a staging folder) is honoured.
+# The program (stripped), its installation data, the manual page and the user's
+# documentation under PREFIX; DESTDIR (a staging folder) is honoured. uninstall removes
+# exactly what install put there, by the manifest install wrote into the build folder.
 PREFIX ?= /usr/local
 install: build
-	DESTDIR="$(DESTDIR)" cmake --install $(BUILD) --prefix "$(PREFIX)"
+	DESTDIR="$(DESTDIR)" tools/install-tree install $(BUILD) "$(PREFIX)"
 
-bench: build
+uninstall:
+	DESTDIR="$(DESTDIR)" tools/install-tree uninstall $(BUILD) "$(PREFIX)"
+
+bench: packages-test $(BUILD)/Makefile
+	cmake -S . -B $(BUILD) >/dev/null
+	cmake --build $(BUILD) -j $(JOBS)
 	$(BUILD)/zodiora_bench
 
 clean:

@@ -21,7 +21,7 @@
 #include "engine/positions.h"
 #include "engine/sequence.h"
 #include "entry/moment_checks.h"
-#include "shell/chart_cli.h"
+#include "cli/chart_cli.h"
 
 namespace {
 

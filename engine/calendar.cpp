@@ -7,6 +7,13 @@
 
 namespace zd {
 
+int DaysInMonth(int month, int year) {
+  static constexpr int kDays[13] = {0, 31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+  if (month < 1 || month > 12) return 0;
+  const bool leap = year % 4 == 0 && (year % 100 != 0 || year % 400 == 0);
+  return month == 2 && leap ? 29 : kDays[month];
+}
+
 double JulianDay(float& month, float& year, float& day) {
   if (month == 1 || month == 2) {
     year = year - 1;

@@ -22,6 +22,10 @@ struct CalendarDate {
 };
 CalendarDate JulianToDate(double j);
 
+// The number of days of a month (1..12) in the proleptic Gregorian calendar, years counted
+// astronomically (year 0 and -400 are leap years, as 2000 is); 0 for a month outside 1..12.
+int DaysInMonth(int month, int year);
+
 // (JD - 2415020) / 36525: Julian centuries from 1900 January 0.5.
 double JulianCenturies(double jd);
 

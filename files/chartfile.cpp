@@ -249,6 +249,14 @@ void SaveChartFile(Program& p, std::string_view baseName, bool flush) {
   const std::string name = DerivedBaseName(source) + ".DAT";
   const std::string path = JoinPath(DefaultDirectory(p.settings), name);
   const std::string line = ChartFileLine(ChartFileDataOf(p.chart));
+  // A save over an existing chart keeps the previous one as NAME.BAK (one generation).
+  // The copy is complete before the chart file is replaced, so a failure at either step
+  // loses nothing. A batch run replaces its charts without a copy.
+  if (p.run.activity != Activity::kBatch && p.fs.Exists(path) && !p.fs.DirectoryExists(path)) {
+    const std::string previous = p.fs.ReadText(path);
+    p.fs.WriteText(JoinPath(DefaultDirectory(p.settings), DerivedBaseName(source) + ".BAK"),
+                   previous, flush);
+  }
   p.fs.WriteText(path, line, flush);
   p.files.currentFile = path;
   p.windows.Close();

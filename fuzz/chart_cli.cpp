@@ -1,6 +1,6 @@
 // The --chart mode: lines on standard input, or the arguments of a command line (the bytes
 // after the first, split at NUL characters).
-#include "shell/chart_cli.h"
+#include "cli/chart_cli.h"
 
 #include <cstdio>
 #include <cstdlib>

@@ -1,7 +1,7 @@
 // The --draw mode's command line: the words after --draw (the bytes split at NUL
 // characters), with two chart files in the scratch directory. Pictures are written only
 // there or to standard output.
-#include "shell/draw_cli.h"
+#include "cli/draw_cli.h"
 
 #include <cstdio>
 #include <cstdlib>

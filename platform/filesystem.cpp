@@ -18,6 +18,7 @@
 #include <unordered_map>
 
 #include "platform/errors.h"
+#include "platform/sha256.h"
 
 namespace zd {
 namespace {
@@ -323,13 +324,10 @@ std::string FileSystem::HostPath(std::string_view dosPath) const {
   return host.empty() ? "." : host;
 }
 
-bool FileSystem::Exists(std::string_view dosPath) const {
-  if (dosPath.empty() || dosPath.find('\0') != std::string_view::npos) return false;
-  return EntryExists(HostPath(dosPath));
-}
+namespace {
 
-std::string FileSystem::ReadText(std::string_view dosPath) const {
-  std::string host = HostPath(dosPath);
+// The whole content of a host file; dosPath names it in the messages.
+std::string ReadHostFile(const std::string& host, std::string_view dosPath) {
   int fd = open(host.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0)
     Fail(ErrorKind::kFileMissing, "Cannot open " + std::string(dosPath) + ": " + Reason());
@@ -354,6 +352,55 @@ std::string FileSystem::ReadText(std::string_view dosPath) const {
   }
   close(fd);
   return content;
+}
+
+}  // namespace
+
+void FileSystem::UseInstallData(std::string folder, std::set<std::string> shipped) {
+  installData_ = std::move(folder);
+  shipped_ = std::move(shipped);
+}
+
+std::string FileSystem::InstalledInstead(std::string_view dosPath) const {
+  if (installData_.empty() || dosPath.empty() || DriveOf(dosPath) != 0 ||
+      dosPath.find_first_of(kPathSeparators) != std::string_view::npos ||
+      dosPath.find('\0') != std::string_view::npos || dosPath == "." || dosPath == "..")
+    return {};
+  const std::string name(dosPath);
+  std::string installed = JoinHost(installData_, name);
+  if (!EntryExists(installed)) {
+    const std::string variant = FindCaseVariant(installData_, name);
+    if (variant.empty()) return {};
+    installed = JoinHost(installData_, variant);
+  }
+  const std::string host = HostPath(dosPath);
+  struct stat st;
+  if (stat(host.c_str(), &st) != 0) return installed;
+  // A copy that a version of ours put there and nobody changed counts as absent, so that
+  // corrected data reaches old folders; a file the user edited is theirs and wins.
+  constexpr off_t kLargestShipped = 16 << 20;
+  if (!S_ISREG(st.st_mode) || st.st_size > kLargestShipped || shipped_.empty()) return {};
+  std::string content;
+  try {
+    content = ReadHostFile(host, dosPath);
+  } catch (const RunError&) {
+    return {};
+  }
+  return shipped_.count(Sha256Hex(content)) ? installed : std::string();
+}
+
+std::string FileSystem::ReadPath(std::string_view dosPath) const {
+  const std::string installed = InstalledInstead(dosPath);
+  return installed.empty() ? HostPath(dosPath) : installed;
+}
+
+bool FileSystem::Exists(std::string_view dosPath) const {
+  if (dosPath.empty() || dosPath.find('\0') != std::string_view::npos) return false;
+  return EntryExists(ReadPath(dosPath));
+}
+
+std::string FileSystem::ReadText(std::string_view dosPath) const {
+  return ReadHostFile(ReadPath(dosPath), dosPath);
 }
 
 void FileSystem::WriteText(std::string_view dosPath, std::string_view content, bool sync) const {
@@ -395,6 +442,12 @@ void FileSystem::WriteText(std::string_view dosPath, std::string_view content, b
 }
 
 void FileSystem::AppendText(std::string_view dosPath, std::string_view content) const {
+  const std::string installed = InstalledInstead(dosPath);
+  if (!installed.empty()) {
+    // The first addition to an installed file: the working directory gets the whole file.
+    WriteText(dosPath, ReadHostFile(installed, dosPath) + std::string(content));
+    return;
+  }
   std::string host = HostPath(dosPath);
   std::string what = "Cannot write " + std::string(dosPath) + ": ";
   int fd = open(host.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0666);

@@ -10,6 +10,7 @@
 // given, so a new file is created with the name as typed.
 #pragma once
 
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -28,6 +29,14 @@ std::string JoinPath(std::string_view dir, std::string_view name);
 
 class FileSystem {
  public:
+  // The installation data: a bare file name (no folder, no drive) that the working directory
+  // lacks, or holds as an unchanged copy of a version we shipped (its SHA-256, as hex, in
+  // `shipped`), is read from the host folder `folder` instead (Exists and ReadText). Writes
+  // always go to the working directory; AppendText to such a name first takes the installed
+  // file's content, so the working copy holds it with the new line. Unset: no fallback.
+  void UseInstallData(std::string folder, std::set<std::string> shipped);
+  const std::string& InstallData() const { return installData_; }
+
   // The host path for a DOS path, resolved as described above. Relative DOS paths give
   // relative host paths. Throws kDriveNotReady for a drive other than C:, kFileMissing for
   // an empty path or one holding a NUL character.
@@ -78,6 +87,17 @@ class FileSystem {
   // The directory test: true when the directory can be made current; the directory that
   // was current before is current again afterwards. False for another drive.
   bool DirectoryExists(std::string_view dosPath) const;
+
+ private:
+  // The host path a read of the DOS path opens: the working directory's file, or the
+  // installation's by the rule of UseInstallData.
+  std::string ReadPath(std::string_view dosPath) const;
+  // The installation's file of that bare name when the working directory's counts as absent
+  // (missing, or an unchanged shipped copy); empty otherwise.
+  std::string InstalledInstead(std::string_view dosPath) const;
+
+  std::string installData_;
+  std::set<std::string> shipped_;
 };
 
 }  // namespace zd

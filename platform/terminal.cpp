@@ -277,6 +277,10 @@ struct CursesTerminal::Impl {
   bool pictureShown = false;
   uint64_t pictureVersion = 0;
   int pictureLines = 0, pictureCols = 0;
+  // Where the text screen sits in a larger terminal (centred), and the colour of the
+  // margin around it (the screen's text colours: the desktop's on the main screen).
+  int top = 0, left = 0;
+  int marginAttr = -1;
 
   void InitColours() {
     colours = 0;
@@ -313,7 +317,15 @@ struct CursesTerminal::Impl {
     short pair = static_cast<short>(ColourPairFor(t.fg, t.bg, colours));
     cchar_t cc;
     setcchar(&cc, wc, a, pair, nullptr);
-    mvwadd_wch(stdscr, row - 1, col - 1, &cc);
+    mvwadd_wch(stdscr, row - 1 + top, col - 1 + left, &cc);
+  }
+
+  // The cells outside the text screen get the margin colour when the screen is erased.
+  void SetMarginColour(uint8_t attr) {
+    TerminalColour t = MapAttribute(attr, colours);
+    chtype bg = ' ' | COLOR_PAIR(ColourPairFor(t.fg, t.bg, colours));
+    if (t.reverse) bg |= A_REVERSE;
+    wbkgdset(stdscr, bg);
   }
 
   void SetCursor(int want) {
@@ -417,11 +429,23 @@ struct CursesTerminal::Impl {
     }
     tooSmall = false;
     noticeDrawn = false;
+    // A terminal larger than the screen shows it centred in the margin colour.
+    const int newTop = (LINES - s.Rows()) / 2, newLeft = (COLS - TextScreen::kCols) / 2;
+    const int margin = s.TextAttr();
+    if (newTop != top || newLeft != left || margin != marginAttr) {
+      top = newTop;
+      left = newLeft;
+      marginAttr = margin;
+      shadow.Invalidate();
+    }
     if (shadow.Valid() && &s == lastScreen && s.Version() == lastVersion) return;
-    if (shadow.Update(s, changed)) werase(stdscr);
+    if (shadow.Update(s, changed)) {
+      SetMarginColour(static_cast<uint8_t>(marginAttr));
+      werase(stdscr);
+    }
     for (const CellPos& p : changed) DrawCell(p.row, p.col, s.At(p.row, p.col));
     SetCursor(s.CursorVisible() ? 1 : 0);
-    wmove(stdscr, s.CursorRow() - 1, s.CursorCol() - 1);
+    wmove(stdscr, s.CursorRow() - 1 + top, s.CursorCol() - 1 + left);
     wnoutrefresh(stdscr);
     doupdate();
     lastScreen = &s;
@@ -577,6 +601,16 @@ void CursesTerminal::Present(const TextScreen& screen) {
   if (IsOpen()) impl_->Present(screen);
 }
 
+// A key for the program: a click is moved from the terminal's cells to the screen's, and
+// one outside the screen (in the margin of a larger terminal) is dropped.
+std::optional<Key> CursesTerminal::Take(Key k) const {
+  if (impl_->tooSmall) return std::nullopt;
+  if (!k.IsClick()) return k;
+  const int row = k.row - impl_->top, col = k.col - impl_->left;
+  if (row < 1 || row > screen_.Rows() || col < 1 || col > TextScreen::kCols) return std::nullopt;
+  return Key::Click(row, col);
+}
+
 std::optional<Key> CursesTerminal::Next(int timeoutMs) {
   if (!IsOpen() || impl_->suspended) throw RunError(ErrorKind::kDevice, "the terminal is not open");
   Impl& m = *impl_;
@@ -586,7 +620,7 @@ std::optional<Key> CursesTerminal::Next(int timeoutMs) {
     int64_t now = NowMs();
     m.decoder.Advance(now);
     while (auto k = m.decoder.Pop())
-      if (!m.tooSmall) return k;
+      if (auto taken = Take(*k)) return taken;
     int wait = -1;
     if (timeoutMs >= 0) {
       int64_t left = start + timeoutMs - now;
@@ -616,7 +650,7 @@ std::optional<Key> CursesTerminal::Next(int timeoutMs) {
     now = NowMs();
     m.decoder.Advance(now);
     while (auto k = m.decoder.Pop())
-      if (!m.tooSmall) return k;
+      if (auto taken = Take(*k)) return taken;
     if (timeoutMs >= 0 && now - start >= timeoutMs) return std::nullopt;
   }
 }

@@ -105,7 +105,8 @@ class CursesTerminal : public Keyboard {
 
   // Shows the screen: only the cells that changed since the last present are drawn; the
   // cursor is placed and shown or hidden as the screen says. While the terminal is smaller
-  // than 80 columns by the screen's rows, a short notice is shown instead.
+  // than 80 columns by the screen's rows, a short notice is shown instead; a larger one
+  // shows the screen centred, the rest in the screen's text colours (the desktop's).
   void Present(const TextScreen& screen);
 
   // Presents the screen given to the constructor, then waits at most timeoutMs (0: do not
@@ -113,6 +114,7 @@ class CursesTerminal : public Keyboard {
   // waits. A resize of the terminal redraws at once. Keys typed while the too-small notice
   // is shown are dropped: the user cannot see what they would act on. When the terminal
   // goes away (end of input) the terminal is restored and the program ends as on a hang-up.
+  // Clicks come in the screen's cells; a click beside a centred screen is dropped.
   std::optional<Key> Next(int timeoutMs) override;
 
   // Hands the terminal to another program (the shell escape) and takes it back, redrawing
@@ -128,6 +130,8 @@ class CursesTerminal : public Keyboard {
   void ShowGraphics(const GraphicsScreen* graphics);
 
  private:
+  std::optional<Key> Take(Key k) const;
+
   struct Impl;
   std::unique_ptr<Impl> impl_;
   TextScreen& screen_;

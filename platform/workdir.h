@@ -1,5 +1,4 @@
-// The host directories of an installed program: where its installation data lies, and the
-// copying of that data into a working directory that lacks some of it.
+// The host directories of an installed program: where it lies, and the folders it works in.
 #pragma once
 
 #include <string>
@@ -21,14 +20,5 @@ bool IsDirectory(const std::string& path);
 // Creates `path` and any missing parents (mode 0700, as for a user's data folder). False
 // with *error naming the folder and the reason when it cannot.
 bool MakeDirectories(const std::string& path, std::string& error);
-
-// Copies into `to` every plain file of `from` that `to` lacks (names compared with letter
-// case ignored). A file already in `to` is never touched; each copy appears complete or
-// not at all (written beside under a temporary name, then linked into place, which fails
-// rather than replaces if a file of that name appeared meanwhile). The copied names go to
-// *copied, in name order. False with *error naming the file and the reason on a failure;
-// files copied before it stay.
-bool SeedMissingFiles(const std::string& from, const std::string& to,
-                      std::vector<std::string>& copied, std::string& error);
 
 }  // namespace zd

@@ -2,16 +2,18 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <set>
 #include <string>
 
 #include "platform/clickkeys.h"
+#include "platform/sha256.h"
 #include "platform/terminal.h"
 #include "platform/terminal_sound.h"
 #include "shell/mainscreen.h"
 
 namespace zd {
 
-int RunInteractive(const std::vector<std::string>& words) {
+int RunInteractive(const std::vector<std::string>& words, const std::string& installData) {
   TextScreen screen;
   WindowManager windows(screen);
   CursesTerminal terminal(screen);
@@ -21,6 +23,15 @@ int RunInteractive(const std::vector<std::string>& words) {
   ClickKeys keyboard(terminal);
   TerminalSound sound;
   FileSystem fs;
+  if (!installData.empty()) {
+    // The shipped versions' hashes: an unchanged copy of one counts as absent.
+    std::set<std::string> shipped;
+    try {
+      shipped = ParseShippedHashes(fs.ReadText(installData + "/shipped.sha256"));
+    } catch (const RunError&) {
+    }
+    fs.UseInstallData(installData, std::move(shipped));
+  }
   GraphicsScreen graphics;
   terminal.ShowGraphics(&graphics);  // the chart wheel, while it is drawn
   SpoolerPrinter printer;

@@ -4,7 +4,8 @@
 #include <vector>
 
 namespace zd {
-// The workstation on the real terminal, started with the command-line words. Returns the
-// exit status.
-int RunInteractive(const std::vector<std::string>& words);
+// The workstation on the real terminal, started with the command-line words, reading the
+// files the working directory lacks from the installation data folder (none when empty).
+// Returns the exit status.
+int RunInteractive(const std::vector<std::string>& words, const std::string& installData);
 }  // namespace zd

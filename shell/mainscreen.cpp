@@ -126,7 +126,8 @@ void RedrawMainScreen(Program& p) {
   p.menu.column = 4;
   LoadNameTables(p);
   uint8_t win = WindowAttr(p);
-  for (int i = 1; i <= 7; ++i) p.screen.Write(1, Menu(i).column, Menu(i).title, win);
+  for (int i = 1; i <= kMenuCount; ++i)
+    p.screen.Write(1, kMenuBar[i].column, kMenuBar[i].title, win);
   std::string bar = kBarText;
   bar.resize(80, ' ');
   p.screen.Write(1, 1, bar, win);
@@ -136,10 +137,11 @@ void RedrawMainScreen(Program& p) {
   p.screen.Write(25, 13, HintText(), win);
   // Open the Files menu with its first item highlighted.
   p.menu.index = 1;
-  p.screen.Write(1, Menu(1).column, Menu(1).title, HighlightAttr(p));
-  p.menu.column = Menu(1).column;
+  p.screen.Write(1, kMenuBar[1].column, kMenuBar[1].title, HighlightAttr(p));
+  p.menu.column = kMenuBar[1].column;
   p.menu.description = 1;
-  p.windows.Open(Menu(1).top, Menu(1).left, Menu(1).height, Menu(1).width, win, 1, 2, 0);
+  const MenuWindow files = WindowOf(1);
+  p.windows.Open(files.top, files.left, files.height, files.width, win, 1, 2, 0);
   p.menu.itemRow = 3;
   ListItems(p);
 }
@@ -150,12 +152,12 @@ void DrawFreshMainScreen(Program& p) {
 }
 
 void Quit(Program& p) {
-  if (SaveBeforeQuit(p, Menu(1).column)) {
+  if (SaveBeforeQuit(p, kMenuBar[1].column)) {
     p.run.quitting = true;
     return;
   }
   p.screen.Locate(4, 1);
-  bool sure = YesNo(p, 12, Menu(1).column, "Are you sure (Y/N) ?", WindowAttr(p));
+  bool sure = YesNo(p, 12, kMenuBar[1].column, "Are you sure (Y/N) ?", WindowAttr(p));
   p.windows.Close();
   if (sure) {
     p.screen.ClearViewport();

@@ -1,25 +1,13 @@
-// The menu bar on row 1 and its seven pull-down menus.
+// The menu bar on row 1 and its seven pull-down menus, drawn from the table of commands.
 #pragma once
 
 #include <string>
 #include <vector>
 
 #include "core/program.h"
+#include "shell/commands.h"
 
 namespace zd {
-
-struct MenuDef {
-  const char* title;
-  int column;                    // column of the title on row 1
-  int altScan;                   // scan code of Alt + the title's first letter
-  int top, left, height, width;  // the pull-down window
-  int itemCount;
-  const char* items[8];
-  const char* descriptions[8];
-};
-
-// Index 1..7.
-const MenuDef& Menu(int index);
 
 inline constexpr const char* kBarText =
     "   Files  Data  Horoscope  Charts  Predict  Time  Other    PC Zodiora";

@@ -224,6 +224,7 @@ TEST(BatchCreate, BlankNamesWriteNothing) {
 TEST(BatchRun, ThreeLinesGiveTheChartsEnteredByHand) {
   Rig batch;
   batch.dir.WriteFile("towns2.nec", kTowns);
+  batch.dir.WriteFile("Anna.DAT", "an older chart");  // replaced without a backup
   const std::string create = std::string(kBatchCreate) + "run{Enter}" +
                              Entry("Anna", "12:30", "01/03/1990", "Nowhere", "51N30", "000W10") +
                              Entry(" Bo, b", "05.45", "29/02/1991", "", "33s52", "151e12") +
@@ -243,6 +244,7 @@ TEST(BatchRun, ThreeLinesGiveTheChartsEnteredByHand) {
   EXPECT_EQ(bob.nameNotes, " Bo, b    ");
   EXPECT_EQ(carl.lonText, "12E29");
   EXPECT_EQ(bob.latText, "33s52");
+  EXPECT_FALSE(batch.dir.Has("Anna.BAK"));
 
   Rig hand;
   hand.dir.WriteFile("towns2.nec", kTowns);

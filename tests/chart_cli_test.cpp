@@ -1,5 +1,5 @@
 // The --chart command-line mode.
-#include "shell/chart_cli.h"
+#include "cli/chart_cli.h"
 
 #include <gtest/gtest.h>
 #include <sys/wait.h>

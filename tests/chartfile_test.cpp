@@ -423,6 +423,23 @@ TEST(LoadAndPut, SavingTwiceUnderOneNameKeepsTheSecond) {
                         std::string(kQuit)),
             0);
   EXPECT_EQ(rig.dir.ReadFile("x.DAT"), bob);
+  // The first save is kept beside it, once.
+  EXPECT_EQ(rig.dir.ReadFile("x.BAK"), AnnaSaved());
+}
+
+TEST(LoadAndPut, ASaveOverAChartKeepsOneBackup) {
+  Rig rig;
+  rig.dir.WriteFile("ANNA.DAT", kAnnaFile);
+  rig.dir.WriteFile("COPY.BAK", "older");
+  // A first save under a new name makes no backup; saving over COPY.DAT replaces COPY.BAK.
+  const std::string put = "{Home}{Down}{Enter}";
+  ASSERT_EQ(RunKeys(rig, "{F2}" + put + "new{Enter}" + put + "copy{Enter}" + put +
+                             "copy{Enter}" + std::string(kQuit)),
+            0);
+  EXPECT_FALSE(rig.dir.Has("new.BAK"));
+  EXPECT_EQ(rig.dir.ReadFile("new.DAT"), AnnaSaved());
+  EXPECT_EQ(rig.dir.ReadFile("copy.DAT"), AnnaSaved());
+  EXPECT_EQ(rig.dir.ReadFile("COPY.BAK"), AnnaSaved());
 }
 
 TEST(LoadAndPut, ADefaultDirectoryHoldsTheFiles) {

@@ -1,6 +1,6 @@
 // The command line of the program: modes, options, refusals, --help and --version, the
 // manual page, and the working directory of the workstation.
-#include "shell/command_line.h"
+#include "cli/command_line.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -14,7 +14,8 @@
 #include <string>
 #include <vector>
 
-#include "shell/start_dir.h"
+#include "cli/help_cli.h"
+#include "cli/start_dir.h"
 #include "tests/rig.h"
 
 namespace zd {
@@ -28,32 +29,63 @@ CommandLine Parse(std::vector<const char*> args) {
 TEST(CommandLine, ModesOptionsAndWords) {
   struct Case {
     std::vector<const char*> args;
-    CommandMode mode;
+    std::string mode;  // "" the workstation
     std::string dir;
     std::vector<std::string> words;
   };
   const std::vector<Case> cases = {
-      {{}, CommandMode::kWorkstation, "", {}},
-      {{"r"}, CommandMode::kWorkstation, "", {"r"}},
-      {{"xyz", "R"}, CommandMode::kWorkstation, "", {"xyz", "R"}},
-      {{"-C", "/tmp", "R"}, CommandMode::kWorkstation, "/tmp", {"R"}},
-      {{"--dir", "a b", "R"}, CommandMode::kWorkstation, "a b", {"R"}},
-      {{"--dir=/x"}, CommandMode::kWorkstation, "/x", {}},
-      {{"--", "-r"}, CommandMode::kWorkstation, "", {"-r"}},
-      {{"-"}, CommandMode::kWorkstation, "", {"-"}},
-      {{"--help"}, CommandMode::kHelp, "", {}},
-      {{"-h", "--nonsense"}, CommandMode::kHelp, "", {}},
-      {{"-C", "/tmp", "--version"}, CommandMode::kVersion, "/tmp", {}},
-      {{"--chart", "-", "--bogus"}, CommandMode::kChart, "", {}},
+      {{}, "", "", {}},
+      {{"r"}, "", "", {"r"}},
+      {{"xyz", "R"}, "", "", {"xyz", "R"}},
+      {{"-C", "/tmp", "R"}, "", "/tmp", {"R"}},
+      {{"--dir", "a b", "R"}, "", "a b", {"R"}},
+      {{"--dir=/x"}, "", "/x", {}},
+      {{"R", "--dir=/x"}, "", "/x", {"R"}},
+      {{"--", "-r"}, "", "", {"-r"}},
+      {{"-"}, "", "", {"-"}},
+      {{"--help"}, "--help", "", {}},
+      {{"-h", "--nonsense"}, "--help", "", {}},
+      {{"--nonsense", "R", "--help"}, "--help", "", {}},
+      {{"-C", "/tmp", "--version"}, "--version", "", {}},
+      {{"-C", "/tmp", "--chart", "-"}, "--chart", "/tmp", {"-"}},
+      {{"--harmonic", "5", "--chart", "-"}, "--chart", "", {"-"}},
+      {{"--chart", "01/03/1990", "12:00", "-51.5", "-0.1667"},
+       "--chart",
+       "",
+       {"01/03/1990", "12:00", "-51.5", "-0.1667"}},
+      {{"--chart", "--", "-x", "--zone"}, "--chart", "", {"-x", "--zone"}},
+      {{"--wheel", "A.DAT", "b.png", "--mode", "9"}, "--wheel", "", {"A.DAT", "b.png"}},
   };
   for (const Case& c : cases) {
     const CommandLine r = Parse(c.args);
     const std::string label = c.args.empty() ? "(none)" : c.args[0];
-    EXPECT_EQ(r.mode, c.mode) << label;
-    EXPECT_EQ(r.dir, c.dir) << label;
-    EXPECT_EQ(r.words, c.words) << label;
+    ASSERT_TRUE(r.ok) << label << ": " << r.message;
+    EXPECT_EQ(r.invocation.mode->name, c.mode) << label;
+    EXPECT_EQ(r.invocation.Value("--dir"), c.dir) << label;
+    EXPECT_EQ(r.invocation.operands, c.words) << label;
   }
-  EXPECT_EQ(Parse({"-C", "/tmp", "--chart", "-"}).chartIndex, 3);
+}
+
+TEST(CommandLine, OptionValuesBothWaysAndTheLastOneWins) {
+  struct Case {
+    std::vector<const char*> args;
+    std::string option, value;
+  } cases[] = {
+      {{"--chart", "-", "--harmonic", "7"}, "--harmonic", "7"},
+      {{"--chart", "-", "--harmonic=7"}, "--harmonic", "7"},
+      {{"--harmonic", "-5", "--chart", "-"}, "--harmonic", "-5"},
+      {{"--chart", "-", "--harmonic=3", "--harmonic", "4"}, "--harmonic", "4"},
+      {{"--chart", "-", "--zone", "Europe/Paris"}, "--zone", "Europe/Paris"},
+      {{"--wheel", "a", "b", "--sidereal"}, "--zodiac", "sidereal"},
+      {{"--wheel", "a", "b", "--zodiac=tropical"}, "--zodiac", "tropical"},
+      {{"--chart", "-", "--earlier"}, "--earlier", ""},
+  };
+  for (const Case& c : cases) {
+    const CommandLine r = Parse(c.args);
+    ASSERT_TRUE(r.ok) << r.message;
+    EXPECT_TRUE(r.invocation.Has(c.option)) << c.option;
+    EXPECT_EQ(r.invocation.Value(c.option), c.value) << c.option;
+  }
 }
 
 TEST(CommandLine, RefusalsNameTheOptionAndPointToHelp) {
@@ -69,12 +101,47 @@ TEST(CommandLine, RefusalsNameTheOptionAndPointToHelp) {
       {{"--dir", ""}, "zodiora: --dir needs a directory (see zodiora --help)"},
       {{"--dir="}, "zodiora: --dir needs a directory (see zodiora --help)"},
       {{"R", "--chart", "-"},
-       "zodiora: \"R\" before --chart is not an option (see zodiora --help)"},
+       "zodiora --chart: \"R\" before --chart is not an option (see zodiora --help)"},
+      {{"--chart", "-", "--bogus"},
+       "zodiora --chart: unknown option \"--bogus\" (see zodiora --help)"},
+      {{"--chart", "-", "--harmonic"},
+       "zodiora --chart: --harmonic needs a number (see zodiora --help)"},
+      {{"--chart", "-", "--harmonic", "1000"},
+       "zodiora --chart: --harmonic \"1000\": expected a whole number from -99 to 999 (see "
+       "zodiora --help)"},
+      {{"--chart", "-", "--earlier=x"},
+       "zodiora --chart: --earlier takes no value (see zodiora --help)"},
+      {{"--chart", "-", "--wheel"},
+       "zodiora --chart: --chart and --wheel exclude each other (see zodiora --help)"},
+      {{"--chart", "-", "--mode", "9"},
+       "zodiora --chart: --mode does not apply to --chart (see zodiora --help)"},
+      {{"--harmonic", "9"},
+       "zodiora: --harmonic does not apply to the workstation (see zodiora --help)"},
+      {{"--zones"}, "zodiora --zones: needs a pattern (see zodiora --help)"},
+      {{"--wheel", "a", "b", "c"}, "zodiora --wheel: unexpected \"c\" (see zodiora --help)"},
   };
   for (const Case& c : cases) {
     const CommandLine r = Parse(c.args);
-    EXPECT_EQ(r.mode, CommandMode::kRefused) << c.message;
+    EXPECT_FALSE(r.ok) << c.message;
     EXPECT_EQ(r.message, c.message);
+  }
+}
+
+// Every mode and option of the tables is in --help, and every option is taken by a mode.
+TEST(CommandLine, TheTablesAreWhole) {
+  const std::string help = HelpText();
+  for (const OptionSpec& o : Options()) {
+    EXPECT_NE(help.find(std::string(o.name)), std::string::npos) << o.name;
+    bool taken = IsGlobalOption(o.name) || !o.setsOption.empty();
+    for (const ModeSpec& m : Modes()) {
+      taken = taken || m.name == o.name;
+      for (std::string_view t : m.options) taken = taken || t == o.name;
+    }
+    EXPECT_TRUE(taken) << o.name << " is taken by no mode";
+  }
+  for (const ModeSpec& m : Modes()) {
+    EXPECT_NE(m.run, nullptr) << m.name;
+    for (std::string_view t : m.options) EXPECT_NE(OptionNamed(t), nullptr) << t;
   }
 }
 
@@ -202,24 +269,35 @@ std::string Content(const std::string& path) {
   return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
-TEST(StartDirectory, TheCurrentDirectoryWhenItHoldsTheNameTables) {
-  test::TempDir root;
-  StartDirectoryInputs in;
-  in.current = root.Path() + "/here";
-  std::filesystem::create_directories(in.current);
-  std::ofstream(in.current + "/ZD2.ARR") << "mine";  // found whatever its letter case
-  in.home = root.Path() + "/home";
-  in.dataDirs = {MakeInstallData(root)};
-  const StartDirectory r = PrepareStartDirectory(in);
-  ASSERT_TRUE(r.ok) << r.message;
-  EXPECT_EQ(r.path, in.current);
-  EXPECT_EQ(r.message, "");
-  // The current directory is the user's: nothing is copied into it.
-  EXPECT_FALSE(std::filesystem::exists(in.current + "/zd.ini"));
-  EXPECT_FALSE(std::filesystem::exists(in.home));
+TEST(StartDirectory, TheCurrentDirectoryWhenItHoldsAFileOfTheProgramsOwn) {
+  struct Case {
+    const char* file;  // the one file in the current directory, or none
+    bool working;
+  } cases[] = {{"ZD2.ARR", true}, {"zd.ini", true}, {"Zodiora.Conf", true},
+               {"towns2.NEC", true}, {"ANNA.DAT", false}, {nullptr, false}};
+  for (const auto& c : cases) {
+    test::TempDir root;
+    StartDirectoryInputs in;
+    in.current = root.Path() + "/here";
+    std::filesystem::create_directories(in.current);
+    if (c.file) std::ofstream(in.current + "/" + c.file) << "mine";
+    in.home = root.Path() + "/home";
+    in.dataDirs = {MakeInstallData(root)};
+    const StartDirectory r = PrepareStartDirectory(in);
+    ASSERT_TRUE(r.ok) << r.message;
+    const std::string folder = in.home + "/.local/share/zodiora";
+    EXPECT_EQ(r.path, c.working ? in.current : folder) << (c.file ? c.file : "none");
+    EXPECT_EQ(r.message, c.working ? "" : "zodiora: working in " + folder);
+    EXPECT_EQ(r.installData, in.dataDirs[0]);
+    // Nothing is ever copied: the current directory keeps just its file.
+    int entries = 0;
+    for ([[maybe_unused]] const auto& e : std::filesystem::directory_iterator(in.current)) ++entries;
+    EXPECT_EQ(entries, c.file ? 1 : 0);
+    EXPECT_EQ(std::filesystem::exists(in.home), !c.working);
+  }
 }
 
-TEST(StartDirectory, TheDataFolderIsCreatedAndSeededOnceAndKeepsTheUsersFiles) {
+TEST(StartDirectory, TheDataFolderIsCreatedEmptyAndTheInstallationDataFound) {
   test::TempDir root;
   StartDirectoryInputs in;
   in.current = root.Path() + "/empty";
@@ -229,36 +307,22 @@ TEST(StartDirectory, TheDataFolderIsCreatedAndSeededOnceAndKeepsTheUsersFiles) {
   in.dataDirs = {missing, MakeInstallData(root)};
   const std::string folder = in.home + "/.local/share/zodiora";
 
-  StartDirectory first = PrepareStartDirectory(in);
+  const StartDirectory first = PrepareStartDirectory(in);
   ASSERT_TRUE(first.ok) << first.message;
   EXPECT_EQ(first.path, folder);
   EXPECT_EQ(first.installData, in.dataDirs[1]);
-  EXPECT_EQ(first.copied, (std::vector<std::string>{"towns2.nec", "zd.ini", "zd2.arr"}));
-  EXPECT_EQ(first.message, "zodiora: working in " + folder + " (3 installation files copied in)");
-  EXPECT_EQ(Content(folder + "/zd2.arr"), "installed names");
+  EXPECT_EQ(first.message, "zodiora: working in " + folder);
+  EXPECT_TRUE(std::filesystem::is_empty(folder));
   struct stat st;
   ASSERT_EQ(stat(folder.c_str(), &st), 0);
   EXPECT_EQ(st.st_mode & 0777, 0700u);
-  ASSERT_EQ(stat((folder + "/zd.ini").c_str(), &st), 0);
-  EXPECT_TRUE(st.st_mode & S_IWUSR);
 
-  // The user changes the settings and the data gains a file: the next start copies only
-  // the new file and says which folder it uses.
-  std::ofstream(folder + "/zd.ini", std::ios::trunc) << "my settings";
-  std::filesystem::remove(folder + "/towns2.nec");
-  std::ofstream(folder + "/ZD2.ARR.bak") << "unrelated";
-  std::ofstream(in.dataDirs[1] + "/US.NEC") << "zones";
-  StartDirectory second = PrepareStartDirectory(in);
+  // Once the user has saved settings there, the folder is used as it is.
+  std::ofstream(folder + "/zd.ini") << "my settings";
+  const StartDirectory second = PrepareStartDirectory(in);
   ASSERT_TRUE(second.ok) << second.message;
-  EXPECT_EQ(second.copied, (std::vector<std::string>{"US.NEC", "towns2.nec"}));
   EXPECT_EQ(Content(folder + "/zd.ini"), "my settings");
-
-  StartDirectory third = PrepareStartDirectory(in);
-  EXPECT_TRUE(third.copied.empty());
-  EXPECT_EQ(third.message, "zodiora: working in " + folder);
-  // No temporary copies are left behind.
-  for (const auto& e : std::filesystem::directory_iterator(folder))
-    EXPECT_NE(e.path().filename().string()[0], '.') << e.path();
+  EXPECT_EQ(second.message, "zodiora: working in " + folder);
 }
 
 TEST(StartDirectory, XdgDataHomeWhenAbsoluteAndTheChosenDirectory) {
@@ -275,18 +339,15 @@ TEST(StartDirectory, XdgDataHomeWhenAbsoluteAndTheChosenDirectory) {
   EXPECT_EQ(PrepareStartDirectory(in).path, in.home + "/.local/share/zodiora");
   EXPECT_FALSE(std::filesystem::exists(root.Path() + "/relative"));
 
-  // -C DIR: used as it is, its missing installation files copied in, a user file kept.
+  // -C DIR: used as it is, empty or not, and nothing goes into it; nothing is said.
   in.chosen = root.Path() + "/mine";
   std::filesystem::create_directories(in.chosen);
-  std::ofstream(in.chosen + "/Zd.Ini") << "my settings";
-  StartDirectory chosen = PrepareStartDirectory(in);
+  const StartDirectory chosen = PrepareStartDirectory(in);
   ASSERT_TRUE(chosen.ok) << chosen.message;
   EXPECT_EQ(chosen.path, in.chosen);
-  EXPECT_EQ(chosen.copied, (std::vector<std::string>{"towns2.nec", "zd2.arr"}));
-  EXPECT_FALSE(std::filesystem::exists(in.chosen + "/zd.ini"));
-  EXPECT_EQ(Content(in.chosen + "/Zd.Ini"), "my settings");
-  // A second start copies nothing and says nothing: the user chose the directory.
-  EXPECT_EQ(PrepareStartDirectory(in).message, "");
+  EXPECT_EQ(chosen.installData, data);
+  EXPECT_TRUE(std::filesystem::is_empty(in.chosen));
+  EXPECT_EQ(chosen.message, "");
 
   in.chosen = root.Path() + "/missing";
   StartDirectory refused = PrepareStartDirectory(in);

@@ -42,6 +42,25 @@ TEST(Calendar, JulianDayCountsTheGregorianCalendarAndRewritesMonthAndYear) {
 
 // Expected dates from Python's proleptic Gregorian calendar (date.fromordinal, ordinal 1 =
 // JD 1721425.5), worked out separately.
+// The month lengths of the Gregorian rule, and in every month from -500 to 2500 the gap
+// between the Julian days of its first and of the next month's first (JulianDay is checked
+// against an independent algorithm above).
+TEST(Calendar, DaysInMonthFollowsTheGregorianRule) {
+  struct Case {
+    int month, year, days;
+  } cases[] = {{2, 1900, 28}, {2, 2000, 29}, {2, 1992, 29}, {2, 1991, 28}, {2, 2100, 28},
+               {2, 0, 29},    {2, -400, 29}, {2, -500, 28}, {2, -4, 29},   {4, 1990, 30},
+               {12, 1990, 31}, {0, 1990, 0}, {13, 1990, 0}};
+  for (const Case& c : cases) EXPECT_EQ(DaysInMonth(c.month, c.year), c.days) << c.month << "/" << c.year;
+  for (int year = -500; year <= 2500; ++year)
+    for (int month = 1; month <= 12; ++month) {
+      float m1 = month, y1 = year, d1 = 1;
+      float m2 = month == 12 ? 1 : month + 1, y2 = month == 12 ? year + 1 : year, d2 = 1;
+      const double gap = JulianDay(m2, y2, d2) - JulianDay(m1, y1, d1);
+      ASSERT_EQ(DaysInMonth(month, year), gap) << month << "/" << year;
+    }
+}
+
 TEST(Calendar, JulianToDateGivesTheGregorianDateWithTheDaysFraction) {
   struct Case {
     double jd;

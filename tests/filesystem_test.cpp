@@ -17,6 +17,7 @@
 #include <sstream>
 
 #include "platform/errors.h"
+#include "platform/sha256.h"
 
 namespace zd {
 namespace {
@@ -346,6 +347,107 @@ TEST_F(FileSystemTest, AppendCreatesThenExtends) {
   EXPECT_EQ(Entries(), (std::set<std::string>{"Towns2.nec"}));
   EXPECT_EQ(Get("Towns2.nec"), "LONDON          51N31 000W08\r\nROME            41N54 012E31\r\n");
   EXPECT_EQ(KindOf([&] { fsys_.AppendText("nodir\\x.doc", "x"); }), ErrorKind::kFileWrite);
+}
+
+// The installation data folder stands in for bare names the working directory lacks, or
+// holds only as an unchanged copy of a version we shipped.
+TEST_F(FileSystemTest, BareNamesTheWorkingDirectoryLacksComeFromTheInstallation) {
+  Put("inst/zd2.arr", "installed names");
+  Put("inst/US.NEC", "new zones");
+  Put("inst/towns2.nec", "INSTALLED\r\n");
+  Put("inst/Sun.gly", "installed glyph");
+  Put("zd2.ARR", "my own names");      // the user's edit wins, whatever its case
+  Put("US.NEC", "old zones");          // a copy an earlier version put there
+  Put("sub/Sun.gly", "in a folder");   // only bare names fall back
+  fsys_.UseInstallData((root_ / "inst").string(), {Sha256Hex("old zones")});
+
+  struct Case {
+    const char* name;
+    bool exists;
+    const char* content;
+  } cases[] = {
+      {"zd2.arr", true, "my own names"}, {"us.nec", true, "new zones"},
+      {"SUN.GLY", true, "installed glyph"}, {"towns2.nec", true, "INSTALLED\r\n"},
+      {"none.txt", false, ""},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(fsys_.Exists(c.name), c.exists) << c.name;
+    if (c.exists) {
+      EXPECT_EQ(fsys_.ReadText(c.name), c.content) << c.name;
+    }
+  }
+  EXPECT_FALSE(fsys_.Exists("C:\\zd2.arr"));
+  EXPECT_EQ(KindOf([&] { fsys_.ReadText("sub\\zd2.arr"); }), ErrorKind::kFileMissing);
+  EXPECT_EQ(fsys_.ReadText("sub\\Sun.gly"), "in a folder");
+
+  // Writes go to the working directory; the first append copies the installed file in.
+  fsys_.AppendText("towns2.nec", "MINE\r\n");
+  EXPECT_EQ(Get("towns2.nec"), "INSTALLED\r\nMINE\r\n");
+  fsys_.AppendText("towns2.nec", "MORE\r\n");
+  EXPECT_EQ(Get("towns2.nec"), "INSTALLED\r\nMINE\r\nMORE\r\n");
+  fsys_.WriteText("zd.ini", "settings");
+  EXPECT_EQ(Get("zd.ini"), "settings");
+  EXPECT_FALSE(fs::exists(root_ / "inst/zd.ini"));
+  EXPECT_EQ(Get("inst/towns2.nec"), "INSTALLED\r\n");
+
+  // Without the installation data nothing falls back.
+  FileSystem plain;
+  EXPECT_FALSE(plain.Exists("Sun.gly"));
+  EXPECT_EQ(plain.ReadText("US.NEC"), "old zones");
+}
+
+TEST(Sha256, KnownDigestsAndTheBlockBoundaries) {
+  // FIPS 180-4's examples, then lengths around the padding's block boundaries with bytes
+  // (7 i + 3) mod 256, their digests from Python's hashlib.
+  EXPECT_EQ(Sha256Hex(""), "e3b0c44298fc1c149afbf4c8996fb92427ae41e4649b934ca495991b7852b855");
+  EXPECT_EQ(Sha256Hex("abc"), "ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad");
+  EXPECT_EQ(Sha256Hex("abcdbcdecdefdefgefghfghighijhijkijkljklmklmnlmnomnopnopq"),
+            "248d6a61d20638b8e5c026930c3e6039a33ce45964ff2167f6ecedd419db06c1");
+  const std::pair<int, const char*> lengths[] = {
+      {55, "e7313d333c272e639f790978283f9eb392e843d0f29b7016828bb1daa4aac70b"},
+      {56, "4324d65f3c103567f5589c710bc08f8523f929a9272e3af36fc968e52abc6c27"},
+      {63, "81c80242132f230c3bd41b3e63bbcff16107339549214a99614ff26664625055"},
+      {64, "39e3d7b6b5d075d37d053ad89b24b41bef4f3c29760c84447cab3f3be1882241"},
+      {119, "9ce7368e4daf32341631b492e80359dc9f594b48453cd0dd5bf0b19279cc177e"},
+      {120, "7836b787757e95e58b3ca5aec90b1b004e8deba1e50e9675af9cabf1a13a04b5"},
+      {1000, "1e9bc38cbf860b9ec31918b065f9b52476c549a782e0e7990bed8ce3868d2371"},
+  };
+  for (const auto& [n, digest] : lengths) {
+    std::string bytes;
+    for (int i = 0; i < n; ++i) bytes += static_cast<char>((i * 7 + 3) % 256);
+    EXPECT_EQ(Sha256Hex(bytes), digest) << n;
+  }
+}
+
+TEST(Sha256, TheShippedListKeepsOnlyWellFormedLines) {
+  const std::string a(64, 'a'), upper(64, 'B');
+  const std::set<std::string> got = ParseShippedHashes(
+      "# comment\n" + a + "  zd2.arr\n" + upper + "  US.NEC\r\n" + std::string(63, 'c') +
+      "  short\n" + std::string(64, 'g') + "  nothex\n" + std::string(64, 'd') + "x\n" +
+      std::string(64, 'e') + " ");
+  EXPECT_EQ(got, (std::set<std::string>{a, std::string(64, 'b'), std::string(64, 'e')}));
+}
+
+TEST(Sha256, TheShippedListHoldsEveryInstallationFileAsItIsNow) {
+  // A data file changed without running tools/make_shipped_hashes.py fails here.
+  const std::string dir = std::string(ZODIORA_SOURCE_DIR) + "/data";
+  std::ifstream list(dir + "/shipped.sha256", std::ios::binary);
+  ASSERT_TRUE(list) << "data/shipped.sha256 is missing";
+  std::stringstream text;
+  text << list.rdbuf();
+  const std::set<std::string> shipped = ParseShippedHashes(text.str());
+  int files = 0;
+  for (const auto& e : fs::directory_iterator(dir)) {
+    const std::string name = e.path().filename();
+    if (name == "README" || name == "shipped.sha256" || e.path().extension() == ".fnt") continue;
+    std::ifstream in(e.path(), std::ios::binary);
+    std::stringstream content;
+    content << in.rdbuf();
+    EXPECT_TRUE(shipped.count(Sha256Hex(content.str())))
+        << name << " is not in data/shipped.sha256 (run tools/make_shipped_hashes.py)";
+    ++files;
+  }
+  EXPECT_GT(files, 40);
 }
 
 TEST_F(FileSystemTest, RenameNeverReplaces) {

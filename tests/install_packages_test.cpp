@@ -131,6 +131,40 @@ TEST(InstallPackages, WithoutRootOrSudoTheExactCommandIsShownAndTheStatusIsOne) 
   EXPECT_NE(o.err.find("  apt-get update && apt-get install -y cmake tmux\n"), std::string::npos);
 }
 
+// The package list of one purpose, blank-separated with blanks around, and the status.
+std::pair<std::string, int> PackagesFor(const std::string& purpose) {
+  test::TempDir dir;
+  const std::string command = std::string("/bin/sh ") + ZODIORA_SOURCE_DIR +
+                              "/tools/install-packages " + purpose + " --list >" + dir.Path() +
+                              "/list 2>/dev/null";
+  const int status = std::system(command.c_str());
+  std::string words = " ";
+  for (char c : dir.ReadFile("list")) words += c == '\n' ? ' ' : c;
+  return {words, WIFEXITED(status) ? WEXITSTATUS(status) : -1};
+}
+
+TEST(InstallPackages, EachPurposeTakesItsOwnPackagesAndThoseItBuildsOn) {
+  struct Case {
+    const char* purpose;
+    bool compiler, tests, clang;
+  } cases[] = {
+      {"build", true, false, false},
+      {"test", true, true, false},
+      {"fuzz", true, false, true},
+      {"all", true, true, true},
+  };
+  for (const auto& c : cases) {
+    const auto [list, status] = PackagesFor(c.purpose);
+    EXPECT_EQ(status, 0) << c.purpose;
+    EXPECT_EQ(list.find(" g++ ") != std::string::npos, c.compiler) << c.purpose << list;
+    for (const char* p : {" libgtest-dev ", " tmux ", " python3 "})
+      EXPECT_EQ(list.find(p) != std::string::npos, c.tests) << c.purpose << p;
+    for (const char* p : {" clang ", " libclang-rt-14-dev "})
+      EXPECT_EQ(list.find(p) != std::string::npos, c.clang) << c.purpose << p;
+  }
+  EXPECT_EQ(PackagesFor("everything").second, 2);
+}
+
 TEST(InstallPackages, TheReadmeNamesEveryPackageOfTheScript) {
   InstallScript s;
   std::ifstream in(std::string(ZODIORA_SOURCE_DIR) + "/README.md");

@@ -31,6 +31,9 @@ const std::vector<Layer>& Layers() {
       {"graphics", {"core", "engine", "platform"}, true},
       {"files", {"core", "engine", "platform", "entry"}, true},
       {"shell", {"core", "engine", "platform", "entry", "analysis", "files", "graphics"}, false},
+      {"cli",
+       {"core", "engine", "platform", "entry", "analysis", "files", "graphics", "shell"},
+       false},
       {"tests/support", {"platform"}, false},
   };
   return layers;
@@ -215,7 +218,7 @@ TEST(Layering, EveryIncludeFollowsAnAllowedArrow) {
   EXPECT_TRUE(faults.empty()) << all;
 }
 
-// The check itself: a small tree with three allowed and five forbidden includes.
+// The check itself: a small tree with allowed and forbidden includes.
 TEST(Layering, ForbiddenArrowsAreNamed) {
   fs::path root = fs::temp_directory_path() / ("zd_layering_" + std::to_string(::getpid()));
   fs::remove_all(root);
@@ -228,12 +231,14 @@ TEST(Layering, ForbiddenArrowsAreNamed) {
   write("engine/c.cpp", "#include <cmath>\n#include <curses.h>\n");
   write("files/d.cpp", "#include \"entry/entry.h\"\n");
   write("engine/e.cpp", "#include \"engine/internal/fasttrig.h\"\n");
+  write("shell/g.cpp", "#include \"cli/chart_cli.h\"\n");
+  write("cli/h.cpp", "#include \"shell/menus.h\"\n#include \"files/batch.h\"\n");
   write("core/f.cpp", "#include \"engine/internal/fasttrig.h\"\n");
   write("platform/g.cpp", "#include <pango/pangocairo.h>\n");
   write("platform/cairo_ok.cpp", "#include <cairo.h>\n");
   auto faults = ForbiddenIncludes(root);
   fs::remove_all(root);
-  ASSERT_EQ(faults.size(), 5u);
+  ASSERT_EQ(faults.size(), 6u);
   std::string all;
   for (const auto& f : faults) all += f + "\n";
   EXPECT_NE(all.find("core/a.cpp:2: includes \"shell/menus.h\": the arrow core -> shell"),
@@ -246,6 +251,9 @@ TEST(Layering, ForbiddenArrowsAreNamed) {
             std::string::npos)
       << all;
   EXPECT_NE(all.find("engine/c.cpp:2: <curses.h> is not the standard library"), std::string::npos)
+      << all;
+  EXPECT_NE(all.find("shell/g.cpp:1: includes \"cli/chart_cli.h\": the arrow shell -> cli"),
+            std::string::npos)
       << all;
   EXPECT_NE(all.find("core/f.cpp:1: includes \"engine/internal/fasttrig.h\": engine/internal/ is "
                      "private to the engine"),

@@ -15,7 +15,7 @@
 
 #include "engine/chart.h"
 #include "platform/svg_drawing.h"
-#include "shell/draw_cli.h"
+#include "cli/draw_cli.h"
 #include "shell/modern_chart.h"
 #include "tests/rig.h"
 
@@ -359,12 +359,15 @@ TEST(ModernWheel, TheCommandLineRefusesWhatItCannotDo) {
       {{"ANNA.DAT"}, 2, "zodiora --draw: needs a chart file and a picture file"},
       {{"ANNA.DAT", "a.gif"}, 2, "zodiora --draw: \"a.gif\" does not end in .svg, .pdf or .png"},
       {{"ANNA.DAT", "-"}, 2, "zodiora --draw: \"-\" needs --format svg, pdf or png"},
-      {{"ANNA.DAT", "a.svg", "--theme", "pink"}, 2, "zodiora --draw: --theme \"pink\" is not"},
-      {{"ANNA.DAT", "a.svg", "--size", "12"}, 2, "zodiora --draw: --size \"12\" is not a number"},
-      {{"ANNA.DAT", "a.svg", "--size", "1e3"}, 2, "zodiora --draw: --size \"1e3\" is not"},
-      {{"ANNA.DAT", "a.svg", "--zodiac", "draconic"}, 2, "zodiora --draw: --zodiac needs"},
+      {{"ANNA.DAT", "a.svg", "--theme", "pink"}, 2, "zodiora --draw: --theme \"pink\": expected light, dark or mono"},
+      {{"ANNA.DAT", "a.svg", "--size", "12"}, 2, "zodiora --draw: --size \"12\": expected a whole number from 100 to 10000"},
+      {{"ANNA.DAT", "a.svg", "--size", "1e3"}, 2, "zodiora --draw: --size \"1e3\": expected a whole"},
+      {{"ANNA.DAT", "a.svg", "--zodiac", "draconic"}, 2, "zodiora --draw: --zodiac \"draconic\": expected tropical or sidereal"},
       {{"ANNA.DAT", "a.svg", "--with"}, 2, "zodiora --draw: --with needs a chart file"},
       {{"ANNA.DAT", "a.svg", "--frob"}, 2, "zodiora --draw: unknown option \"--frob\""},
+      {{"ANNA.DAT", "a.svg", "--format", "sixel"}, 2,
+       "zodiora --draw: --format \"sixel\": expected svg, pdf or png"},
+      {{"ANNA.DAT", "a.svg", "--mode", "9"}, 2, "zodiora --draw: "},
       {{"NONE.DAT", "a.svg"}, 1, "zodiora --draw: NONE.DAT: cannot be read"},
       {{"ANNA.DAT", "a.svg", "--with", "BAD.DAT"}, 1, "zodiora --draw: BAD.DAT: "},
       {{"ANNA.DAT", "no/such/dir/a.svg"}, 1, "zodiora --draw: "},

@@ -16,7 +16,7 @@
 #include "engine/calendar.h"
 #include "engine/sequence.h"
 #include "platform/errors.h"
-#include "shell/chart_cli.h"
+#include "cli/chart_cli.h"
 #include "shell/mainscreen.h"
 #include "tests/rig.h"
 

@@ -29,13 +29,15 @@ std::string Shell(const std::string& command) {
 class Tmux {
  public:
   // program: the command that starts the program (the built one unless given).
-  explicit Tmux(const std::string& dir, const std::string& program = ZODIORA_BINARY)
-      : socket_("zdtest" + std::to_string(getpid()) + "_" + std::to_string(++instances_)) {
+  explicit Tmux(const std::string& dir, const std::string& program = ZODIORA_BINARY,
+                int cols = 80, int rows = 25)
+      : socket_("zdtest" + std::to_string(getpid()) + "_" + std::to_string(++instances_)),
+        rows_(rows) {
     // The program runs under a shell that reports its exit and waits, so the pane can be
     // read after the program has restored the terminal.
     std::string inner = std::string("cd ") + dir + " && " + program + "; echo EXITED $?; sleep 30";
-    Shell("tmux -L " + socket_ + " -f /dev/null new-session -d -s zd -x 80 -y 25 " + "'" + inner +
-          "' 2>&1");
+    Shell("tmux -L " + socket_ + " -f /dev/null new-session -d -s zd -x " + std::to_string(cols) +
+          " -y " + std::to_string(rows) + " '" + inner + "' 2>&1");
   }
   ~Tmux() { Shell("tmux -L " + socket_ + " kill-server 2>/dev/null"); }
   std::vector<std::string> Pane() {
@@ -48,12 +50,18 @@ class Tmux {
       rows.push_back(text.substr(pos, end - pos));
       pos = end + 1;
     }
-    rows.resize(25);
+    rows.resize(static_cast<size_t>(rows_));
     return rows;
   }
   // The pane as tmux shows it, with the escape sequences of its colours.
   std::string Screen() {
     return Shell("tmux -L " + socket_ + " capture-pane -p -e -t zd 2>/dev/null");
+  }
+  // Bytes as the terminal would send them (a mouse report), past tmux's key names; written
+  // as a printf format (\\033 for Esc).
+  void Literal(const std::string& format) {
+    Shell("tmux -L " + socket_ + " send-keys -t zd -l \"$(printf '" + format + "')\"");
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
   }
   void Keys(const std::string& keys) {
     Shell("tmux -L " + socket_ + " send-keys -t zd " + keys);
@@ -75,6 +83,7 @@ class Tmux {
   // shutting down, and a new session started on its socket would end with it.
   static inline int instances_ = 0;
   std::string socket_;
+  int rows_;
 };
 
 std::string Trim(const std::string& s) {
@@ -131,8 +140,6 @@ TEST(RealTerminal, MainScreenMenusAndQuit) {
   for (const auto& row : tmux.Pane()) EXPECT_EQ(row.find("PC Zodiora"), std::string::npos);
 }
 
-// The installed program, started in an empty directory, works in the user's data folder
-// seeded from the installation data.
 TEST(RealTerminal, TheShellEscapeTakesExitInAnyLetterCase) {
   if (Shell("command -v tmux").empty()) GTEST_SKIP() << "tmux is not installed";
   struct Case {
@@ -163,7 +170,38 @@ TEST(RealTerminal, TheShellEscapeTakesExitInAnyLetterCase) {
   }
 }
 
-TEST(RealTerminal, TheInstalledProgramStartsFromItsSeededDataFolder) {
+// A terminal of 120 by 40: the screen sits in its middle (rows 8 to 32, columns 21 to 100),
+// and a click on a menu title there opens that menu.
+TEST(RealTerminal, ALargerTerminalShowsTheScreenCentredAndClicksFindTheirPlace) {
+  if (Shell("command -v tmux").empty()) GTEST_SKIP() << "tmux is not installed";
+  test::TempDir dir;
+  dir.WriteFile("zd.ini", test::kTestSettings);
+  dir.WriteFile("zd2.arr", test::TestNameTables());
+  Tmux tmux(dir.Path(), ZODIORA_BINARY, 120, 40);
+  ASSERT_TRUE(tmux.WaitFor("PC Zodiora")) << "the main screen did not appear";
+  auto pane = tmux.Pane();
+  for (int r = 0; r < 7; ++r) EXPECT_EQ(Trim(pane[r]), "") << r;
+  EXPECT_EQ(Trim(pane[7]),
+            std::string(20, ' ') +
+                "   Files  Data  Horoscope  Charts  Predict  Time  Other    PC Zodiora");
+  EXPECT_EQ(Trim(pane[9]), std::string(20, ' ') + " │ Load          F2 │");
+  // "Data" is at columns 10 to 13 of row 1: terminal column 31, row 8 (SGR counts from 1).
+  tmux.Literal("\\033[<0;31;8M\\033[<0;31;8m");
+  ASSERT_TRUE(tmux.WaitFor("Data Entry"));
+  EXPECT_EQ(Trim(tmux.Pane()[9]), std::string(28, ' ') + "│ Data Entry    │");
+  // A click in the margin does nothing.
+  tmux.Literal("\\033[<0;3;3M\\033[<0;3;3m");
+  EXPECT_TRUE(tmux.WaitFor("Data Entry"));
+  tmux.Keys("Escape");
+  tmux.Keys("Home Up Enter");
+  ASSERT_TRUE(tmux.WaitFor("Are you sure (Y/N) ?"));
+  tmux.Keys("y");
+  EXPECT_TRUE(tmux.WaitFor("EXITED 0"));
+}
+
+// The installed program, started in an empty directory, works in the user's data folder and
+// reads its data from the installation.
+TEST(RealTerminal, TheInstalledProgramReadsItsDataFromTheInstallation) {
   if (Shell("command -v tmux").empty()) GTEST_SKIP() << "tmux is not installed";
   test::TempDir root;
   const std::string stage = root.Path() + "/stage", prefix = "/opt/zodiora-test";
@@ -186,7 +224,9 @@ TEST(RealTerminal, TheInstalledProgramStartsFromItsSeededDataFolder) {
   EXPECT_EQ(Trim(tmux.Pane()[0]),
             "   Files  Data  Horoscope  Charts  Predict  Time  Other    PC Zodiora");
   const std::string folder = root.Path() + "/home/.local/share/zodiora";
-  EXPECT_TRUE(std::filesystem::exists(folder + "/zd2.arr"));
+  // Nothing is copied: the data folder is made, and stays empty until something is saved.
+  EXPECT_TRUE(std::filesystem::is_directory(folder));
+  EXPECT_TRUE(std::filesystem::is_empty(folder));
   EXPECT_TRUE(std::filesystem::is_empty(root.Path() + "/empty"));
   tmux.Keys("Up");
   tmux.Keys("Enter");
@@ -196,6 +236,17 @@ TEST(RealTerminal, TheInstalledProgramStartsFromItsSeededDataFolder) {
   std::string shown;
   for (const auto& row : tmux.Pane()) shown += row;
   EXPECT_NE(shown.find("zodiora: working in " + folder.substr(0, 40)), std::string::npos) << shown;
+  EXPECT_TRUE(std::filesystem::is_empty(folder));
+
+  // -C EMPTY, then Quit: EMPTY is still empty.
+  Tmux chosen(root.Path(), top + "/bin/zodiora -C " + root.Path() + "/empty");
+  ASSERT_TRUE(chosen.WaitFor("PC Zodiora")) << "the main screen did not appear";
+  chosen.Keys("Up");
+  chosen.Keys("Enter");
+  ASSERT_TRUE(chosen.WaitFor("Are you sure (Y/N) ?"));
+  chosen.Keys("y");
+  ASSERT_TRUE(chosen.WaitFor("EXITED 0"));
+  EXPECT_TRUE(std::filesystem::is_empty(root.Path() + "/empty"));
 }
 
 // ---- The chart wheel in the terminal ----

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "shell/chart_cli.h"
+#include "cli/chart_cli.h"
 #include "tests/rig.h"
 
 namespace zd {
@@ -399,13 +399,13 @@ TEST(ChartCliZones, TheBuiltProgramTakesZoneOptionsAndListsZones) {
   };
   for (const Refusal& c : std::vector<Refusal>{
            {"--chart 01/01/2000 12:00 51N30 000W10 --zone",
-            "zodiora --chart: zone: a zone name must follow --zone (see zodiora --help)\n"},
+            "zodiora --chart: --zone needs a zone name (see zodiora --help)\n"},
            {"--chart 01/01/2000 12:00 51N30 000W10 --zone Europe/London --earlier --later",
             "zodiora --chart: --earlier and --later exclude each other\n"},
            {"--chart 01/01/2000 12:00 51N30 000W10 --earlier",
             "zodiora --chart: --earlier and --later need --zone (see zodiora --help)\n"},
-           {"--zones", "zodiora: --zones needs a pattern (see zodiora --help)\n"},
-           {"--zones a b", "zodiora: unexpected \"b\" after --zones a (see zodiora --help)\n"},
+           {"--zones", "zodiora --zones: needs a pattern (see zodiora --help)\n"},
+           {"--zones a b", "zodiora --zones: unexpected \"b\" (see zodiora --help)\n"},
        }) {
     r = RunBuilt(c.args);
     EXPECT_EQ(r.status, 2) << c.args;

@@ -15,11 +15,11 @@
 #include "platform/errors.h"
 #include "platform/graphics.h"
 #include "platform/png.h"
+#include "cli/command_line.h"
 #include "platform/sixel.h"
-#include "shell/command_line.h"
 #include "shell/dispatch.h"
 #include "shell/mainscreen.h"
-#include "shell/wheel_cli.h"
+#include "cli/wheel_cli.h"
 #include "tests/rig.h"
 
 namespace zd {
@@ -943,9 +943,10 @@ TEST(WheelCli, FailuresGoToStandardErrorWithAStatus) {
       {{"ANNA.DAT", "x.png"}, false, 1, "zodiora --wheel: no glyph set (*.ega) and zd2.arr"},
       {{"ANNA.DAT", "x.png", "--mode", "2"}, false, 1, "zodiora --wheel: no glyph set (*.gly)"},
       {{"ANNA.DAT"}, true, 2, "zodiora --wheel: needs a chart file and a picture file"},
-      {{"ANNA.DAT", "x.png", "y.png"}, true, 2, "zodiora --wheel: needs a chart file"},
+      {{"ANNA.DAT", "x.png", "y.png"}, true, 2, "zodiora --wheel: unexpected \"y.png\""},
       {{"ANNA.DAT", "x.png", "--mode"}, true, 2, "zodiora --wheel: --mode needs 2, 9 or 12"},
-      {{"ANNA.DAT", "x.png", "--mode", "13"}, true, 2, "zodiora --wheel: --mode \"13\" is not"},
+      {{"ANNA.DAT", "x.png", "--mode", "13"}, true, 2,
+       "zodiora --wheel: --mode \"13\": expected 2, 9 or 12"},
       {{"ANNA.DAT", "x.png", "--frob"}, true, 2, "zodiora --wheel: unknown option \"--frob\""},
   };
   for (const auto& c : cases) {
@@ -964,10 +965,12 @@ TEST(WheelCli, FailuresGoToStandardErrorWithAStatus) {
 TEST(WheelCli, TheCommandLineHandsItsWordsOver) {
   const char* argv[] = {"zodiora", "--wheel", "A.DAT", "b.png", "--mode", "9"};
   const CommandLine c = ParseCommandLine(6, argv);
-  EXPECT_EQ(c.mode, CommandMode::kWheel);
-  EXPECT_EQ(c.wheelArgs, (std::vector<std::string>{"A.DAT", "b.png", "--mode", "9"}));
+  ASSERT_TRUE(c.ok) << c.message;
+  EXPECT_TRUE(c.invocation.Is("--wheel"));
+  EXPECT_EQ(c.invocation.operands, (std::vector<std::string>{"A.DAT", "b.png"}));
+  EXPECT_EQ(c.invocation.Value("--mode"), "9");
   const char* before[] = {"zodiora", "x", "--wheel", "A.DAT", "b.png"};
-  EXPECT_EQ(ParseCommandLine(5, before).mode, CommandMode::kRefused);
+  EXPECT_FALSE(ParseCommandLine(5, before).ok);
 }
 
 }  // namespace

@@ -1,4 +1,4 @@
-#include "shell/start_dir.h"
+#include "cli/start_dir.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -9,11 +9,13 @@ namespace zd {
 
 namespace {
 
-constexpr const char* kMarker = "zd2.arr";
+constexpr const char* kNames = "zd2.arr";
+// A folder holding one of these is a working directory of the program's.
+constexpr const char* kWorkingFiles[] = {"zd.ini", "zd2.arr", "zodiora.conf", "towns2.nec"};
 
 std::string FirstDataDir(const std::vector<std::string>& dirs) {
   for (const std::string& d : dirs)
-    if (HasEntryIgnoringCase(d, kMarker)) return d;
+    if (HasEntryIgnoringCase(d, kNames)) return d;
   return "";
 }
 
@@ -26,15 +28,17 @@ std::string Joined(const std::vector<std::string>& items) {
   return out;
 }
 
+bool IsWorkingDirectory(const std::string& dir) {
+  for (const char* name : kWorkingFiles)
+    if (HasEntryIgnoringCase(dir, name)) return true;
+  return false;
+}
+
 }  // namespace
 
 StartDirectory PrepareStartDirectory(const StartDirectoryInputs& in) {
   StartDirectory r;
-  if (in.chosen.empty() && HasEntryIgnoringCase(in.current, kMarker)) {
-    r.ok = true;
-    r.path = in.current;
-    return r;
-  }
+  bool dataFolder = false;
   if (!in.chosen.empty()) {
     if (!IsDirectory(in.chosen)) {
       r.message = "zodiora: --dir \"" + in.chosen + "\" is not a directory (see zodiora --help)";
@@ -42,6 +46,8 @@ StartDirectory PrepareStartDirectory(const StartDirectoryInputs& in) {
       return r;
     }
     r.path = in.chosen;
+  } else if (IsWorkingDirectory(in.current)) {
+    r.path = in.current;
   } else {
     // The XDG base-directory rule: a relative XDG_DATA_HOME is ignored.
     std::string base;
@@ -51,11 +57,12 @@ StartDirectory PrepareStartDirectory(const StartDirectoryInputs& in) {
       base = in.home + "/.local/share";
     } else {
       r.message =
-          "zodiora: no zd2.arr in the current directory, and neither XDG_DATA_HOME "
-          "nor HOME names a folder for the data; use --dir DIR";
+          "zodiora: the current directory holds none of the program's files, and neither "
+          "XDG_DATA_HOME nor HOME names a folder for the data; use --dir DIR";
       return r;
     }
     r.path = base + "/zodiora";
+    dataFolder = true;
     std::string error;
     if (!MakeDirectories(r.path, error)) {
       r.message = "zodiora: cannot create the working directory " + error;
@@ -63,37 +70,29 @@ StartDirectory PrepareStartDirectory(const StartDirectoryInputs& in) {
     }
   }
   r.installData = FirstDataDir(in.dataDirs);
-  if (!r.installData.empty()) {
-    std::string error;
-    if (!SeedMissingFiles(r.installData, r.path, r.copied, error)) {
-      r.message = "zodiora: cannot copy the installation data: " + error;
-      return r;
-    }
-  }
-  if (!HasEntryIgnoringCase(r.path, kMarker)) {
-    r.message = "zodiora: " + r.path + " holds no " + kMarker +
+  if (r.installData.empty() && !HasEntryIgnoringCase(r.path, kNames)) {
+    r.message = "zodiora: " + r.path + " holds no " + kNames +
                 " and no installation data was found (looked in " + Joined(in.dataDirs) + ")";
     return r;
   }
   r.ok = true;
-  if (in.chosen.empty() || !r.copied.empty()) {
-    r.message = "zodiora: working in " + r.path;
-    if (!r.copied.empty())
-      r.message += " (" + std::to_string(r.copied.size()) + " installation files copied in)";
-  }
+  if (dataFolder) r.message = "zodiora: working in " + r.path;
   return r;
 }
 
 StartDirectoryInputs StartDirectoryInputsOfProcess(const std::string& chosen) {
   StartDirectoryInputs in;
   in.chosen = chosen;
+  // ZODIORA_DATA names the installation data of a build that is not installed (make run).
+  if (const char* v = std::getenv("ZODIORA_DATA"); v != nullptr && v[0] != '\0')
+    in.dataDirs.push_back(std::filesystem::absolute(v).lexically_normal().string());
   if (const char* v = std::getenv("XDG_DATA_HOME")) in.xdgDataHome = v;
   if (const char* v = std::getenv("HOME")) in.home = v;
   const std::string bin = ExecutableFolder();
   if (!bin.empty())
     in.dataDirs.push_back(
         (std::filesystem::path(bin) / ZODIORA_DATA_FROM_BIN).lexically_normal().string());
-  if (in.dataDirs.empty() || in.dataDirs.front() != ZODIORA_DATA_DIR)
+  if (in.dataDirs.empty() || in.dataDirs.back() != ZODIORA_DATA_DIR)
     in.dataDirs.push_back(ZODIORA_DATA_DIR);
   return in;
 }

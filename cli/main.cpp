@@ -1,4 +1,4 @@
-#include "shell/zodiora.h"
+#include "cli/zodiora.h"
 
 int main(int argc, char** argv) {
   return zd::Main(argc, argv);

@@ -1,4 +1,4 @@
-#include "shell/wheel_cli.h"
+#include "cli/wheel_cli.h"
 
 #include <cctype>
 #include <fstream>
@@ -47,11 +47,6 @@ bool ReadWhole(const std::string& path, std::string& text) {
   return !in.bad();
 }
 
-int Refused(std::FILE* err, const std::string& message) {
-  std::fprintf(err, "zodiora --wheel: %s (see zodiora --help)\n", message.c_str());
-  return 2;
-}
-
 // A directory holds what the wheel reads: the name tables and the glyph set of the mode.
 bool HoldsWheelFiles(const std::string& dir, int mode) {
   FileSystem files;
@@ -65,42 +60,28 @@ bool HoldsWheelFiles(const std::string& dir, int mode) {
   return true;
 }
 
+// A refusal of the mode itself (the parser refuses the rest), as the parser words them.
+int Refused(std::FILE* err, const std::string& message) {
+  std::fprintf(err, "zodiora --wheel: %s (see zodiora --help)\n", message.c_str());
+  return 2;
+}
+
 }  // namespace
 
-int RunWheelCli(const std::vector<std::string>& args, const std::vector<std::string>& dataDirs,
-                std::FILE* err) {
-  std::vector<std::string> files;
-  bool sidereal = false;
-  bool square = false;
-  std::string format;  // "png" or "sixel"; empty: by the picture file's extension
+int RunWheelMode(const Invocation& inv, CliContext& context) {
+  std::FILE* err = context.err;
+  const std::vector<std::string>& dataDirs = context.dataDirs;
+  const bool sidereal = inv.Value("--zodiac") == "sidereal";
   int mode = 0;  // 0: the settings' mode when it can draw, else 12
-  for (size_t i = 0; i < args.size(); ++i) {
-    const std::string& a = args[i];
-    if (a == "--sidereal") {
-      sidereal = true;
-    } else if (a == "--square") {
-      square = true;
-    } else if (a == "--format") {
-      if (i + 1 >= args.size()) return Refused(err, "--format needs png or sixel");
-      format = args[++i];
-      if (format != "png" && format != "sixel")
-        return Refused(err, "--format \"" + format + "\" is not png or sixel");
-    } else if (a == "--mode") {
-      if (i + 1 >= args.size()) return Refused(err, "--mode needs 2, 9 or 12");
-      const std::string& m = args[++i];
-      if (m != "2" && m != "9" && m != "12")
-        return Refused(err, "--mode \"" + m + "\" is not 2, 9 or 12");
-      mode = std::stoi(m);
-    } else if (a.size() > 1 && a[0] == '-') {
-      return Refused(err, "unknown option \"" + a + "\"");
-    } else {
-      files.push_back(a);
-    }
-  }
-  if (files.size() != 2) return Refused(err, "needs a chart file and a picture file");
+  if (inv.Has("--mode")) mode = std::stoi(std::string(inv.Value("--mode")));  // 2, 9 or 12
+  const std::vector<std::string>& files = inv.operands;
   const std::string& chartPath = files[0];
   const std::string& picturePath = files[1];
+  const bool square = inv.Has("--square");
+  std::string format(inv.Value("--format"));  // empty: by the picture file's extension
   const bool toStdout = picturePath == "-";
+  if (!format.empty() && format != "png" && format != "sixel")
+    return Refused(err, "--format \"" + format + "\": expected png or sixel");
   if (toStdout && format.empty()) return Refused(err, "\"-\" needs --format png or sixel");
   if (format.empty()) {
     const size_t dot = picturePath.rfind('.');
@@ -174,14 +155,14 @@ int RunWheelCli(const std::vector<std::string>& args, const std::vector<std::str
       // Square pixels at 4:3, as a sixel terminal shows them.
       const std::string sixel = WriteSixel(graphics, 640, 480);
       if (toStdout) {
-        if (std::fwrite(sixel.data(), 1, sixel.size(), stdout) != sixel.size() ||
-            std::fflush(stdout) != 0)
+        if (std::fwrite(sixel.data(), 1, sixel.size(), context.out) != sixel.size() ||
+            std::fflush(context.out) != 0)
           throw RunError(ErrorKind::kFileWrite, "standard output: cannot write");
       } else {
         fs.WriteText(picturePath, sixel);
       }
     } else if (toStdout) {
-      if (!WritePngTo(stdout, graphics, square))
+      if (!WritePngTo(context.out, graphics, square))
         throw RunError(ErrorKind::kFileWrite, "standard output: cannot write");
     } else {
       WritePng(picturePath, graphics, square);
@@ -191,6 +172,25 @@ int RunWheelCli(const std::vector<std::string>& args, const std::vector<std::str
     return 1;
   }
   return 0;
+}
+
+}  // namespace zd
+
+namespace zd {
+
+int RunWheelCli(const std::vector<std::string>& args, const std::vector<std::string>& dataDirs,
+                std::FILE* err) {
+  std::vector<const char*> argv = {"zodiora", "--wheel"};
+  for (const std::string& a : args) argv.push_back(a.c_str());
+  const CommandLine c = ParseCommandLine(static_cast<int>(argv.size()), argv.data());
+  if (!c.ok) {
+    std::fprintf(err, "%s\n", c.message.c_str());
+    return 2;
+  }
+  CliContext context;
+  context.err = err;
+  context.dataDirs = dataDirs;
+  return c.invocation.mode->run(c.invocation, context);
 }
 
 }  // namespace zd

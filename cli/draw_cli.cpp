@@ -1,4 +1,4 @@
-#include "shell/draw_cli.h"
+#include "cli/draw_cli.h"
 
 #include <cctype>
 #include <fstream>
@@ -66,59 +66,19 @@ bool LoadChart(const std::string& path, ChartFileData& data, std::FILE* err) {
 
 }  // namespace
 
-int RunDrawCli(const std::vector<std::string>& args, const std::vector<std::string>& dataDirs,
-               std::FILE* err, std::FILE* out) {
-  std::vector<std::string> files;
-  WheelTheme theme = WheelTheme::kLight;
-  bool sidereal = false;
-  int size = 800;
-  std::string format, withPath;
-  for (size_t i = 0; i < args.size(); ++i) {
-    const std::string& a = args[i];
-    // The word after an option, or null when the option ends the line.
-    auto value = [&](const char*) -> const std::string* {
-      return i + 1 < args.size() ? &args[++i] : nullptr;
-    };
-    if (a == "--sidereal") {
-      sidereal = true;
-    } else if (a == "--theme") {
-      const std::string* v = value("theme");
-      if (!v) return Refused(err, "--theme needs light, dark or mono");
-      auto t = WheelThemeFromName(*v);
-      if (!t) return Refused(err, "--theme \"" + *v + "\" is not light, dark or mono");
-      theme = *t;
-    } else if (a == "--size") {
-      const std::string* v = value("size");
-      if (!v) return Refused(err, "--size needs a number of pixels");
-      bool digits = !v->empty() && v->size() <= 5;
-      for (char c : *v) digits = digits && std::isdigit(static_cast<unsigned char>(c));
-      const int n = digits ? std::stoi(*v) : 0;
-      if (n < 100 || n > 10000)
-        return Refused(err, "--size \"" + *v + "\" is not a number from 100 to 10000");
-      size = n;
-    } else if (a == "--zodiac") {
-      const std::string* v = value("zodiac");
-      if (!v || (*v != "sidereal" && *v != "tropical"))
-        return Refused(err, "--zodiac needs tropical or sidereal");
-      sidereal = *v == "sidereal";
-    } else if (a == "--with") {
-      const std::string* v = value("with");
-      if (!v) return Refused(err, "--with needs a chart file");
-      withPath = *v;
-    } else if (a == "--format") {
-      const std::string* v = value("format");
-      if (!v || (*v != "svg" && *v != "pdf" && *v != "png"))
-        return Refused(err, "--format needs svg, pdf or png");
-      format = *v;
-    } else if (a.size() > 1 && a[0] == '-') {
-      return Refused(err, "unknown option \"" + a + "\"");
-    } else {
-      files.push_back(a);
-    }
-  }
-  if (files.size() != 2) return Refused(err, "needs a chart file and a picture file");
+int RunDrawMode(const Invocation& inv, CliContext& context) {
+  std::FILE* err = context.err;
+  const std::vector<std::string>& dataDirs = context.dataDirs;
+  const std::vector<std::string>& files = inv.operands;
+  const WheelTheme theme = WheelThemeFromName(inv.Value("--theme", "light")).value_or(WheelTheme::kLight);
+  const bool sidereal = inv.Value("--zodiac") == "sidereal";
+  const int size = inv.Has("--size") ? std::stoi(std::string(inv.Value("--size"))) : 800;
+  const std::string withPath(inv.Value("--with"));
+  std::string format(inv.Value("--format"));
   const std::string& picturePath = files[1];
   const bool toStdout = picturePath == "-";
+  if (!format.empty() && format != "svg" && format != "pdf" && format != "png")
+    return Refused(err, "--format \"" + format + "\": expected svg, pdf or png");
   if (format.empty()) {
     if (toStdout) return Refused(err, "\"-\" needs --format svg, pdf or png");
     const size_t dot = picturePath.rfind('.');
@@ -183,6 +143,7 @@ int RunDrawCli(const std::vector<std::string>& args, const std::vector<std::stri
       bytes = drawing.Bytes();
     }
     if (toStdout) {
+      std::FILE* out = context.out;
       if (std::fwrite(bytes.data(), 1, bytes.size(), out) != bytes.size() || std::fflush(out) != 0)
         throw RunError(ErrorKind::kFileWrite, "standard output: cannot write");
     } else {
@@ -193,6 +154,22 @@ int RunDrawCli(const std::vector<std::string>& args, const std::vector<std::stri
     return 1;
   }
   return 0;
+}
+
+int RunDrawCli(const std::vector<std::string>& args, const std::vector<std::string>& dataDirs,
+               std::FILE* err, std::FILE* out) {
+  std::vector<const char*> argv = {"zodiora", "--draw"};
+  for (const std::string& a : args) argv.push_back(a.c_str());
+  const CommandLine c = ParseCommandLine(static_cast<int>(argv.size()), argv.data());
+  if (!c.ok) {
+    std::fprintf(err, "%s\n", c.message.c_str());
+    return 2;
+  }
+  CliContext context;
+  context.err = err;
+  context.out = out;
+  context.dataDirs = dataDirs;
+  return c.invocation.mode->run(c.invocation, context);
 }
 
 }  // namespace zd

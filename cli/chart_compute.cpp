@@ -1,0 +1,83 @@
+#include "cli/chart_compute.h"
+
+#include <cstdio>
+
+#include "engine/sequence.h"
+
+namespace zd {
+
+namespace {
+
+// The sequence's questions answered from the checked place: nobody is asked anything.
+class CheckedPlace : public SequenceQuestions {
+ public:
+  explicit CheckedPlace(const ChartInput& input) : input_(input) {}
+  bool Latitude(Chart& chart) override {
+    chart.record.latitude = input_.latitude;
+    chart.record.nsLetter = input_.nsLetter;
+    return true;
+  }
+  bool Longitude(Chart& chart) override {
+    chart.record.longitude = input_.longitude;
+    chart.record.longitudeSingle = static_cast<float>(input_.longitude);
+    chart.record.ewLetter = input_.ewLetter;
+    return true;
+  }
+  void AddTown(Chart&) override {}
+  bool DetailsCorrect(Chart&) override { return true; }
+
+ private:
+  const ChartInput& input_;
+};
+
+}  // namespace
+
+bool ComputeChart(const ChartInput& input, const ChartSettings& settings, ComputedChart& out,
+                  std::string& error) {
+  out.input = input;
+  Chart& chart = out.chart;
+  BirthRecord& rec = chart.record;
+  // The record holds the moment in UT, as the entry dialogs would have it typed.
+  char text[32];
+  std::snprintf(text, sizeof text, "%02d/%02d/%04d", input.day, input.month, input.year);
+  rec.dateText.assign(text);
+  std::snprintf(text, sizeof text, "%02d:%02d", input.hour, input.minute);
+  rec.timeText.assign(text);
+  rec.latText.assign(input.latText);
+  rec.lonText.assign(input.lonText);
+  rec.nameNotes.clear();
+  rec.townText.clear();
+  rec.hour = static_cast<float>(input.hour);
+  rec.minute = static_cast<float>(input.minute);
+  rec.ut = rec.houseUt = input.hour + input.minute / 60.0 + input.second / 3600.0;
+  rec.day = static_cast<float>(input.day);
+  rec.month = rec.monthCopy = static_cast<float>(input.month);
+  rec.year = rec.yearCopy = static_cast<float>(input.year);
+  rec.latitude = rec.longitude = 0;
+  rec.longitudeSingle = 0;
+  rec.nsLetter = 'N';
+  rec.ewLetter = 'E';
+  chart.state = ChartState{};
+  chart.tables = ChartTables{};
+  chart.times = ChartTimes{};
+  chart.state.kind = ChartKind::kBirth;
+  chart.state.entryMode = EntryMode::kPlain;
+  chart.state.zodiac = Zodiac::kTropical;
+  chart.state.townFound = TownFound::kNotFound;
+
+  CheckedPlace questions(input);
+  SequenceOptions options;
+  options.harmonic = settings.harmonic;
+  options.modeLetter = settings.modeLetter;
+  if (RunCalculationSequence(chart, questions, options) != SequenceResult::kComputed) {
+    error = "chart: the calculation did not complete";
+    return false;
+  }
+  // The cusps as the house-table command computes them: T of the computed chart moment,
+  // the angles already in the position table.
+  out.houses = ComputeHouseSystems(HouseInputOf(chart, chart.times.T, rec.houseUt),
+                                   chart.tables.Positions[kAscendant], chart.tables.Positions[kMC]);
+  return true;
+}
+
+}  // namespace zd

@@ -1,0 +1,160 @@
+#include "shell/commands.h"
+
+#include "analysis/aspects.h"
+#include "analysis/derived.h"
+#include "analysis/details.h"
+#include "core/prompts.h"
+#include "entry/entry.h"
+#include "entry/gazetteer.h"
+#include "entry/timetables.h"
+#include "graphics/wheel.h"
+
+namespace zd {
+
+namespace {
+
+// The derived charts' entry steps, from the entry dialogs.
+class EntryDerivedSteps : public DerivedChartSteps {
+ public:
+  explicit EntryDerivedSteps(Program& p) : p_(p) {}
+  void LookUpTown() override { zd::LookUpTown(p_); }
+  SequenceResult ComputeFromJulianDay() override {
+    p_.chart.record.houseUt = p_.chart.record.ut;
+    EntryQuestions questions(p_);
+    return RunCalculationSequence(p_.chart, questions, EntrySequenceOptions(p_),
+                                  SequenceStart::kFromJulianDay);
+  }
+  bool EnterTransitMoment() override {
+    OpenEntryWindow(p_, ChartKind::kTransit);
+    const bool entered = zd::EnterTransitMoment(p_);
+    p_.windows.Close();
+    return entered;
+  }
+
+ private:
+  Program& p_;
+};
+
+// The picture stays until Esc; every other key is read and ignored.
+void Wheel(Program& p, Zodiac zodiac) {
+  p.chart.state.zodiac = zodiac;
+  DrawChartWheel(p);
+  WaitEsc(p);
+}
+
+void AspectGrid(Program& p, AspectGridKind kind) {
+  p.reports.aspectGridKind = kind;
+  AspectCommand(p, kind);
+}
+
+void SummerTime(Program& p, int table) {
+  p.entry.timeTableCode = table;
+  SummerTimeCommand(p);
+}
+
+}  // namespace
+
+namespace handler {
+
+After Directory(Program& p) {
+  return DirectoryDialog(p) ? After::kRestoreBar : After::kNothing;
+}
+
+void Shell(Program& p) {
+  p.windows.Close();
+  p.screen.Print("Type EXIT to return to ZD");
+  p.interpreter.Run("Type EXIT to return to ZD");
+}
+
+void DataEntry(Program& p) {
+  DataEntryCommand(p);
+}
+
+void BatchCreate(Program& p) {
+  CreateBatchFile(p);
+  p.windows.Close();
+}
+
+void WesternWheel(Program& p) {
+  Wheel(p, Zodiac::kTropical);
+}
+
+void SiderealWheel(Program& p) {
+  Wheel(p, Zodiac::kSidereal);
+}
+
+void TropicalDetails(Program& p) {
+  ChartDetailsCommand(p, Zodiac::kTropical);
+}
+
+void SiderealDetails(Program& p) {
+  ChartDetailsCommand(p, Zodiac::kSidereal);
+}
+
+void NatalAspects(Program& p) {
+  AspectGrid(p, AspectGridKind::kNatal);
+}
+
+void HarmonicAspects(Program& p) {
+  AspectGrid(p, AspectGridKind::kHarmonic);
+}
+
+void Solar(Program& p) {
+  EntryDerivedSteps steps(p);
+  if (ChartGuard(p)) SolarReturn(p, steps);
+  p.windows.Close();  // the solar return's window, or the menu when there was none
+}
+
+void Progressions(Program& p) {
+  EntryDerivedSteps steps(p);
+  Progression(p, steps);
+}
+
+void Transits(Program& p) {
+  EntryDerivedSteps steps(p);
+  TransitCommand(p, steps);
+}
+
+void NotAvailable(Program& p) {
+  MessageBox(p, "This function is not available");
+}
+
+void Britain(Program& p) {
+  SummerTime(p, timetable::kBritain);
+}
+
+void France(Program& p) {
+  SummerTime(p, timetable::kFrance);
+}
+
+void Germany(Program& p) {
+  SummerTime(p, timetable::kGermany);
+}
+
+void Spain(Program& p) {
+  SummerTime(p, timetable::kSpain);
+}
+
+void Holland(Program& p) {
+  SummerTime(p, timetable::kHolland);
+}
+
+void UnitedStates(Program& p) {
+  p.entry.timeTableCode = timetable::kUnitedStates;
+  ShowTimeZoneTable(p, HighlightAttr(p));
+}
+
+After Colours(Program& p) {
+  return ColoursDialog(p) ? After::kRedraw : After::kRestoreBar;
+}
+
+void About(Program& p) {
+  p.windows.Open(6, 51, 5, 25, WindowAttr(p), 1, 2, 0);
+  p.screen.Write(7, 53, "Zodiora", WindowAttr(p));
+  p.screen.Write(8, 53, kVersionText, WindowAttr(p));
+  WaitForEsc(p);
+}
+
+}  // namespace handler
+
+}  // namespace zd
