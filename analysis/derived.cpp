@@ -3,6 +3,7 @@
 #include <cctype>
 #include <cmath>
 
+#include "core/ephemeris.h"
 #include "core/inputfield.h"
 #include "core/prompts.h"
 #include "core/text.h"
@@ -54,24 +55,26 @@ double HalfTurn(double x) {
   return x > 180 ? x - 360 : x;
 }
 
-double SiderealSunAt(double jd, float year, bool yearBasedSvp) {
+double SiderealSunAt(double jd, float year, bool yearBasedSvp, PositionSource& source) {
   const double T = JulianCenturies(jd);
   // The Moon, which the chart calculation computes next, changes nothing of the Sun's
   // apparent longitude, so it is left out here.
-  const SunResult sun = SunPosition(jd);
-  const double svp = yearBasedSvp ? SvpFromYear(year) : SyneticVernalPoint(T).SVP;
-  return Reduce360(sun.Longitude + svp - 30);
+  const double sun = source.SunLongitude(jd);
+  const PositionSource::VernalPoint vernal = source.VernalPointAndNode(T, jd);
+  const double svp =
+      yearBasedSvp && !vernal.svpFromSource ? SvpFromYear(year) : vernal.svpNode.SVP;
+  return Reduce360(sun + svp - 30);
 }
 
 SolarReturnMoment FindSolarReturn(float day, float month, float year, double radixSun,
-                                  bool yearBasedSvp) {
+                                  bool yearBasedSvp, PositionSource& source) {
   SolarReturnMoment m;
   float m1 = month, y1 = year, d1 = day;
   m.jd1 = JulianDay(m1, y1, d1);
   float m2 = month, y2 = year, d2 = day + 1;  // past the month's end is the next month
   m.jd2 = JulianDay(m2, y2, d2);
-  m.s1 = SiderealSunAt(m.jd1, year, yearBasedSvp);
-  m.s2 = SiderealSunAt(m.jd2, year, yearBasedSvp);
+  m.s1 = SiderealSunAt(m.jd1, year, yearBasedSvp, source);
+  m.s2 = SiderealSunAt(m.jd2, year, yearBasedSvp, source);
   m.rate = HalfTurn(m.s2 - m.s1) / 24;
   m.hours = HalfTurn(radixSun - m.s1) / m.rate;
   return m;
@@ -120,7 +123,9 @@ void SolarReturn(Program& p, DerivedChartSteps& steps) {
   // calculation's reference date expects.
   const double radixSun = chart.tables.SiderealPositions[kSun];
   const bool yearBasedSvp = p.run.modeLetter == "R";
-  const SolarReturnMoment m = FindSolarReturn(r.day, r.monthCopy, year, radixSun, yearBasedSvp);
+  PositionSource* precise = ChartSource(p);
+  const SolarReturnMoment m = FindSolarReturn(r.day, r.monthCopy, year, radixSun, yearBasedSvp,
+                                              precise ? *precise : ClassicPositions());
   r.yearCopy = year;
   r.month = r.monthCopy;
   r.year = year;

@@ -41,8 +41,10 @@ double HalfTurn(double x);
 
 // The Sun's sidereal longitude at Julian day jd, degrees [0, 360): the apparent longitude
 // plus the synetic vernal point of T = JulianCenturies (jd) (or of the year, when
-// yearBasedSvp) minus 30, reduced.
-double SiderealSunAt(double jd, float year, bool yearBasedSvp);
+// yearBasedSvp) minus 30, reduced. The source gives the Sun and the vernal point (a zero
+// point of its own is not replaced by the year's).
+double SiderealSunAt(double jd, float year, bool yearBasedSvp,
+                     PositionSource& source = ClassicPositions());
 
 // The solar return in a year: the sidereal Sun at 0h UT of the birthday (S1, JD1) and of
 // the day after (S2, JD2), the rate in degrees an hour and the hours after JD1 at which
@@ -57,7 +59,8 @@ struct SolarReturnMoment {
   double hours = 0;
 };
 SolarReturnMoment FindSolarReturn(float day, float month, float year, double radixSun,
-                                  bool yearBasedSvp);
+                                  bool yearBasedSvp,
+                                  PositionSource& source = ClassicPositions());
 
 // The life date of a progression: the birth time as days of life counted from JD0 (0h UT
 // of the birth date). Each minute of the ephemeris day stands for 365.25 / 1440 days of

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "analysis/reportsink.h"
+#include "core/ephemeris.h"
 #include "core/prompts.h"
 #include "core/text.h"
 #include "engine/angles.h"
@@ -256,6 +257,12 @@ void ChartDetailsReport(Program& p, const DetailsContent& content) {
     out.At(4, "Moon:" + DegreesMinutesSeconds(t.Positions[kMoon]));
     out.At(35, "Part of Fortune:" + DegreesSignMinutes(names, fortune));
     out.EndLine();
+    const std::string note = EphemerisNote(p);
+    if (!note.empty()) {
+      out.At(2, margin);
+      out.At(4, note);
+      out.EndLine();
+    }
   } else {
     out.At(2, margin.substr(0, margin.size() - 1));
     out.At(32, "   Asterism:" + AsterismOf(names, t.SiderealPositions[kMoon]));
@@ -264,6 +271,12 @@ void ChartDetailsReport(Program& p, const DetailsContent& content) {
     out.EndLine();
     out.At(2, margin);
     out.At(4, "Sun " + DegreesMinutesSeconds(t.SiderealPositions[kSun]));
+    const std::string note = EphemerisNote(p);
+    if (!note.empty()) {
+      out.EndLine();
+      out.At(2, margin);
+      out.At(4, note);
+    }
   }
 
   out.Close();

@@ -3,6 +3,8 @@
 #include <cerrno>
 #include <cstring>
 
+#include "precise/precise.h"
+
 namespace zd {
 
 namespace {
@@ -101,7 +103,9 @@ std::string HelpText() {
 }
 
 std::string VersionText() {
-  return std::string("zodiora ") + ZODIORA_VERSION + "\n";
+  return std::string("zodiora ") + ZODIORA_VERSION + "\n" +
+         "Licence: AGPL-3.0-or-later\n"
+         "Precise ephemeris: Swiss Ephemeris " + LibraryVersion() + "\n";
 }
 
 int Printed(std::FILE* out, std::FILE* err) {

@@ -3,11 +3,14 @@
 // part they need, by reference.
 #pragma once
 
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "core/nametables.h"
+#include "core/preferences.h"
 #include "core/settings.h"
 #include "engine/chart.h"
 #include "platform/clickkeys.h"
@@ -19,6 +22,7 @@
 #include "platform/screen.h"
 #include "platform/sound.h"
 #include "platform/windows.h"
+#include "precise/precise.h"
 
 namespace zd {
 
@@ -96,6 +100,8 @@ struct RunState {
   // While the error trap's screen mode is in force (in memory only): the mode zd.ini
   // holds, which every settings save writes, until the user chooses a screen type.
   std::optional<int> storedScreenMode;
+  // What reading zodiora.conf found wrong, shown once when the main loop starts.
+  std::vector<std::string> preferenceProblems;
 };
 
 struct MenuState {
@@ -131,6 +137,8 @@ struct ReportState {
 // Chart files.
 struct FileState {
   std::string currentFile;  // chart file written or read last ("" since start)
+  std::string written;      // the chart file a save just wrote: the status line names it
+                            // until the next key
 };
 
 // The chart wheel.
@@ -144,12 +152,22 @@ struct WheelState {
   bool chartScreen = false;
 };
 
+// The ephemeris that computes every chart: the classic series unless precise is chosen,
+// then the precise source with its node and sidereal zero point (one source for the run,
+// so that its notice comes once).
+struct EphemerisState {
+  bool precise = false;
+  PreciseOptions options;
+  std::shared_ptr<PreciseSource> source = std::make_shared<PreciseSource>();
+};
+
 // The services are reached as p.screen, p.keyboard, p.printer and so on.
 struct Program : Services {
   explicit Program(const Services& s) : Services(s) {}
 
   RunState run;
   Settings settings;
+  Preferences prefs;  // zodiora.conf
   MenuState menu;
   NameTables names;
   CurrentChart chart;
@@ -157,6 +175,7 @@ struct Program : Services {
   ReportState reports;
   FileState files;
   WheelState wheel;
+  EphemerisState ephemeris;
 };
 
 }  // namespace zd

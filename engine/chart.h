@@ -104,6 +104,39 @@ struct ChartTables {
   double SecondPositions[kBodies + 1] = {};
 };
 
+// Which ephemeris computed a chart's positions.
+enum class EphemerisUsed : unsigned char {
+  kClassic,            // the classic series of the engine
+  kPrecise,            // the precise ephemeris from its data files
+  kPreciseAnalytical,  // the precise ephemeris' analytical theory (outside the data files'
+                       // years, or without the files)
+  kClassicFallback     // the precise ephemeris was asked for, but the moment lies beyond
+                       // what it computes: the classic series
+};
+
+// The text of each, as reports and the command line show it.
+constexpr std::string_view EphemerisText(EphemerisUsed used) {
+  switch (used) {
+    case EphemerisUsed::kPrecise:
+      return "precise";
+    case EphemerisUsed::kPreciseAnalytical:
+      return "precise (analytical)";
+    case EphemerisUsed::kClassicFallback:
+      return "classic (beyond the precise range)";
+    case EphemerisUsed::kClassic:
+      break;
+  }
+  return "classic";
+}
+
+// The sidereal time and obliquity that a precise source gives for the angles and houses of
+// one moment. Not given: the house code forms both from T and UT, as the classic theory does.
+struct MomentSky {
+  bool given = false;
+  double gst = 0;        // apparent Greenwich sidereal time, hours [0, 24)
+  double obliquity = 0;  // true obliquity of the ecliptic, degrees
+};
+
 struct ChartTimes {
   double JD = 0;  // 0h UT first, the chart moment after ComputePositions
   double T = 0, T2 = 0, T3 = 0;
@@ -117,6 +150,11 @@ struct ChartTimes {
   double sunLongitude = 0;  // apparent longitude
   double sunTrue = 0;       // true longitude
   double sunL = 0, sunM = 0, sunR = 0;
+  // What computed the chart: the ephemeris, the sky of its houses (given by a precise
+  // source only) and whether a loaded chart was recomputed from its stored moment.
+  EphemerisUsed ephemeris = EphemerisUsed::kClassic;
+  MomentSky sky;
+  bool recomputedFromFile = false;
 };
 
 struct Chart {

@@ -61,8 +61,13 @@ Sky FormSky(const HouseInput& in) {
   const double lat = in.nsLetter == 'S' ? -in.latitude : in.latitude;
   const double T = in.T;
   Sky s;
-  s.ramc = Reduce(15 * (6.6460656 + 2400.0513 * T + 0.0000258 * T * T + in.ut) - lon);
-  s.eps = 23.452294 - 0.0130125 * T;
+  if (in.sky.given) {
+    s.ramc = Reduce(15 * in.sky.gst - lon);
+    s.eps = in.sky.obliquity;
+  } else {
+    s.ramc = Reduce(15 * (6.6460656 + 2400.0513 * T + 0.0000258 * T * T + in.ut) - lon);
+    s.eps = 23.452294 - 0.0130125 * T;
+  }
   s.r = Rad(s.ramc);
   fast::SinCos(s.r, s.sinR, s.cosR);
   fast::SinCos(Rad(s.eps), s.sinEps, s.cosEps);
@@ -141,10 +146,13 @@ void Campanus(const Sky& s, HouseSystems& out) {
 }
 
 // Placidus. Each intermediate cusp comes from a semi-arc iteration with a start offset,
-// a divisor and a side of the horizon, run for exactly 10 passes; the four iterations
-// are independent and run side by side. Beyond the polar circles the cosine of the
-// semi-arc leaves [-1, 1]: that cusp and its opposite have no value.
-void Placidus(const Sky& s, double asc, double mc, HouseSystems& out) {
+// a divisor and a side of the horizon, run for `passes` passes (the classic theory: 10);
+// with a tolerance above 0 the passes stop once none moves a cusp by that much. A cusp
+// moves at most 1 / cos(obliquity) times its hour angle, which is what is compared. The
+// four iterations are independent and run side by side. Beyond the polar circles the
+// cosine of the semi-arc leaves [-1, 1]: that cusp and its opposite have no value.
+void Placidus(const Sky& s, double asc, double mc, int passes, double tolerance,
+              HouseSystems& out) {
   struct Iteration {
     int cusp;               // 5, 6, 2, 3
     double startDeg;        // offset of the first hour angle from the RAMC
@@ -171,16 +179,21 @@ void Placidus(const Sky& s, double asc, double mc, HouseSystems& out) {
   }
   // The four iterations advance side by side without branches, so that their
   // independent evaluations overlap.
-  for (int pass = 0; pass < 10; ++pass) {
+  const double stepLimit = tolerance * s.cosEps / 180 * Pi;  // radians of hour angle
+  for (int pass = 0; pass < passes; ++pass) {
     double x[4];
     for (int j = 0; j < 4; ++j) x[j] = side[j] * (fast::Sin(h[j]) * s.tanEps * s.tanPhi);
     for (int j = 0; j < 4; ++j) {
       ok[j] = ok[j] && std::fabs(x[j]) <= 1;
       x[j] = ok[j] ? x[j] : 0;  // keeps a lost iteration finite; its result is not used
     }
+    double step = 0;
     for (int j = 0; j < 4; ++j) {
-      h[j] = base[j] - side[j] * (ArcCos(x[j]) * kIterations[j].inverseDivisor);
+      const double next = base[j] - side[j] * (ArcCos(x[j]) * kIterations[j].inverseDivisor);
+      if (ok[j]) step = std::fmax(step, std::fabs(next - h[j]));
+      h[j] = next;
     }
+    if (tolerance > 0 && step < stepLimit) break;
   }
 
   cusp[4] = Reduce(mc + 180);
@@ -245,7 +258,7 @@ HouseSystems ComputeHouseSystems(const HouseInput& in, double ascendant, double 
   HouseSystems out;
   RegiomontanusAndMorinus(s, out);
   Campanus(s, out);
-  Placidus(s, ascendant, midheaven, out);
+  Placidus(s, ascendant, midheaven, in.placidusPasses, in.placidusTolerance, out);
   Porphyry(ascendant, midheaven, out);
   Equal(ascendant, out);
   return out;

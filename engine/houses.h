@@ -2,7 +2,15 @@
 // state, no allocation.
 #pragma once
 
+#include "engine/chart.h"
+
 namespace zd {
+
+// Placidus' semi-arc iteration: the classic theory runs exactly ten passes; with the sky
+// of a precise ephemeris it runs until a pass moves no cusp by 1e-9 degrees, at most 50.
+inline constexpr int kClassicPlacidusPasses = 10;
+inline constexpr int kPrecisePlacidusPasses = 50;
+inline constexpr double kPrecisePlacidusTolerance = 1e-9;
 
 // What the house calculation needs of a chart. The magnitudes and letters are taken as
 // the chart stores them and are not changed.
@@ -15,6 +23,13 @@ struct HouseInput {
   char ewLetter = 'E';     // 'E' or 'W'
   double latitude = 0;     // degrees, not negative
   char nsLetter = 'N';     // 'N' or 'S'
+  // Given by a precise ephemeris: the apparent sidereal time and true obliquity of the
+  // moment, in place of those formed from T and UT.
+  MomentSky sky = {};
+  // At most this many Placidus passes; with a tolerance above 0 the passes stop as soon as
+  // one moves no cusp by that many degrees.
+  int placidusPasses = kClassicPlacidusPasses;
+  double placidusTolerance = 0;
 };
 
 struct HouseAngles {
@@ -26,7 +41,8 @@ struct HouseAngles {
 
 // RAMC, obliquity, ascendant and midheaven. The RAMC is formed from T, UT and the
 // longitude (sidereal time at Greenwich plus the longitude), not from the chart's LST,
-// which carries 12 extra hours for southern charts.
+// which carries 12 extra hours for southern charts; with a given sky from its sidereal
+// time and the longitude, and the obliquity is the given one.
 HouseAngles ComputeHouseAngles(const HouseInput& in);
 
 enum HouseSystem : int {

@@ -18,6 +18,11 @@ HouseInput HouseInputOf(const Chart& chart, double T, double ut) {
   in.ewLetter = chart.record.ewLetter;
   in.latitude = chart.record.latitude;
   in.nsLetter = chart.record.nsLetter;
+  if (chart.times.sky.given) {
+    in.sky = chart.times.sky;
+    in.placidusPasses = kPrecisePlacidusPasses;
+    in.placidusTolerance = kPrecisePlacidusTolerance;
+  }
   return in;
 }
 
@@ -36,6 +41,8 @@ SequenceResult RunCalculationSequence(Chart& chart, SequenceQuestions& questions
   const bool transit = state.kind == ChartKind::kTransit;
   const bool birth = state.kind == ChartKind::kBirth;
   const bool modeR = options.modeLetter == 'R';
+  PositionSource& source = options.source ? *options.source : ClassicPositions();
+  times.recomputedFromFile = false;
 
   // The Julian day of 0h UT, then the reference date of the sidereal time.
   if (start == SequenceStart::kFromDate) times.JD = JulianDay(rec.month, rec.year, rec.day);
@@ -50,13 +57,16 @@ SequenceResult RunCalculationSequence(Chart& chart, SequenceQuestions& questions
     if (!questions.Longitude(chart)) return SequenceResult::kAbandoned;
   }
 
-  // Greenwich and local sidereal time.
-  times.DayCount = times.JD - times.ReferenceJulianDay;
-  times.GST = GreenwichSiderealTime(times.ReferenceJulianDay, rec.yearCopy, times.DayCount, rec.ut);
-  times.LST = LocalSiderealTime(times.GST, rec.longitude, rec.ewLetter, rec.nsLetter, times.LST);
-
-  // The chart moment.
+  // The chart moment, and the sky a precise source gives for it.
   const double moment = times.JD + rec.ut / 24;
+  const MomentSky sky = source.Sky(moment);
+
+  // Greenwich and local sidereal time: apparent when the source gives them.
+  times.DayCount = times.JD - times.ReferenceJulianDay;
+  times.GST = sky.given ? sky.gst
+                        : GreenwichSiderealTime(times.ReferenceJulianDay, rec.yearCopy,
+                                                times.DayCount, rec.ut);
+  times.LST = LocalSiderealTime(times.GST, rec.longitude, rec.ewLetter, rec.nsLetter, times.LST);
 
   // The closing questions of a plain entry or batch record.
   if (!transit && state.entryMode != EntryMode::kProgressions &&
@@ -68,19 +78,25 @@ SequenceResult RunCalculationSequence(Chart& chart, SequenceQuestions& questions
     }
   }
 
-  // Synetic vernal point and node of 0h UT.
-  const SvpNode svpNode = SyneticVernalPoint(times.T);
-  times.Node = svpNode.Node;
-  if (modeR) {
+  // Synetic vernal point and node of 0h UT (a precise source: the node of the moment, and
+  // perhaps a zero point of its own, which mode R leaves alone).
+  const PositionSource::VernalPoint vernal = source.VernalPointAndNode(times.T, moment);
+  const bool yearBasedSvp = modeR && !vernal.svpFromSource;
+  times.Node = vernal.svpNode.Node;
+  if (yearBasedSvp) {
     times.SVP = SvpFromYear(rec.yearCopy);
     rec.nameNotes += "<R>";
   } else {
-    times.SVP = svpNode.SVP;
+    times.SVP = vernal.svpNode.SVP;
   }
 
   // Ascendant and midheaven, with the T of the chart moment so that the sidereal time
-  // of the houses runs at the sidereal rate through the day.
-  if (birth) ComputeChartAngles(chart, ChartMomentCenturies(times.JD, rec.ut), rec.ut);
+  // of the houses runs at the sidereal rate through the day. A transit keeps the radix's
+  // houses and so their sky.
+  if (birth) {
+    times.sky = sky;
+    ComputeChartAngles(chart, ChartMomentCenturies(times.JD, rec.ut), rec.ut);
+  }
 
   // The moment kept for later (UT / 24, the days since 1980 for Pluto, the batch copy of
   // T); progressions compute the planets at the progressed time of day.
@@ -90,8 +106,8 @@ SequenceResult RunCalculationSequence(Chart& chart, SequenceQuestions& questions
   times.batchT = times.T;
 
   // The Sun, Moon and planets; mode R recomputes the vernal point from the year.
-  ComputePositions(chart);
-  if (modeR) times.SVP = SvpFromYear(rec.yearCopy);
+  times.ephemeris = source.Bodies(chart);
+  if (yearBasedSvp) times.SVP = SvpFromYear(rec.yearCopy);
 
   // The sidereal and harmonic tables, or for the progressed zodiac the exchange of the
   // radix and progressed planets.

@@ -6,6 +6,7 @@
 
 #include "engine/chart.h"
 #include "engine/houses.h"
+#include "engine/source.h"
 
 namespace zd {
 
@@ -36,6 +37,9 @@ struct SequenceOptions {
   int harmonic = 9;          // harmonic number of the settings
   bool batchRun = false;     // a batch run: TownFound::kBatchRecord before Longitude
   double progressedUt = 12;  // decimal UT hours put in place for entry mode 1
+  // Where the bodies, the vernal point and node and the sky of the houses come from;
+  // null: the classic series (ClassicPositions).
+  PositionSource* source = nullptr;
 };
 
 enum class SequenceStart {
@@ -62,7 +66,9 @@ SequenceResult RunCalculationSequence(Chart& chart, SequenceQuestions& questions
 double ChartMomentCenturies(double jd0, double ut);
 
 // The house calculation's input for chart with the given T (the magnitudes and letters of
-// the record, ut the decimal UT hours).
+// the record, ut the decimal UT hours). A chart computed by a precise source carries the
+// sky of its moment (chart.times.sky): then T and ut are not used, and Placidus runs to
+// convergence.
 HouseInput HouseInputOf(const Chart& chart, double T, double ut);
 
 // Ascendant and midheaven into Positions 11 and 12 for time T and ut. Pass the T of the

@@ -1,10 +1,13 @@
 #include "entry/entry.h"
 
+#include "core/ephemeris.h"
+
 #include <string>
 
 #include "core/inputfield.h"
 #include "core/prompts.h"
 #include "core/text.h"
+#include "entry/birthzone.h"
 #include "entry/gazetteer.h"
 #include "entry/moment_checks.h"
 
@@ -96,6 +99,23 @@ std::string TypedLine(Program& p, int lastCol) {
   return line;
 }
 
+// The entry's questions once the place is known: the latitude and longitude are read from
+// the record's texts without a word on the screen.
+class PlaceKnownQuestions : public EntryQuestions {
+ public:
+  using EntryQuestions::EntryQuestions;
+  bool Latitude(Chart& chart) override { return RecordQuestions().Latitude(chart); }
+  bool Longitude(Chart& chart) override { return RecordQuestions().Longitude(chart); }
+};
+
+// The record's place in signed degrees.
+GeoPoint PlaceOfRecord(const BirthRecord& r) {
+  GeoPoint g;
+  g.latitude = r.nsLetter == 'S' ? -r.latitude : r.latitude;
+  g.longitude = r.ewLetter == 'W' ? -r.longitude : r.longitude;
+  return g;
+}
+
 void RestoreKeptCopies(Program& p) {
   // Nothing accepted or loaded yet: the name shows that there is no chart.
   p.chart.record.nameNotes = p.entry.keptName.empty() ? std::string("No data") : p.entry.keptName;
@@ -155,13 +175,16 @@ SequenceOptions EntrySequenceOptions(const Program& p) {
   o.modeLetter = p.run.modeLetter.empty() ? 0 : p.run.modeLetter[0];
   o.harmonic = p.settings.harmonic;
   o.batchRun = BatchRun(p);
+  o.source = ChartSource(p);
   return o;
 }
 
 SequenceResult ComputeChart(Program& p, const SequenceOptions& options) {
   p.chart.record.houseUt = p.chart.record.ut;
   EntryQuestions questions(p);
-  return RunCalculationSequence(p.chart, questions, options);
+  const SequenceResult result = RunCalculationSequence(p.chart, questions, options);
+  ShowEphemerisNotice(p);
+  return result;
 }
 
 SequenceResult ComputeChart(Program& p) {
@@ -202,7 +225,33 @@ bool EnterBirthData(Program& p) {
     p.screen.Write(kTimeRow, kLabelCol, "Time of Birth:", win);
     AskTime(p);
     CheckTypedMoment(p);
-    SequenceResult result = ComputeChart(p);
+    // The place before the calculation: its zone may move the moment the calculation
+    // starts from. A place that was not found is asked here, as the calculation would ask
+    // it, and the calculation then reads it from the record.
+    const bool typedPlace = p.chart.state.townFound == TownFound::kNotFound;
+    std::optional<TownZone> zone;
+    if (typedPlace) {
+      EntryQuestions ask(p);
+      ask.Latitude(p.chart);
+      ask.Longitude(p.chart);
+      zone = ZoneOfPlace(p, PlaceOfRecord(r));
+    } else {
+      zone = ZoneOfGazetteerLine(p, p.entry.lastTownLine);
+    }
+    if (!TakeRecordZone(p, zone, kEntryZoneRows)) {
+      // The earlier-or-later question left with Esc gives the entry up.
+      p.windows.Close();
+      RestoreKeptCopies(p);
+      return false;
+    }
+    SequenceResult result;
+    if (typedPlace) {
+      r.houseUt = r.ut;
+      PlaceKnownQuestions questions(p);
+      result = RunCalculationSequence(p.chart, questions, EntrySequenceOptions(p));
+    } else {
+      result = ComputeChart(p);
+    }
     if (result != SequenceResult::kRestart) return p.chart.computed;
     // Answered N: the dialog starts again in a fresh window in place of this one.
     p.windows.Close();
@@ -217,6 +266,9 @@ bool EnterTransitMoment(Program& p) {
   if (AllBlank(answer)) return false;
   p.chart.record.timeText = answer;
   CheckTypedMoment(p);
+  // The transit moment in the zone of the gazetteer town nearest the radix's place.
+  if (!TakeRecordZone(p, ZoneOfPlace(p, PlaceOfRecord(p.chart.record)), kTransitZoneRows))
+    return false;
   ComputeChart(p);
   return true;
 }

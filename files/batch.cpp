@@ -4,6 +4,7 @@
 #include "core/prompts.h"
 #include "core/text.h"
 #include "engine/sequence.h"
+#include "entry/birthzone.h"
 #include "entry/entry.h"
 #include "entry/gazetteer.h"
 #include "entry/moment_checks.h"
@@ -64,6 +65,22 @@ bool AskBatchEntry(Program& p, std::string& line) {
       WarningBeep(p);
       p.screen.Write(15, 37, std::string(6, ' '), p.screen.TextAttr());
     }
+  }
+  // The line holds the UT moment: a local time is turned into it in the place's zone.
+  const std::optional<TownZone> zone = found == TownFound::kFound
+                                           ? ZoneOfGazetteerLine(p, p.entry.lastTownLine)
+                                           : ZoneOfPlace(p, PlaceOfTexts(lat, lon));
+  std::string timeRead = time, dateRead = date;
+  const TimeReading t = CheckTimeText(timeRead);
+  const DateReading d = CheckDateText(dateRead);
+  const Moment typed{static_cast<int>(d.day), static_cast<int>(d.month), static_cast<int>(d.year),
+                     static_cast<int>(t.hour), static_cast<int>(t.minute)};
+  const std::optional<Moment> ut = ZoneCheck(p, zone, typed, kEntryZoneRows);
+  if (!ut) return false;
+  if (*ut != typed) {
+    time = TimeTextOf(*ut);
+    if (DaysOf(ut->year, ut->month, ut->day) != DaysOf(typed.year, typed.month, typed.day))
+      date = DateTextOf(*ut);
   }
   line = name + date + time + lat + lon;
   return true;

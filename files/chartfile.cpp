@@ -3,6 +3,7 @@
 #include <charconv>
 #include <cmath>
 
+#include "core/ephemeris.h"
 #include "core/inputfield.h"
 #include "core/items.h"
 #include "core/prompts.h"
@@ -196,6 +197,37 @@ void ApplyLoadedChart(Program& p, const ChartFileData& d) {
 
   c.derivedKind = DerivedKind::kRadix;
   for (int i = 1; i <= kBodies; ++i) c.tables.SecondPositions[i] = 0;
+  c.times.ephemeris = EphemerisUsed::kClassic;
+  c.times.sky = {};
+  c.times.recomputedFromFile = false;
+  if (PositionSource* source = ChartSource(p)) RecomputeLoadedChart(p, *source);
+}
+
+void RecomputeLoadedChart(Program& p, PositionSource& source) {
+  CurrentChart& c = p.chart;
+  BirthRecord& rec = c.record;
+  const CurrentChart loaded = c;
+  // The stored JD is the chart moment: its 0h UT and the UT of the day.
+  const double moment = c.times.JD;
+  const double jd0 = std::floor(moment - 0.5) + 0.5;
+  c.times.JD = jd0;
+  rec.ut = rec.houseUt = (moment - jd0) * 24;
+  c.state.kind = ChartKind::kBirth;
+  c.state.entryMode = EntryMode::kPlain;
+  c.state.townFound = TownFound::kFound;
+  c.state.zodiac = Zodiac::kTropical;
+  SequenceOptions options;
+  options.modeLetter = p.run.modeLetter.empty() ? 0 : p.run.modeLetter[0];
+  options.harmonic = p.settings.harmonic;
+  options.source = &source;
+  RecordQuestions questions;  // the place from the stored texts; nothing is asked
+  if (RunCalculationSequence(c, questions, options, SequenceStart::kFromJulianDay) !=
+      SequenceResult::kComputed) {
+    c = loaded;  // a place that does not read: the stored values stand
+    return;
+  }
+  rec.nameNotes = loaded.record.nameNotes;  // mode R marks a computed name, not a loaded one
+  c.times.recomputedFromFile = true;
 }
 
 std::string DefaultDirectory(const Settings& settings) {
@@ -237,6 +269,7 @@ void LoadChartFile(Program& p) {
   }
   p.files.currentFile = chosen;
   ApplyLoadedChart(p, data);
+  ShowEphemerisNotice(p);
 }
 
 void SaveChartFile(Program& p, std::string_view baseName, bool flush) {
@@ -259,6 +292,7 @@ void SaveChartFile(Program& p, std::string_view baseName, bool flush) {
   }
   p.fs.WriteText(path, line, flush);
   p.files.currentFile = path;
+  if (p.run.activity != Activity::kBatch) p.files.written = path;
   p.windows.Close();
 }
 

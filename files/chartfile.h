@@ -45,8 +45,14 @@ bool ParseChartFile(std::string_view text, ChartFileData& out, std::string& erro
 // Makes `data` the current chart, with everything derived from it: the kept name and time
 // copies, the trimmed name, the sidereal and harmonic tables, the chart-computed flag and
 // zodiac letter, the date, time and place numbers, T of the chart moment, an empty
-// derived-chart kind and zeroed SecondPositions.
+// derived-chart kind and zeroed SecondPositions. With the precise ephemeris chosen the
+// chart is then recomputed (RecomputeLoadedChart).
 void ApplyLoadedChart(Program& p, const ChartFileData& data);
+
+// The loaded chart computed again by `source` from its stored JD (the chart moment) and
+// the place of its texts: every table and time value, the texts and name as stored, and
+// chart.times.recomputedFromFile set. A place that does not read leaves the stored values.
+void RecomputeLoadedChart(Program& p, PositionSource& source);
 
 // The default directory setting without its trailing blanks ("" is the working directory).
 std::string DefaultDirectory(const Settings& settings);

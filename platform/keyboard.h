@@ -32,6 +32,7 @@ inline constexpr uint8_t kF1 = 59, kF2 = 60, kF9 = 67, kF10 = 68;
 inline constexpr uint8_t kAltF = 33, kAltD = 32, kAltH = 35, kAltC = 46, kAltP = 25, kAltT = 20,
                          kAltO = 24;
 inline constexpr uint8_t kEnter = 13, kEsc = 27, kBackspace = 8;
+inline constexpr uint8_t kCtrlC = 3, kCtrlQ = 17;
 // Codes no PC key has: a typed character that code page 437 cannot show (refused by the
 // input field with the warning beep), and a click of the left mouse button.
 inline constexpr uint8_t kNotInCodePage = 0xFD, kClick = 0xFE;

@@ -359,6 +359,37 @@ LocalTimeConversion LocalToUniversal(std::string_view zone, const CivilTime& loc
   return c;
 }
 
+UniversalToLocalResult UniversalToLocal(std::string_view zone, const CivilTime& ut) {
+  UniversalToLocalResult r;
+  const date::tzdb* db = Database(r.reason);
+  if (!db) {
+    r.kind = LocalTimeKind::kNoDatabase;
+    return r;
+  }
+  const date::time_zone* tz = nullptr;
+  try {
+    tz = date::locate_zone(zone);
+  } catch (const std::exception&) {
+    return r;
+  }
+  // The UT moment counted as the local seconds are: whole days from the first of the month.
+  const date::sys_seconds moment{LocalSecondsOf(ut).time_since_epoch()};
+  const ZoneTail& tail = TailOf(std::string(zone));
+  const long long seconds = moment.time_since_epoch().count();
+  if (tail.usable && seconds > tail.lastTransition) {
+    bool daylight = false;
+    r.offsetSeconds = RuleOffsetAt(tail.rule, seconds, daylight);
+    r.abbreviation = daylight ? tail.rule.dstName : tail.rule.stdName;
+  } else {
+    const date::sys_info info = tz->get_info(moment);
+    r.offsetSeconds = static_cast<long>(info.offset.count());
+    r.abbreviation = info.abbrev;
+  }
+  r.kind = LocalTimeKind::kUnique;
+  r.local = CivilOf(moment + std::chrono::seconds{r.offsetSeconds});
+  return r;
+}
+
 std::string ZoneFileRule(std::string_view zone) {
   return TailOf(std::string(zone)).text;
 }

@@ -41,6 +41,17 @@ struct LocalTimeConversion {
 // years after that closes the file.
 LocalTimeConversion LocalToUniversal(std::string_view zone, const CivilTime& local);
 
+// The zone's clock at the UT moment `ut` (seconds ignored; day 0 is the last day of the
+// month before): kind kUnique with the local reading, or kUnknownZone / kNoDatabase.
+struct UniversalToLocalResult {
+  LocalTimeKind kind = LocalTimeKind::kUnknownZone;
+  CivilTime local;           // the clock reading, seconds included (local mean time has them)
+  long offsetSeconds = 0;    // local time minus UT
+  std::string abbreviation;  // "CET", "BST", "LMT"...
+  std::string reason;        // kNoDatabase
+};
+UniversalToLocalResult UniversalToLocal(std::string_view zone, const CivilTime& ut);
+
 // The POSIX TZ rule that closes the zone's file ("GMT0BST,M3.5.0/1,M10.5.0"), or empty.
 std::string ZoneFileRule(std::string_view zone);
 

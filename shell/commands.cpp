@@ -3,6 +3,7 @@
 #include "analysis/aspects.h"
 #include "analysis/derived.h"
 #include "analysis/details.h"
+#include "core/ephemeris.h"
 #include "core/prompts.h"
 #include "entry/entry.h"
 #include "entry/gazetteer.h"
@@ -21,8 +22,10 @@ class EntryDerivedSteps : public DerivedChartSteps {
   SequenceResult ComputeFromJulianDay() override {
     p_.chart.record.houseUt = p_.chart.record.ut;
     EntryQuestions questions(p_);
-    return RunCalculationSequence(p_.chart, questions, EntrySequenceOptions(p_),
-                                  SequenceStart::kFromJulianDay);
+    const SequenceResult result = RunCalculationSequence(
+        p_.chart, questions, EntrySequenceOptions(p_), SequenceStart::kFromJulianDay);
+    ShowEphemerisNotice(p_);
+    return result;
   }
   bool EnterTransitMoment() override {
     OpenEntryWindow(p_, ChartKind::kTransit);
@@ -152,6 +155,14 @@ void About(Program& p) {
   p.windows.Open(6, 51, 5, 25, WindowAttr(p), 1, 2, 0);
   p.screen.Write(7, 53, "Zodiora", WindowAttr(p));
   p.screen.Write(8, 53, kVersionText, WindowAttr(p));
+  // The working folder, as the system names it; a long one keeps its end, which tells
+  // folders apart (the window's inside has 21 columns from 53).
+  std::string folder = "/" + p.fs.CurrentDirectoryOnDrive();
+  for (char& c : folder)
+    if (c == '\\') c = '/';
+  constexpr size_t kRoom = 21;
+  if (folder.size() > kRoom) folder = "..." + folder.substr(folder.size() - (kRoom - 3));
+  p.screen.Write(9, 53, folder, WindowAttr(p));
   WaitForEsc(p);
 }
 

@@ -22,6 +22,7 @@
 #include "platform/keyboard.h"
 #include "shell/mainscreen.h"
 #include "shell/options.h"
+#include "shell/preferences_dialog.h"
 
 namespace zd {
 
@@ -152,6 +153,7 @@ inline constexpr Command kCommands[] = {
     {bar::kOther, "Utilities      ", "File utilities", Guard::kNone, FileUtilities, After::kRestoreBar},
     {bar::kOther, "Colours        ", "Modify screen colours", Guard::kNone, handler::Colours},
     {bar::kOther, "About ZD...    ", "Version and credits", Guard::kNone, handler::About, After::kRestoreBar},
+    {bar::kOther, "Preferences    ", "Birth-time zone, ephemeris, wheel style", Guard::kNone, PreferencesDialog, After::kRestoreBar},
 };
 // clang-format on
 
@@ -281,6 +283,8 @@ inline constexpr int kUnitedStates = NumberOf(bar::kTime, "United States");
 inline constexpr int kUtilities = NumberOf(bar::kOther, "Utilities");
 inline constexpr int kColours = NumberOf(bar::kOther, "Colours");
 inline constexpr int kAbout = NumberOf(bar::kOther, "About");
+inline constexpr int kPreferences = NumberOf(bar::kOther, "Preferences");
+static_assert(kPreferences == 313);
 }  // namespace command
 
 // The About box's version text.

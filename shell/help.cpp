@@ -80,8 +80,10 @@ constexpr const char* kLowerHalf[8][7] = {
      " guide to places not held in the on line gazeteer is 'Time Changes' ",
      " published by the American Federation of Astrologer.                    "},
     {" Utilities lets you perform operations on *.DAT/*.BCH files.",
-     " Colours lets you change the default foreground and background colours.", nullptr, nullptr,
-     nullptr, nullptr, nullptr},
+     " Colours lets you change the default foreground and background colours.",
+     " Preferences chooses whether birth times are typed in UT (the default) or",
+     " in the local clock time of the town, and the ephemeris and wheel style.", nullptr,
+     nullptr, nullptr},
 };
 
 }  // namespace

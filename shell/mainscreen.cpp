@@ -4,12 +4,14 @@
 #include <optional>
 
 #include "core/clicks.h"
+#include "core/preferences.h"
 #include "core/prompts.h"
 #include "core/text.h"
 #include "files/chartfile.h"
 #include "graphics/glyphs.h"
 #include "shell/dispatch.h"
 #include "shell/menus.h"
+#include "shell/preferences_dialog.h"
 
 namespace zd {
 
@@ -102,6 +104,9 @@ void StartUp(Program& p, const std::vector<std::string>& words) {
   p.run.modeLetter = ModeLetterFrom(words);
   // Fields that a missing or short file does not give keep the shipped values.
   p.settings = ShippedSettings();
+  // The preferences never stop the start: what cannot be used is reported and ignored.
+  p.run.preferenceProblems.clear();
+  p.prefs = LoadPreferences(p.fs, p.run.preferenceProblems);
   ReadSettings(p);
   // The display must take the mode of the settings and its glyph set must load; either
   // failure leaves the program without charts (screen mode 0).
@@ -167,6 +172,7 @@ void Quit(Program& p) {
 
 void MainLoop(Program& p) {
   bool first = true;
+  if (!p.run.preferenceProblems.empty()) ReportPreferenceProblems(p);
   while (!p.run.quitting) {
     // The first pass does not wait, so the drawing's hint gives way to the description of
     // the highlighted item and the chart name at once.
@@ -177,6 +183,7 @@ void MainLoop(Program& p) {
     }
     first = false;
     if (key) {
+      p.files.written.clear();
       int command = MenuKey(p, *key);
       if (command > 0) {
         After after = RunCommand(p, command);

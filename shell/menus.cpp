@@ -73,7 +73,16 @@ void OpenMenu(Program& p, int index) {
 
 void RefreshStatusLine(Program& p) {
   p.screen.Write(25, 13, std::string(39, ' '), WindowAttr(p));
-  p.screen.Write(25, 13, ItemDescription(p.menu.description, p.menu.itemRow - 2), WindowAttr(p));
+  if (p.files.written.empty()) {
+    p.screen.Write(25, 13, ItemDescription(p.menu.description, p.menu.itemRow - 2), WindowAttr(p));
+  } else {
+    // Until the next key after a save: which file it wrote (a long path cut from the left).
+    constexpr size_t kRoom = 39 - 9;
+    const std::string& path = p.files.written;
+    p.screen.Write(25, 13,
+                   "Written: " + (path.size() <= kRoom ? path : path.substr(path.size() - kRoom)),
+                   WindowAttr(p));
+  }
   // The name is padded to the end of the row so a shorter name leaves nothing behind.
   std::string name;
   name += static_cast<char>(186);
@@ -160,6 +169,14 @@ int MenuKey(Program& p, const Key& key) {
     }
   }
   if (key.code == keys::kEnter) return p.menu.column * p.menu.itemRow + p.menu.index;
+  // Ctrl+C and Ctrl+Q, the usual ways to end a terminal program, ask the Quit question with
+  // the Files menu open at Quit, as when the user chooses it there.
+  if (key.code == keys::kCtrlC || key.code == keys::kCtrlQ) {
+    OpenMenu(p, bar::kFiles);
+    p.menu.itemRow = (command::kQuit - bar::kFiles) / kMenuBar[bar::kFiles].column;
+    ListItems(p);
+    return command::kQuit;
+  }
   return 0;
 }
 

@@ -369,6 +369,19 @@ TEST(LoadAndPut, PutCancelledLeavesNoFileAndQuitOffersTheSave) {
   }
 }
 
+TEST(LoadAndPut, CtrlQWithAnUnsavedChartAsksTheSaveQuestionFirst) {
+  Rig rig;
+  rig.dir.WriteFile("ANNA.DAT", kAnnaFile);
+  // The Put is cancelled, so the chart is not saved; Ctrl+Q from the Predict menu.
+  ASSERT_EQ(RunKeys(rig, "{F2}{Down}{Enter}{Esc}{Alt-P}{CtrlQ}ny"), 0);
+  const int asked = SeenIndex(rig, "Save data first (Y/N) ?");
+  ASSERT_NE(asked, -1);
+  EXPECT_EQ(Rig::RowOf(rig.SeenAt(asked), 11).substr(5, 23), "Save data first (Y/N) ?");
+  EXPECT_NE(SeenIndex(rig, "Are you sure (Y/N) ?"), -1);
+  EXPECT_TRUE(rig.program.run.quitting);
+  EXPECT_FALSE(rig.dir.Has("Anna__Sm.DAT"));
+}
+
 TEST(LoadAndPut, QuitSavesUnderTheNameAndEndsAtOnce) {
   Rig rig;
   rig.dir.WriteFile("ANNA.DAT", kAnnaFile);
@@ -440,6 +453,11 @@ TEST(LoadAndPut, ASaveOverAChartKeepsOneBackup) {
   EXPECT_EQ(rig.dir.ReadFile("new.DAT"), AnnaSaved());
   EXPECT_EQ(rig.dir.ReadFile("copy.DAT"), AnnaSaved());
   EXPECT_EQ(rig.dir.ReadFile("COPY.BAK"), AnnaSaved());
+  // The status line names the file written until the next key, then the item again.
+  const std::string afterSave = rig.SeenAt(SeenIndex(rig, "Written: copy.DAT"));
+  EXPECT_EQ(Rig::RowOf(afterSave, 25).substr(12, 39), "Written: copy.DAT" + std::string(22, ' '));
+  const int next = SeenIndex(rig, "Written: copy.DAT") + 1;
+  EXPECT_EQ(Rig::RowOf(rig.SeenAt(next), 25).substr(12, 25), "Load an astrological file");
 }
 
 TEST(LoadAndPut, ADefaultDirectoryHoldsTheFiles) {

@@ -203,7 +203,8 @@ TEST(CommandLine, TheBuiltProgramAnswersHelpVersionAndRefusals) {
 
   BuiltRun version = RunBuilt("--version");
   EXPECT_EQ(version.status, 0);
-  EXPECT_TRUE(std::regex_match(version.out, std::regex("zodiora [0-9]+\\.[0-9]+\\.[0-9]+\n")))
+  EXPECT_TRUE(std::regex_match(version.out, std::regex("zodiora [0-9]+\\.[0-9]+\\.[0-9]+\nLicence: AGPL-3\\.0-or-later\n"
+                                                   "Precise ephemeris: Swiss Ephemeris [0-9][^\n]*\n")))
       << version.out;
 
   struct Refusal {

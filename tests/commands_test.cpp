@@ -103,6 +103,7 @@ const Case kCases[] = {
     {160, "Utilities", "{Esc}", "1. Rename a DAT file"},
     {211, "Colours", "{Enter}", "Enter numbers between 1 and 15"},
     {262, "About", "{Esc}", "Version 1.0"},
+    {313, "Preferences", "{Esc}", "Birth-time zone    ut local"},
 };
 
 const Case* CaseOf(int number) {

@@ -67,7 +67,9 @@ const char* const kLower[8][7] = {
      " guide to places not held in the on line gazeteer is 'Time Changes' ",
      " published by the American Federation of Astrologer.                    "},
     {" Utilities lets you perform operations on *.DAT/*.BCH files.",
-     " Colours lets you change the default foreground and background colours.", "", "", "", "", ""},
+     " Colours lets you change the default foreground and background colours.",
+     " Preferences chooses whether birth times are typed in UT (the default) or",
+     " in the local clock time of the town, and the ephemeris and wheel style.", "", "", ""},
 };
 
 // What the upper half shows from column 2 to 78, frame and dividers included.

@@ -19,20 +19,25 @@ struct Layer {
   std::string folder;
   std::set<std::string> uses;  // folders it may include besides its own
   bool standardOnly;           // angle-bracket includes limited to the standard library
+  std::set<std::string> libraries = {};  // ... and these headers of its libraries
 };
 
 const std::vector<Layer>& Layers() {
   static const std::vector<Layer> layers = {
       {"engine", {}, true},
+      {"precise", {"engine"}, true, {"swephexp.h"}},
       {"platform", {}, false},
-      {"core", {"engine", "platform"}, true},
-      {"entry", {"core", "engine", "platform"}, true},
-      {"analysis", {"core", "engine", "platform"}, true},
-      {"graphics", {"core", "engine", "platform"}, true},
-      {"files", {"core", "engine", "platform", "entry"}, true},
-      {"shell", {"core", "engine", "platform", "entry", "analysis", "files", "graphics"}, false},
+      {"core", {"engine", "precise", "platform"}, true},
+      {"entry", {"core", "engine", "precise", "platform"}, true},
+      {"analysis", {"core", "engine", "precise", "platform"}, true},
+      {"graphics", {"core", "engine", "precise", "platform"}, true},
+      {"files", {"core", "engine", "precise", "platform", "entry"}, true},
+      {"shell",
+       {"core", "engine", "precise", "platform", "entry", "analysis", "files", "graphics"},
+       false},
       {"cli",
-       {"core", "engine", "platform", "entry", "analysis", "files", "graphics", "shell"},
+       {"core", "engine", "precise", "platform", "entry", "analysis", "files", "graphics",
+        "shell"},
        false},
       {"tests/support", {"platform"}, false},
   };
@@ -191,7 +196,7 @@ std::vector<std::string> ForbiddenIncludes(const fs::path& root) {
           if (pictureLibrary &&
               !std::regex_match(relative, std::regex(R"(platform/cairo_[a-z_]*\.cpp)")))
             faults.push_back(where + "<" + name + "> belongs to platform/cairo_*.cpp only");
-          if (l.standardOnly && !IsStandardHeader(name))
+          if (l.standardOnly && !IsStandardHeader(name) && !l.libraries.count(name))
             faults.push_back(where + "<" + name + "> is not the standard library; " + l.folder +
                              " may use only the standard library and " + "the layers below it");
           continue;
@@ -234,11 +239,13 @@ TEST(Layering, ForbiddenArrowsAreNamed) {
   write("shell/g.cpp", "#include \"cli/chart_cli.h\"\n");
   write("cli/h.cpp", "#include \"shell/menus.h\"\n#include \"files/batch.h\"\n");
   write("core/f.cpp", "#include \"engine/internal/fasttrig.h\"\n");
+  write("precise/g.cpp", "#include <swephexp.h>\n#include <curses.h>\n#include \"core/text.h\"\n");
+  write("engine/h.cpp", "#include \"precise/precise.h\"\n");
   write("platform/g.cpp", "#include <pango/pangocairo.h>\n");
   write("platform/cairo_ok.cpp", "#include <cairo.h>\n");
   auto faults = ForbiddenIncludes(root);
   fs::remove_all(root);
-  ASSERT_EQ(faults.size(), 6u);
+  ASSERT_EQ(faults.size(), 9u);
   std::string all;
   for (const auto& f : faults) all += f + "\n";
   EXPECT_NE(all.find("core/a.cpp:2: includes \"shell/menus.h\": the arrow core -> shell"),
@@ -251,6 +258,15 @@ TEST(Layering, ForbiddenArrowsAreNamed) {
             std::string::npos)
       << all;
   EXPECT_NE(all.find("engine/c.cpp:2: <curses.h> is not the standard library"), std::string::npos)
+      << all;
+  EXPECT_NE(all.find("precise/g.cpp:2: <curses.h> is not the standard library"),
+            std::string::npos)
+      << all;
+  EXPECT_NE(all.find("precise/g.cpp:3: includes \"core/text.h\": the arrow precise -> core"),
+            std::string::npos)
+      << all;
+  EXPECT_NE(all.find("engine/h.cpp:1: includes \"precise/precise.h\": the arrow engine -> precise"),
+            std::string::npos)
       << all;
   EXPECT_NE(all.find("shell/g.cpp:1: includes \"cli/chart_cli.h\": the arrow shell -> cli"),
             std::string::npos)

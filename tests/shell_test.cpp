@@ -93,7 +93,8 @@ TEST(Menus, ArrowsWrapRoundAndEnterFormsTheCommandNumber) {
       {"{Down}{Down}{Down}{Down}{Down}{Down}{Down}", 1, 3, 13},
       {"{Alt-P}{Down}{Alt-P}", 5, 3, 113},
       {"{Alt-C}{Up}", 4, 7, 200},
-      {"{Alt-T}{End}{Up}", 7, 5, 262},
+      {"{Alt-T}{End}{Up}", 7, 6, 313},
+      {"{End}{Up}{Up}", 7, 5, 262},
       {"{Alt-D}{Down}{Down}", 2, 5, 57},
       {"{Alt-H}{Down}", 3, 4, 71},
       {"{Alt-O}{Home}", 1, 3, 13},
@@ -263,6 +264,12 @@ TEST(Dispatch, AboutWaitsForEscOnly) {
   EXPECT_EQ(Rig::RowOf(about, 8).substr(52, 11), "Version 1.0");
   EXPECT_EQ(Rig::RowOf(rig.SeenAt(7), 8).substr(52, 11), "Version 1.0");  // still there
   EXPECT_EQ(Rig::RowOf(rig.SeenAt(8), 8).substr(52, 11), "           ");
+  // Row 9: the working folder, its last 18 characters after "..." when it is longer.
+  const std::string folder = rig.dir.Path();
+  const std::string shown =
+      folder.size() <= 21 ? folder : "..." + folder.substr(folder.size() - 18);
+  EXPECT_EQ(Rig::RowOf(about, 9).substr(52, shown.size() + 1), shown + " ");
+  EXPECT_EQ(Rig::RowOf(about, 9).substr(74, 1), "\xB3");
 }
 
 TEST(Dispatch, ShellEscapeRunsTheInterpreterAndRedraws) {
@@ -282,6 +289,20 @@ TEST(Quit, AreYouSureIgnoresOtherKeys) {
   EXPECT_EQ(Rig::RowOf(rig.SeenAt(4), 13).substr(3, 24), "\xBA Are you sure (Y/N) ? \xBA");
   EXPECT_NE(Rig::RowOf(rig.SeenAt(5), 13).substr(3, 24), "\xBA Are you sure (Y/N) ? \xBA");
   EXPECT_TRUE(rig.program.run.quitting);
+}
+
+TEST(Quit, CtrlCAndCtrlQAskTheQuitQuestionFromAnyMenu) {
+  for (const char* key : {"{CtrlC}", "{CtrlQ}"}) {
+    Rig rig;
+    // From the Predict menu: the Files menu opens at Quit and asks; n goes back to it.
+    EXPECT_EQ(RunScript(rig, std::string("{Alt-P}") + key + "n" + key + "y"), 0) << key;
+    const std::string& asked = rig.SeenAt(2);
+    EXPECT_EQ(Rig::RowOf(asked, 13).substr(3, 24), "\xBA Are you sure (Y/N) ? \xBA") << key;
+    EXPECT_EQ(Rig::RowOf(asked, 9).substr(3, 16), "Quit            ") << key;
+    EXPECT_EQ(rig.program.menu.index, 1) << key;
+    EXPECT_TRUE(rig.program.run.quitting) << key;
+    EXPECT_EQ(rig.keyboard.Remaining(), 0u) << key;
+  }
 }
 
 TEST(Prompts, YesNoAnswers) {
@@ -555,6 +576,7 @@ TEST(Menus, EveryItemTextAndDescriptionAsShown) {
       {"O", 51, "Utilities      ", "File utilities"},
       {"O", 51, "Colours        ", "Modify screen colours"},
       {"O", 51, "About ZD...    ", "Version and credits"},
+      {"O", 51, "Preferences    ", "Birth-time zone, ephemeris, wheel style"},
   };
   std::string script;
   std::string lastAlt;

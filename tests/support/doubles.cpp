@@ -33,6 +33,8 @@ Key NamedKey(std::string_view name) {
       {"Ins", Key::Scan(keys::kIns)},
       {"Del", Key::Scan(keys::kDel)},
       {"CtrlEnd", Key::Scan(keys::kCtrlEnd)},
+      {"CtrlC", Key::Char(keys::kCtrlC)},
+      {"CtrlQ", Key::Char(keys::kCtrlQ)},
   };
   for (const auto& n : table)
     if (n.name == name) return n.key;

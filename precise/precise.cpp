@@ -1,0 +1,240 @@
+#include "precise/precise.h"
+
+#include <swephexp.h>
+
+#include <array>
+#include <mutex>
+
+#include "engine/calendar.h"
+#include "engine/positions.h"
+#include "engine/sunmoon.h"
+
+#ifndef ZODIORA_SWE_DATA_DIR
+#define ZODIORA_SWE_DATA_DIR "/usr/share/libswe/ephe"
+#endif
+
+namespace zd {
+
+namespace {
+
+// Apparent positions of the true equinox of date: the library's default frame.
+constexpr int32 kFlags = SEFLG_SWIEPH;
+
+// The years of the basic data files, 1800 January 1 to 2400 January 1 (a day's margin at
+// each end): the analytical theory serving a moment inside them means the files are
+// missing.
+constexpr double kFilesFirstJd = 2378496.5 + 1;
+constexpr double kFilesLastJd = 2597641.5 - 1;
+
+constexpr std::string_view kNotice = "Ephemeris files not found: analytical mode (Moshier)";
+
+struct NamedNode {
+  std::string_view name;
+  NodeKind kind;
+};
+constexpr std::array<NamedNode, 2> kNodeNames = {{{"mean", NodeKind::kMean},
+                                                  {"true", NodeKind::kTrue}}};
+
+struct NamedAyanamsa {
+  std::string_view name;
+  Ayanamsa ayanamsa;
+  int32 sidMode;  // the library's sidereal mode; -1 for the synetic vernal point
+};
+constexpr std::array<NamedAyanamsa, 5> kAyanamsaNames = {{
+    {"svp", Ayanamsa::kSvp, -1},
+    {"lahiri", Ayanamsa::kLahiri, SE_SIDM_LAHIRI},
+    {"fagan-bradley", Ayanamsa::kFaganBradley, SE_SIDM_FAGAN_BRADLEY},
+    {"raman", Ayanamsa::kRaman, SE_SIDM_RAMAN},
+    {"krishnamurti", Ayanamsa::kKrishnamurti, SE_SIDM_KRISHNAMURTI},
+}};
+
+bool SameName(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i) {
+    char x = a[i], y = b[i];
+    if (x >= 'A' && x <= 'Z') x = static_cast<char>(x - 'A' + 'a');
+    if (y >= 'A' && y <= 'Z') y = static_cast<char>(y - 'A' + 'a');
+    if (x != y) return false;
+  }
+  return true;
+}
+
+// One lock for the library's global state, and the data folder it was last given.
+std::mutex& LibraryLock() {
+  static std::mutex lock;
+  return lock;
+}
+
+void UseFolder(const std::string& folder) {
+  static std::string current;
+  static bool set = false;
+  const std::string& wanted = folder.empty() ? std::string(ZODIORA_SWE_DATA_DIR) : folder;
+  if (set && wanted == current) return;
+  current = wanted;
+  set = true;
+  swe_set_ephe_path(current.c_str());
+}
+
+// One body or point; false when the library cannot compute it. `analytical` is set when
+// the analytical theory served in place of the files.
+bool Longitude(double jdUt, int32 body, double& longitude, double* distance, bool& analytical) {
+  double x[6] = {};
+  char error[AS_MAXCH] = "";
+  const int32 used = swe_calc_ut(jdUt, body, kFlags, x, error);
+  if (used < 0) return false;
+  if (body != SE_MEAN_NODE && !(used & SEFLG_SWIEPH)) analytical = true;
+  longitude = x[0];
+  if (distance) *distance = x[2];
+  return true;
+}
+
+}  // namespace
+
+bool NodeKindFromName(std::string_view name, NodeKind& kind) {
+  for (const NamedNode& n : kNodeNames) {
+    if (SameName(n.name, name)) {
+      kind = n.kind;
+      return true;
+    }
+  }
+  return false;
+}
+
+bool AyanamsaFromName(std::string_view name, Ayanamsa& ayanamsa) {
+  for (const NamedAyanamsa& n : kAyanamsaNames) {
+    if (SameName(n.name, name)) {
+      ayanamsa = n.ayanamsa;
+      return true;
+    }
+  }
+  return false;
+}
+
+std::string_view NodeKindName(NodeKind kind) {
+  for (const NamedNode& n : kNodeNames)
+    if (n.kind == kind) return n.name;
+  return "mean";
+}
+
+std::string_view AyanamsaName(Ayanamsa ayanamsa) {
+  for (const NamedAyanamsa& n : kAyanamsaNames)
+    if (n.ayanamsa == ayanamsa) return n.name;
+  return "svp";
+}
+
+std::string_view InstalledDataFolder() {
+  return ZODIORA_SWE_DATA_DIR;
+}
+
+std::string LibraryVersion() {
+  char text[AS_MAXCH] = "";
+  std::lock_guard<std::mutex> hold(LibraryLock());
+  swe_version(text);
+  return text;
+}
+
+PreciseSource::PreciseSource(PreciseOptions options) : options_(std::move(options)) {}
+
+void PreciseSource::SetOptions(const PreciseOptions& options) {
+  options_ = options;
+}
+
+bool PreciseSource::Computable(double jdUt) {
+  UseFolder(options_.dataFolder);
+  if (probed_ && probedJd_ == jdUt) return probedOk_;
+  double lon = 0;
+  bool analytical = false;
+  probedOk_ = Longitude(jdUt, SE_SUN, lon, nullptr, analytical) &&
+              Longitude(jdUt, SE_MOON, lon, nullptr, analytical);
+  probedJd_ = jdUt;
+  probed_ = true;
+  return probedOk_;
+}
+
+void PreciseSource::NoteAnalytical(double jdUt) {
+  if (noticeGiven_ || !notice_.empty()) return;
+  if (jdUt >= kFilesFirstJd && jdUt <= kFilesLastJd) notice_ = kNotice;
+}
+
+std::string PreciseSource::TakeNotice() {
+  if (notice_.empty()) return "";
+  noticeGiven_ = true;
+  std::string text;
+  text.swap(notice_);
+  return text;
+}
+
+MomentSky PreciseSource::Sky(double jdUt) {
+  std::lock_guard<std::mutex> hold(LibraryLock());
+  if (!Computable(jdUt)) return {};
+  double x[6] = {};
+  char error[AS_MAXCH] = "";
+  if (swe_calc_ut(jdUt, SE_ECL_NUT, kFlags, x, error) < 0) return {};
+  MomentSky sky;
+  sky.given = true;
+  sky.gst = swe_sidtime(jdUt);
+  sky.obliquity = x[0];
+  return sky;
+}
+
+PositionSource::VernalPoint PreciseSource::VernalPointAndNode(double T0, double jdUt) {
+  VernalPoint v{SyneticVernalPoint(T0), false};
+  std::lock_guard<std::mutex> hold(LibraryLock());
+  if (!Computable(jdUt)) return v;
+  double node = 0;
+  bool analytical = false;
+  const int32 body = options_.node == NodeKind::kTrue ? SE_TRUE_NODE : SE_MEAN_NODE;
+  if (Longitude(jdUt, body, node, nullptr, analytical)) v.svpNode.Node = node;
+  for (const NamedAyanamsa& n : kAyanamsaNames) {
+    if (n.ayanamsa != options_.ayanamsa || n.sidMode < 0) continue;
+    swe_set_sid_mode(n.sidMode, 0, 0);
+    double ayanamsa = 0;
+    char error[AS_MAXCH] = "";
+    // With nutation: the zero point of the true equinox, as the positions are.
+    if (swe_get_ayanamsa_ex_ut(jdUt, kFlags, &ayanamsa, error) >= 0) {
+      v.svpNode.SVP = 30 - ayanamsa;
+      v.svpFromSource = true;
+    }
+  }
+  return v;
+}
+
+EphemerisUsed PreciseSource::Bodies(Chart& chart) {
+  // The classic driver leaves the chart's time values (the moment's JD, T, T2, T3) and
+  // the Sun's scalar values; the precise longitudes then replace Positions 1..10.
+  ComputePositions(chart);
+  const double jdUt = chart.times.JD;
+  std::lock_guard<std::mutex> hold(LibraryLock());
+  if (!Computable(jdUt)) return EphemerisUsed::kClassicFallback;
+  double lon[kPluto + 1] = {};
+  double distance = 0;
+  bool analytical = false;
+  for (int body = kSun; body <= kPluto; ++body) {
+    // The library numbers the Sun 0, the Moon 1, Mercury to Pluto 2 to 9.
+    if (!Longitude(jdUt, body - kSun, lon[body], body == kSun ? &distance : nullptr, analytical))
+      return EphemerisUsed::kClassicFallback;
+  }
+  for (int body = kSun; body <= kPluto; ++body) chart.tables.Positions[body] = lon[body];
+  chart.times.sunLongitude = lon[kSun];
+  chart.times.sunR = distance;
+  if (analytical) {
+    NoteAnalytical(jdUt);
+    return EphemerisUsed::kPreciseAnalytical;
+  }
+  return EphemerisUsed::kPrecise;
+}
+
+double PreciseSource::SunLongitude(double jdUt) {
+  {
+    std::lock_guard<std::mutex> hold(LibraryLock());
+    double lon = 0;
+    bool analytical = false;
+    if (Computable(jdUt) && Longitude(jdUt, SE_SUN, lon, nullptr, analytical)) {
+      if (analytical) NoteAnalytical(jdUt);
+      return lon;
+    }
+  }
+  return SunPosition(jdUt).Longitude;
+}
+
+}  // namespace zd
