@@ -5,7 +5,8 @@
 #include "analysis/aspects.h"
 #include "core/text.h"
 #include "engine/houses.h"
-#include "engine/positions.h"
+#include "core/ephemeris.h"
+#include "engine/source.h"
 #include "engine/sequence.h"
 #include "platform/screen.h"
 
@@ -20,9 +21,10 @@ double Diff(double a, double b) {
   return d;
 }
 
-void WheelPointsOf(const Chart& chart, bool sidereal, WheelPoint (&out)[kBodies + 1]) {
+void WheelPointsOf(const Chart& chart, bool sidereal, PositionSource& source,
+                   WheelPoint (&out)[kBodies + 1]) {
   bool retro[kBodies + 1] = {};
-  RetrogradeFlags(chart, retro);
+  RetrogradeFlags(chart, source, retro);
   for (int k = 1; k <= kBodies; ++k) {
     out[k].longitude = sidereal ? chart.tables.SiderealPositions[k] : chart.tables.Positions[k];
     out[k].retrograde = retro[k];
@@ -35,7 +37,7 @@ std::string Trimmed(const std::string& cp437) {
 
 }  // namespace
 
-void RetrogradeFlags(const Chart& chart, bool (&retrograde)[kBodies + 1]) {
+void RetrogradeFlags(const Chart& chart, PositionSource& source, bool (&retrograde)[kBodies + 1]) {
   double before[kBodies + 1] = {}, after[kBodies + 1] = {};
   for (int side = -1; side <= 1; side += 2) {
     Chart c = chart;
@@ -43,7 +45,7 @@ void RetrogradeFlags(const Chart& chart, bool (&retrograde)[kBodies + 1]) {
     c.times.JD = moment;
     c.times.savedUtOver24 = 0;
     c.times.DaysSince1980 = static_cast<float>(moment - 2444238.5);
-    ComputePositions(c);
+    source.Bodies(c);
     for (int k = 1; k <= 10; ++k) (side < 0 ? before : after)[k] = c.tables.Positions[k];
   }
   for (int k = 1; k <= kBodies; ++k) retrograde[k] = k <= 10 && Diff(before[k], after[k]) < 0;
@@ -59,7 +61,9 @@ ModernWheelChart ModernChartOf(const Program& p, bool sidereal, const Chart* wit
   if (!w.place.empty()) w.place += "  ";
   w.place += Trimmed(rec.latText) + " " + Trimmed(rec.lonText);
   w.zodiac = sidereal ? "Sidereal" : "Tropical";
-  WheelPointsOf(chart, sidereal, w.points);
+  PositionSource* chosen = ChartSource(p);
+  PositionSource& source = chosen ? *chosen : ClassicPositions();
+  WheelPointsOf(chart, sidereal, source, w.points);
 
   // The cusps for the chart moment, with the angles the chart holds.
   const HouseSystems houses =
@@ -88,7 +92,7 @@ ModernWheelChart ModernChartOf(const Program& p, bool sidereal, const Chart* wit
   if (with) {
     w.hasSecond = true;
     w.secondLabel = Trimmed(with->record.nameNotes);
-    WheelPointsOf(*with, sidereal, w.second);
+    WheelPointsOf(*with, sidereal, source, w.second);
   } else if (sidereal) {
     w.hasSecond = true;
     w.secondLabel = "Harmonic " + std::to_string(p.settings.harmonic);

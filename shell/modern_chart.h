@@ -3,13 +3,14 @@
 #pragma once
 
 #include "core/program.h"
+#include "engine/source.h"
 #include "graphics/modern_wheel.h"
 
 namespace zd {
 
-// Whether each body 1..10 of `chart` is retrograde: its longitude decreases from 12 hours
-// before the chart moment (times.JD) to 12 hours after it.
-void RetrogradeFlags(const Chart& chart, bool (&retrograde)[kBodies + 1]);
+// Whether each body 1..10 of `chart` is retrograde: its longitude, from `source`, decreases
+// from 12 hours before the chart moment (times.JD) to 12 hours after it.
+void RetrogradeFlags(const Chart& chart, PositionSource& source, bool (&retrograde)[kBodies + 1]);
 
 // The wheel of the current chart of `p`, tropical or sidereal. The second ring holds
 // `with` (a second chart, for synastry) when given, else the harmonic positions for the

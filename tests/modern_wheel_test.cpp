@@ -14,6 +14,7 @@
 #include <set>
 
 #include "engine/chart.h"
+#include "engine/source.h"
 #include "platform/svg_drawing.h"
 #include "cli/draw_cli.h"
 #include "shell/modern_chart.h"
@@ -302,7 +303,7 @@ TEST(ModernWheel, RetrogradeWhenTheLongitudeDecreasesOverADay) {
     Chart chart;
     chart.times.JD = c.jd;
     bool retro[kBodies + 1] = {};
-    RetrogradeFlags(chart, retro);
+    RetrogradeFlags(chart, ClassicPositions(), retro);
     for (const auto& [body, want] : c.want)
       EXPECT_EQ(retro[body], want) << "body " << body << " at JD " << c.jd;
   }
