@@ -14,6 +14,8 @@ namespace {
 // between two).
 const PreferenceDef kPreferenceTable[] = {
     {"birth-time", "Birth-time zone", "ut", {"ut", "local"}},
+    {"wheel", "Chart wheel", "classic", {"classic", "modern"}},
+    {"glyphs", "Wheel glyphs", "symbols", {"symbols", "letters"}},
 };
 
 constexpr std::string_view kBlanks = " \t";

@@ -8,6 +8,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/cell_picture.h"
+
 namespace zd {
 
 // An image block as the put-image operation takes it: element 0 the width in pixels,
@@ -71,6 +73,14 @@ class GraphicsScreen {
   // Changes whenever a pixel or the mode changes (for presenters that redraw on change).
   uint64_t Version() const { return version_; }
 
+  // The same picture in text cells, for terminals that show no images (empty unless the
+  // drawing supplies one; a mode switch empties it).
+  void SetCellPicture(CellPicture picture) {
+    cells_ = std::move(picture);
+    ++version_;
+  }
+  const CellPicture& Cells() const { return cells_; }
+
  private:
   // A pixel inside the screen set to `colour`, without counting a change (the drawing
   // operations count theirs once).
@@ -83,6 +93,7 @@ class GraphicsScreen {
   int colour_ = 0;
   double wx1_ = 0, wy1_ = 0, sx_ = 1, sy_ = 1;  // logical to pixel: (x - wx1) * sx
   std::vector<uint8_t> pixels_;
+  CellPicture cells_;
   uint64_t version_ = 0;
 };
 

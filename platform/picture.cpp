@@ -58,6 +58,7 @@ ChafaTermInfo* TermInfoFor(PictureKind kind) {
       known[0] = "TERM_PROGRAM=iTerm.app";
       break;
     case PictureKind::kSymbols:
+    case PictureKind::kText:
       return info;
   }
   ChafaTermInfo* source = chafa_term_db_detect(db, const_cast<gchar**>(known));
@@ -73,6 +74,7 @@ std::optional<PictureKind> PictureKindFromName(std::string_view name) {
   if (name == "kitty") return PictureKind::kKitty;
   if (name == "iterm") return PictureKind::kIterm;
   if (name == "symbols") return PictureKind::kSymbols;
+  if (name == "text") return PictureKind::kText;
   return std::nullopt;
 }
 
@@ -85,7 +87,7 @@ PictureKind ChoosePictureKind(const std::vector<std::string>& environment) {
   }
   envp.push_back(nullptr);
   ChafaTermInfo* info = chafa_term_db_detect(chafa_term_db_get_default(), envp.data());
-  PictureKind kind = PictureKind::kSymbols;
+  PictureKind kind = PictureKind::kText;
   if (chafa_term_info_have_seq(info, CHAFA_TERM_SEQ_BEGIN_KITTY_IMMEDIATE_IMAGE_V1))
     kind = PictureKind::kKitty;
   else if (chafa_term_info_have_seq(info, CHAFA_TERM_SEQ_BEGIN_ITERM2_IMAGE))
@@ -195,7 +197,8 @@ SymbolArt RenderSymbols(const GraphicsScreen& screen, const PictureArea& area, i
 
 std::string RenderImage(const GraphicsScreen& screen, PictureKind kind, const PictureArea& area,
                         int cellWidth, int cellHeight) {
-  if (screen.Width() <= 0 || kind == PictureKind::kSymbols) return {};
+  if (screen.Width() <= 0 || kind == PictureKind::kSymbols || kind == PictureKind::kText)
+    return {};
   // The classic framebuffer keeps its own palette exactly (chafa would quantise it).
   if (kind == PictureKind::kSixel && screen.Colours() <= 16)
     return WriteSixel(screen, area.cols * std::max(1, cellWidth),

@@ -14,14 +14,16 @@
 
 namespace zd {
 
-enum class PictureKind { kSymbols, kSixel, kKitty, kIterm };
+// kText: the picture's own text cells (CellPicture), where the picture has them; kSymbols:
+// braille symbol art of the pixels.
+enum class PictureKind { kText, kSymbols, kSixel, kKitty, kIterm };
 
-// The kind a ZODIORA_GRAPHICS value names: "sixel", "kitty", "iterm" or "symbols".
+// The kind a ZODIORA_GRAPHICS value names: "sixel", "kitty", "iterm", "symbols" or "text".
 std::optional<PictureKind> PictureKindFromName(std::string_view name);
 
 // The kind for a terminal described by its environment ("NAME=value" strings): the
 // ZODIORA_GRAPHICS override when it names a kind, else what chafa's terminal database
-// knows of TERM, TERM_PROGRAM and the like (kitty, then iTerm2, then sixel), else symbols.
+// knows of TERM, TERM_PROGRAM and the like (kitty, then iTerm2, then sixel), else text.
 PictureKind ChoosePictureKind(const std::vector<std::string>& environment);
 // The same for the running program's environment.
 PictureKind ChoosePictureKindOfProcess();

@@ -8,7 +8,10 @@
 #include "entry/entry.h"
 #include "entry/gazetteer.h"
 #include "entry/timetables.h"
+#include "core/preferences.h"
+#include "graphics/text_wheel.h"
 #include "graphics/wheel.h"
+#include "shell/modern_chart.h"
 
 namespace zd {
 
@@ -42,6 +45,11 @@ class EntryDerivedSteps : public DerivedChartSteps {
 void Wheel(Program& p, Zodiac zodiac) {
   p.chart.state.zodiac = zodiac;
   DrawChartWheel(p);
+  // The same chart in text cells, for a terminal that shows no images.
+  if (p.graphics.Active())
+    p.graphics.SetCellPicture(TextWheel(ModernChartOf(p, zodiac == Zodiac::kSidereal),
+                                        Is(p.prefs, "glyphs", "letters") ? WheelGlyphs::kLetters
+                                                                         : WheelGlyphs::kSymbols));
   WaitEsc(p);
 }
 

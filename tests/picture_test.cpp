@@ -14,6 +14,7 @@ TEST(Picture, KindsByName) {
   EXPECT_EQ(PictureKindFromName("kitty"), PictureKind::kKitty);
   EXPECT_EQ(PictureKindFromName("iterm"), PictureKind::kIterm);
   EXPECT_EQ(PictureKindFromName("symbols"), PictureKind::kSymbols);
+  EXPECT_EQ(PictureKindFromName("text"), PictureKind::kText);
   EXPECT_EQ(PictureKindFromName("Sixel"), std::nullopt);
   EXPECT_EQ(PictureKindFromName(""), std::nullopt);
 }
@@ -27,13 +28,14 @@ TEST(Picture, KindFromTheTerminalAndTheOverride) {
       {{"TERM=xterm-256color", "TERM_PROGRAM=iTerm.app"}, PictureKind::kIterm},
       {{"TERM=mlterm"}, PictureKind::kSixel},
       {{"TERM=foot"}, PictureKind::kSixel},
-      // Terminals that may not show images get symbol art: tmux, screen, the console,
-      // and plain xterm (whose sixels depend on how it was started).
-      {{"TERM=tmux-256color"}, PictureKind::kSymbols},
-      {{"TERM=screen"}, PictureKind::kSymbols},
-      {{"TERM=linux"}, PictureKind::kSymbols},
-      {{"TERM=xterm"}, PictureKind::kSymbols},
-      {{}, PictureKind::kSymbols},
+      // Terminals that may not show images get the wheel in text cells: tmux, screen, the
+      // console, and plain xterm (whose sixels depend on how it was started).
+      {{"TERM=tmux-256color"}, PictureKind::kText},
+      {{"TERM=screen"}, PictureKind::kText},
+      {{"TERM=linux"}, PictureKind::kText},
+      {{"TERM=xterm"}, PictureKind::kText},
+      {{}, PictureKind::kText},
+      {{"TERM=tmux-256color", "ZODIORA_GRAPHICS=text"}, PictureKind::kText},
       {{"TERM=xterm-kitty", "ZODIORA_GRAPHICS=symbols"}, PictureKind::kSymbols},
       {{"ZODIORA_GRAPHICS=sixel", "TERM=xterm"}, PictureKind::kSixel},
       {{"ZODIORA_GRAPHICS=kitty", "TERM=screen"}, PictureKind::kKitty},
@@ -177,6 +179,7 @@ TEST(Picture, ImagesAreTheTerminalsOwnSequences) {
   const std::string iterm = RenderImage(g, PictureKind::kIterm, area, 10, 20);
   EXPECT_EQ(iterm.substr(0, 10), "\x1b]1337;Fil");
   EXPECT_EQ(RenderImage(g, PictureKind::kSymbols, area, 10, 20), "");
+  EXPECT_EQ(RenderImage(g, PictureKind::kText, area, 10, 20), "");
 }
 
 }  // namespace
