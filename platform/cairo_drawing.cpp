@@ -67,6 +67,25 @@ struct CairoDrawing::Impl {
     return desc;
   }
 
+  void RgbaBytes() {
+    cairo_surface_flush(surface);
+    const int w = cairo_image_surface_get_width(surface);
+    const int h = cairo_image_surface_get_height(surface);
+    const int stride = cairo_image_surface_get_stride(surface);
+    const unsigned char* data = cairo_image_surface_get_data(surface);
+    bytes.resize(static_cast<size_t>(w) * h * 4);
+    for (int y = 0; y < h; ++y) {
+      const uint32_t* src = reinterpret_cast<const uint32_t*>(data + static_cast<size_t>(y) * stride);
+      char* dst = &bytes[static_cast<size_t>(y) * w * 4];
+      for (int x = 0; x < w; ++x) {
+        dst[x * 4] = static_cast<char>(src[x] >> 16);
+        dst[x * 4 + 1] = static_cast<char>(src[x] >> 8);
+        dst[x * 4 + 2] = static_cast<char>(src[x]);
+        dst[x * 4 + 3] = static_cast<char>(0xFF);
+      }
+    }
+  }
+
   // The image surface as an RGB PNG: the background is opaque, so the premultiplied
   // pixels are the colours themselves. Fast compression: the picture is mostly flat.
   void WritePngBytes() {
@@ -200,6 +219,8 @@ void CairoDrawing::End() {
   if (cairo_status(m.cr) != CAIRO_STATUS_SUCCESS) m.error = cairo_status_to_string(cairo_status(m.cr));
   if (m.format == CairoFormat::kPng) {
     if (m.error.empty()) m.WritePngBytes();
+  } else if (m.format == CairoFormat::kRgba) {
+    if (m.error.empty()) m.RgbaBytes();
   } else {
     cairo_show_page(m.cr);
     cairo_destroy(m.cr);

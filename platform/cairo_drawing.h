@@ -9,7 +9,8 @@
 
 namespace zd {
 
-enum class CairoFormat { kPdf, kPng };
+// kRgba: the picture's pixels, RGBA bytes row by row, for showing inside the terminal.
+enum class CairoFormat { kPdf, kPng, kRgba };
 
 class CairoDrawing : public Drawing {
  public:

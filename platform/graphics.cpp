@@ -51,6 +51,7 @@ void GraphicsScreen::SetMode(int mode) {
     colour_ = m.defaultColour;
     pixels_.assign(static_cast<size_t>(width_) * height_, 0);
     cells_ = CellPicture{};
+    renderer_ = nullptr;
     SetWindow(0, 0, width_ - 1, height_ - 1);
     active_ = true;
     ++version_;

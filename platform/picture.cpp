@@ -29,16 +29,22 @@ std::vector<uint8_t> Rgba(const GraphicsScreen& s) {
   return out;
 }
 
-// A canvas of the area's size with the screen drawn into it; the caller unrefs it.
-ChafaCanvas* DrawCanvas(const GraphicsScreen& s, ChafaCanvasConfig* config, const PictureArea& area,
-                        int cellWidth, int cellHeight) {
+// A canvas of the area's size with RGBA pixels drawn into it; the caller unrefs it.
+ChafaCanvas* DrawRgba(const std::vector<uint8_t>& rgba, int width, int height,
+                      ChafaCanvasConfig* config, const PictureArea& area, int cellWidth,
+                      int cellHeight) {
   chafa_canvas_config_set_geometry(config, area.cols, area.rows);
   chafa_canvas_config_set_cell_geometry(config, std::max(1, cellWidth), std::max(1, cellHeight));
   ChafaCanvas* canvas = chafa_canvas_new(config);
-  const std::vector<uint8_t> rgba = Rgba(s);
-  chafa_canvas_draw_all_pixels(canvas, CHAFA_PIXEL_RGBA8_UNASSOCIATED, rgba.data(), s.Width(),
-                               s.Height(), s.Width() * 4);
+  chafa_canvas_draw_all_pixels(canvas, CHAFA_PIXEL_RGBA8_UNASSOCIATED, rgba.data(), width, height,
+                               width * 4);
   return canvas;
+}
+
+// The same with the screen drawn into it.
+ChafaCanvas* DrawCanvas(const GraphicsScreen& s, ChafaCanvasConfig* config, const PictureArea& area,
+                        int cellWidth, int cellHeight) {
+  return DrawRgba(Rgba(s), s.Width(), s.Height(), config, area, cellWidth, cellHeight);
 }
 
 // Terminal information that has the sequences of `kind`: the detected terminal's, with
@@ -65,6 +71,26 @@ ChafaTermInfo* TermInfoFor(PictureKind kind) {
   chafa_term_info_supplement(info, source);
   chafa_term_info_unref(source);
   return info;
+}
+
+// The image sequences of a canvas drawn by `draw`.
+template <typename Draw>
+std::string ImageSequences(PictureKind kind, Draw draw) {
+  ChafaCanvasConfig* config = chafa_canvas_config_new();
+  chafa_canvas_config_set_canvas_mode(config, CHAFA_CANVAS_MODE_TRUECOLOR);
+  chafa_canvas_config_set_pixel_mode(config, kind == PictureKind::kSixel ? CHAFA_PIXEL_MODE_SIXELS
+                                             : kind == PictureKind::kKitty
+                                                 ? CHAFA_PIXEL_MODE_KITTY
+                                                 : CHAFA_PIXEL_MODE_ITERM2);
+  ChafaCanvas* canvas = draw(config);
+  ChafaTermInfo* info = TermInfoFor(kind);
+  GString* text = chafa_canvas_print(canvas, info);
+  std::string out(text->str, text->len);
+  g_string_free(text, TRUE);
+  chafa_term_info_unref(info);
+  chafa_canvas_unref(canvas);
+  chafa_canvas_config_unref(config);
+  return out;
 }
 
 }  // namespace
@@ -203,21 +229,20 @@ std::string RenderImage(const GraphicsScreen& screen, PictureKind kind, const Pi
   if (kind == PictureKind::kSixel && screen.Colours() <= 16)
     return WriteSixel(screen, area.cols * std::max(1, cellWidth),
                       area.rows * std::max(1, cellHeight));
-  ChafaCanvasConfig* config = chafa_canvas_config_new();
-  chafa_canvas_config_set_canvas_mode(config, CHAFA_CANVAS_MODE_TRUECOLOR);
-  chafa_canvas_config_set_pixel_mode(config, kind == PictureKind::kSixel ? CHAFA_PIXEL_MODE_SIXELS
-                                             : kind == PictureKind::kKitty
-                                                 ? CHAFA_PIXEL_MODE_KITTY
-                                                 : CHAFA_PIXEL_MODE_ITERM2);
-  ChafaCanvas* canvas = DrawCanvas(screen, config, area, cellWidth, cellHeight);
-  ChafaTermInfo* info = TermInfoFor(kind);
-  GString* text = chafa_canvas_print(canvas, info);
-  std::string out(text->str, text->len);
-  g_string_free(text, TRUE);
-  chafa_term_info_unref(info);
-  chafa_canvas_unref(canvas);
-  chafa_canvas_config_unref(config);
-  return out;
+  return ImageSequences(kind, [&](ChafaCanvasConfig* config) {
+    return DrawCanvas(screen, config, area, cellWidth, cellHeight);
+  });
+}
+
+std::string RenderRgbaImage(const std::vector<uint8_t>& rgba, int width, int height,
+                            PictureKind kind, const PictureArea& area, int cellWidth,
+                            int cellHeight) {
+  if (width <= 0 || height <= 0 || rgba.size() < static_cast<size_t>(width) * height * 4 ||
+      kind == PictureKind::kSymbols || kind == PictureKind::kText)
+    return {};
+  return ImageSequences(kind, [&](ChafaCanvasConfig* config) {
+    return DrawRgba(rgba, width, height, config, area, cellWidth, cellHeight);
+  });
 }
 
 }  // namespace zd

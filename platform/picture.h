@@ -67,4 +67,10 @@ SymbolArt RenderSymbols(const GraphicsScreen& screen, const PictureArea& area, i
 std::string RenderImage(const GraphicsScreen& screen, PictureKind kind, const PictureArea& area,
                         int cellWidth, int cellHeight);
 
+// RGBA pixels (width x height, row by row) as the escape sequences of an image of `area`
+// cells, as RenderImage does for the framebuffer.
+std::string RenderRgbaImage(const std::vector<uint8_t>& rgba, int width, int height,
+                            PictureKind kind, const PictureArea& area, int cellWidth,
+                            int cellHeight);
+
 }  // namespace zd

@@ -411,7 +411,13 @@ struct CursesTerminal::Impl {
     doupdate();
     if (image) {
       // Written past curses, once the cleared screen is out.
-      const std::string sequences = RenderImage(g, *pictureKind, area, cw, ch);
+      std::string sequences;
+      if (g.PictureRenderer()) {
+        // A picture drawn for the area's own pixels.
+        const int w = area.cols * cw, h = area.rows * ch;
+        sequences = RenderRgbaImage(g.PictureRenderer()(w, h), w, h, *pictureKind, area, cw, ch);
+      }
+      if (sequences.empty()) sequences = RenderImage(g, *pictureKind, area, cw, ch);
       std::fprintf(out, "\x1b[%d;%dH", area.top + 1, area.left + 1);
       std::fwrite(sequences.data(), 1, sequences.size(), out);
       std::fflush(out);

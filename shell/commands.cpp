@@ -45,11 +45,15 @@ class EntryDerivedSteps : public DerivedChartSteps {
 void Wheel(Program& p, Zodiac zodiac) {
   p.chart.state.zodiac = zodiac;
   DrawChartWheel(p);
-  // The same chart in text cells, for a terminal that shows no images.
-  if (p.graphics.Active())
-    p.graphics.SetCellPicture(TextWheel(ModernChartOf(p, zodiac == Zodiac::kSidereal),
-                                        Is(p.prefs, "glyphs", "letters") ? WheelGlyphs::kLetters
-                                                                         : WheelGlyphs::kSymbols));
+  if (p.graphics.Active()) {
+    const ModernWheelChart chart = ModernChartOf(p, zodiac == Zodiac::kSidereal);
+    // The same chart in text cells, for a terminal that shows no images.
+    p.graphics.SetCellPicture(TextWheel(chart, Is(p.prefs, "glyphs", "letters")
+                                                   ? WheelGlyphs::kLetters
+                                                   : WheelGlyphs::kSymbols));
+    // The modern wheel where the terminal shows images, drawn at its pixel size.
+    if (Is(p.prefs, "wheel", "modern")) p.graphics.SetRenderer(ModernWheelRenderer(chart));
+  }
   WaitEsc(p);
 }
 

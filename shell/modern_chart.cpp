@@ -1,9 +1,11 @@
 #include "shell/modern_chart.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "analysis/aspects.h"
 #include "core/text.h"
+#include "platform/cairo_drawing.h"
 #include "engine/houses.h"
 #include "core/ephemeris.h"
 #include "engine/source.h"
@@ -104,6 +106,21 @@ ModernWheelChart ModernChartOf(const Program& p, bool sidereal, const Chart* wit
     for (int k = 1; k <= kBodies; ++k) w.second[k].longitude = chart.tables.SecondPositions[k];
   }
   return w;
+}
+
+std::function<std::vector<uint8_t>(int, int)> ModernWheelRenderer(ModernWheelChart chart) {
+  return [chart = std::move(chart)](int width, int height) {
+    CairoDrawing drawing(CairoFormat::kRgba);
+    ModernWheelOptions o;
+    o.size = std::min(width, height);
+    o.x = (width - o.size) / 2;
+    o.y = (height - o.size) / 2;
+    drawing.Begin(width, height, 0xFFFFFF);
+    DrawModernWheel(chart, o, drawing);
+    drawing.End();
+    const std::string& bytes = drawing.Bytes();
+    return std::vector<uint8_t>(bytes.begin(), bytes.end());
+  };
 }
 
 }  // namespace zd

@@ -2,6 +2,9 @@
 // cusps and aspects (from the aspect grid's own calculation), and the second ring.
 #pragma once
 
+#include <functional>
+#include <vector>
+
 #include "core/program.h"
 #include "engine/source.h"
 #include "graphics/modern_wheel.h"
@@ -18,5 +21,9 @@ void RetrogradeFlags(const Chart& chart, PositionSource& source, bool (&retrogra
 // Cusps are Placidus, Porphyry where Placidus has no cusps (beyond the polar circles);
 // aspects use the orbs of the settings.
 ModernWheelChart ModernChartOf(const Program& p, bool sidereal, const Chart* with = nullptr);
+
+// A renderer for the graphics screen (GraphicsScreen::SetRenderer): the modern wheel of
+// `chart`, light theme, as large as the picture's width and height allow, centred.
+std::function<std::vector<uint8_t>(int, int)> ModernWheelRenderer(ModernWheelChart chart);
 
 }  // namespace zd

@@ -16,6 +16,8 @@
 #include "platform/graphics.h"
 #include "platform/png.h"
 #include "cli/command_line.h"
+#include "core/preferences.h"
+#include "platform/cell_picture.h"
 #include "platform/sixel.h"
 #include "shell/dispatch.h"
 #include "shell/mainscreen.h"
@@ -683,6 +685,61 @@ TEST(WheelCommand, FTenAndFNineDrawAndEscRestoresTheMainScreen) {
     EXPECT_EQ(rig.program.chart.state.zodiac,
               std::string(key) == "{F10}" ? Zodiac::kTropical : Zodiac::kSidereal);
     EXPECT_EQ(rig.graphics.Mode(), 12);  // it was drawn
+  }
+}
+
+TEST(WheelCommand, TheTextWheelAndTheModernWheelComeWithThePicture) {
+  struct Case {
+    const char* wheel;
+    const char* glyphs;
+  } cases[] = {{"classic", "symbols"}, {"modern", "letters"}};
+  for (const auto& c : cases) {
+    Rig rig;
+    StartWithChart(rig, 12);
+    StartUp(rig.program, {});
+    ChartFileData data;
+    std::string error;
+    ASSERT_TRUE(ParseChartFile(kAnnaLine, data, error));
+    ApplyLoadedChart(rig.program, data);
+    // What the terminal is given while the wheel waits for Esc.
+    struct Spy : Keyboard {
+      Program* program = nullptr;
+      CellPicture cells;
+      std::vector<uint8_t> rgba;
+      bool renderer = false;
+      std::optional<Key> Next(int) override {
+        cells = program->graphics.Cells();
+        renderer = static_cast<bool>(program->graphics.PictureRenderer());
+        if (renderer) rgba = program->graphics.PictureRenderer()(320, 240);
+        return Key{false, 27};
+      }
+    } spy;
+    Program p(Services{rig.screen, rig.windows, spy, rig.sound, rig.fs, rig.graphics,
+                       rig.interpreter, rig.printer});
+    spy.program = &p;
+    p.settings = rig.program.settings;
+    p.chart = rig.program.chart;
+    p.names = rig.program.names;
+    p.wheel = rig.program.wheel;
+    ASSERT_TRUE(SetValue(p.prefs, "wheel", c.wheel));
+    ASSERT_TRUE(SetValue(p.prefs, "glyphs", c.glyphs));
+    RunCommand(p, 54);
+    const CellGrid grid = LayOut(spy.cells);
+    std::u32string all(grid.ch.begin(), grid.ch.end());
+    EXPECT_NE(all.find(U"Ascendant"), std::u32string::npos) << c.wheel;
+    // The Sun (10 Pisces) as its glyph or its two letters, with its degree.
+    EXPECT_NE(all.find(std::string(c.glyphs) == "letters" ? U"Su10" : U"\u260910"),
+              std::u32string::npos)
+        << c.glyphs;
+    EXPECT_EQ(spy.renderer, std::string(c.wheel) == "modern");
+    if (spy.renderer) {
+      ASSERT_EQ(spy.rgba.size(), 320u * 240 * 4);
+      // On white: the sign ring's tints and the lines and glyphs.
+      int inked = 0;
+      for (size_t i = 0; i < spy.rgba.size(); i += 4)
+        inked += spy.rgba[i] != 255 || spy.rgba[i + 1] != 255 || spy.rgba[i + 2] != 255;
+      EXPECT_GT(inked, 320 * 240 / 10);
+    }
   }
 }
 
