@@ -1,17 +1,20 @@
 # Two commands do everything:
 #   make run   builds the program and starts it in ./work, with the data of data/
 #   make test  builds everything and runs every test
-# and two more look for faults:
+# and three more look for faults:
 #   make sanitize  the tests again, built with -fsanitize=address,undefined (g++)
 #   make fuzz      every libFuzzer harness of fuzz/ (clang), FUZZ_TIME seconds each
+#   make clang     every target built with clang, the strict warnings as errors, and the tests
+# STRICT=ON (make build, make test) turns on the strict warnings as errors in ./build.
 BUILD ?= build
 JOBS ?= $(shell nproc)
 SANITIZE_BUILD ?= build-asan
 FUZZ_BUILD ?= build-fuzz
+CLANG_BUILD ?= build-clang
 FUZZ_TIME ?= 60
 FUZZ_PARALLEL ?= 3
 
-.PHONY: all packages packages-test packages-fuzz build run test check sanitize fuzz bench install uninstall clean
+.PHONY: all screenshots packages packages-test packages-fuzz build run test check sanitize fuzz clang bench install uninstall clean
 
 all: build
 
@@ -28,6 +31,7 @@ $(BUILD)/Makefile: CMakeLists.txt | packages
 	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo
 
 build: packages $(BUILD)/Makefile
+	$(if $(STRICT),cmake -S . -B $(BUILD) -DZODIORA_STRICT=$(STRICT) >/dev/null)
 	cmake --build $(BUILD) -j $(JOBS)
 
 # The program works in ./work and reads the installation data from data/; work/ gets only
@@ -38,7 +42,7 @@ run: build
 
 # The configuration is read again so that the tests are built once their packages are in.
 test: packages-test $(BUILD)/Makefile
-	cmake -S . -B $(BUILD) >/dev/null
+	cmake -S . -B $(BUILD) $(if $(STRICT),-DZODIORA_STRICT=$(STRICT)) >/dev/null
 	cmake --build $(BUILD) -j $(JOBS)
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
 
@@ -55,11 +59,17 @@ sanitize: packages-test
 	  UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
 	  ctest --output-on-failure -j $(JOBS)
 
+clang: packages-test packages-fuzz
+	cmake -S . -B $(CLANG_BUILD) -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+	  -DZODIORA_STRICT=ON
+	cmake --build $(CLANG_BUILD) -j $(JOBS)
+	cd $(CLANG_BUILD) && ctest --output-on-failure -j $(JOBS)
+
 # Each harness runs FUZZ_TIME seconds, FUZZ_PARALLEL at a time (tools/run-fuzzers); a
 # finding is kept in $(FUZZ_BUILD)/fuzz-findings and fails the run.
 fuzz: packages-fuzz
 	cmake -S . -B $(FUZZ_BUILD) -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-	  -DZODIORA_FUZZ=ON -DZODIORA_TESTS=OFF -DZODIORA_BENCH=OFF
+	  -DZODIORA_FUZZ=ON -DZODIORA_TESTS=OFF -DZODIORA_BENCH=OFF -DZODIORA_STRICT=ON
 	cmake --build $(FUZZ_BUILD) -j $(JOBS)
 	tools/run-fuzzers $(FUZZ_BUILD) $(FUZZ_TIME) $(FUZZ_PARALLEL)
 
@@ -73,10 +83,15 @@ install: build
 uninstall:
 	DESTDIR="$(DESTDIR)" tools/install-tree uninstall $(BUILD) "$(PREFIX)"
 
+# The pictures of docs/ from the program's own screen and font (tools/screenshots.cpp).
+screenshots: build
+	cmake --build $(BUILD) -j $(JOBS) --target zodiora_screenshots
+	$(BUILD)/zodiora_screenshots data docs
+
 bench: packages-test $(BUILD)/Makefile
 	cmake -S . -B $(BUILD) >/dev/null
 	cmake --build $(BUILD) -j $(JOBS)
 	$(BUILD)/zodiora_bench
 
 clean:
-	rm -rf $(BUILD) $(SANITIZE_BUILD) $(FUZZ_BUILD)
+	rm -rf $(BUILD) $(SANITIZE_BUILD) $(FUZZ_BUILD) $(CLANG_BUILD)

@@ -8,14 +8,7 @@
 
 #include "core/program.h"
 #include "files/batch.h"
-#include "platform/filesystem.h"
-#include "platform/graphics.h"
-#include "platform/interpreter.h"
-#include "platform/keyboard.h"
-#include "platform/screen.h"
-#include "platform/sound.h"
-#include "platform/windows.h"
-#include "tests/support/doubles.h"
+#include "tests/support/test_program.h"
 
 namespace zd {
 namespace {
@@ -43,15 +36,8 @@ void BM_BatchRun10000(benchmark::State& state) {
   std::ofstream(dir + "/run.BCH", std::ios::binary)
       << BatchText(10000, static_cast<int>(state.range(0)));
 
-  TextScreen screen;
-  WindowManager windows(screen);
-  ScriptedKeyboard keyboard;
-  RecordingSound sound;
-  FileSystem fs;
-  GraphicsScreen graphics;
-  RecordingInterpreter interpreter;
-  RecordingPrinter printer;
-  Program p(Services{screen, windows, keyboard, sound, fs, graphics, interpreter, printer});
+  test::TestProgram t;
+  Program& p = t.program;
   p.settings.windowAttr = 31;
   p.settings.highlightAttr = 113;
   p.settings.harmonic = 9;
@@ -61,7 +47,7 @@ void BM_BatchRun10000(benchmark::State& state) {
     RunBatchFile(p);
     // Each run starts from an empty default directory.
     state.PauseTiming();
-    for (const auto& name : fs.Find("*.DAT")) std::filesystem::remove(dir + "/" + name);
+    for (const auto& name : t.fs.Find("*.DAT")) std::filesystem::remove(dir + "/" + name);
     state.ResumeTiming();
   }
 

@@ -9,7 +9,7 @@
 #include "graphics/glyphs.h"
 #include "graphics/wheel.h"
 #include "platform/picture.h"
-#include "tests/support/doubles.h"
+#include "tests/support/test_program.h"
 
 namespace zd {
 namespace {
@@ -19,7 +19,7 @@ constexpr const char* kChart =
     "1.5,2,-100.5,\"Anna Smith  \",\"00:30\",\"01/03/1990\",\"51N30\",\"000W10\","
     "\"LONDON         \"\r\n";
 
-struct WheelProgram {
+struct WheelProgram : test::TestProgram {
   explicit WheelProgram(int mode) {
     p.settings.harmonic = 9;
     p.settings.screenMode = mode;
@@ -34,15 +34,7 @@ struct WheelProgram {
     ApplyLoadedChart(p, data);
     p.chart.state.zodiac = Zodiac::kSidereal;  // both rings
   }
-  TextScreen screen;
-  WindowManager windows{screen};
-  ScriptedKeyboard keyboard;
-  RecordingSound sound;
-  FileSystem fs;
-  GraphicsScreen graphics;
-  RecordingInterpreter interpreter;
-  RecordingPrinter printer;
-  Program p{Services{screen, windows, keyboard, sound, fs, graphics, interpreter, printer}};
+  Program& p = program;
 };
 
 void BM_DrawWheel(benchmark::State& state) {

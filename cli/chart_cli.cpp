@@ -1,8 +1,9 @@
 #include "cli/chart_cli.h"
 
+#include <unistd.h>
+
 #include <cerrno>
 #include <charconv>
-#include <csignal>
 #include <cstring>
 #include <vector>
 
@@ -16,21 +17,38 @@ namespace {
 
 constexpr const char* kHead = "zodiora --chart";
 
-// The three steps of one chart; the scratch record is the calling thread's own, so that
+// The three steps of one chart; the scratch records are the calling thread's own, so that
 // no chart allocates once the texts have their capacity.
-bool OneChart(const ChartFields& fields, const ChartSettings& settings, std::string& json,
-              std::string& error) {
+bool OneChart(const ChartFields& fields, const ChartSettings& settings, long line,
+              ComputedChart*& chart, std::string& error) {
   static thread_local ChartInput input;
   static thread_local ComputedChart computed;
   if (!ReadChartFields(fields, input, error)) return false;
   if (!ComputeChart(input, settings, computed, error)) return false;
-  FormatChartJson(computed, json);
+  computed.line = line;
+  computed.named = false;
+  chart = &computed;
   return true;
 }
 
+void Format(const ComputedChart& c, const ChartOutput& output, std::string& text) {
+  switch (output.format) {
+    case ChartFormat::kJson:
+      FormatChartJson(c, text);
+      return;
+    case ChartFormat::kCsv:
+      FormatChartCsv(c, text);
+      return;
+    case ChartFormat::kText:
+      FormatChartText(c, output.text, text);
+      if (!text.empty() && text.back() == '\n') text.pop_back();
+      return;
+  }
+}
+
 // Splits a line at blanks and tabs into at most `max` fields; returns the count found.
-int SplitFields(std::string_view line, std::string_view* fields, int max) {
-  int n = 0;
+size_t SplitFields(std::string_view line, std::string_view* fields, size_t max) {
+  size_t n = 0;
   size_t i = 0;
   while (i < line.size()) {
     while (i < line.size() && (line[i] == ' ' || line[i] == '\t' || line[i] == '\r')) ++i;
@@ -44,12 +62,13 @@ int SplitFields(std::string_view line, std::string_view* fields, int max) {
   return n;
 }
 
-// One line of the stream: its JSON line (with line end) goes to out, or its message to
-// err. Empty lines give nothing. A fifth field names the zone of the line's time (else the
-// --zone of the command line).
+// One line of the stream: its record (with line end) goes to out, or its message to err.
+// Blank lines and lines starting with "#" give nothing but are counted. A field after the
+// longitude names the zone of the line's time (else the --zone of the command line).
 bool ChartLine(const InputLine& input, long lineNo, const LocalZone& zone,
-               const ChartSettings& settings, std::string& out, std::string& err) {
-  static thread_local std::string json, error;
+               const ChartSettings& settings, const ChartOutput& output, std::string& out,
+               std::string& err) {
+  static thread_local std::string text, error;
   const std::string_view line = input.text;
   char prefix[64];
   std::snprintf(prefix, sizeof prefix, "%s: line %ld: ", kHead, lineNo);
@@ -64,39 +83,32 @@ bool ChartLine(const InputLine& input, long lineNo, const LocalZone& zone,
     err += "bad character (NUL) at column " + std::to_string(nul + 1) + "\n";
     return false;
   }
-  std::string_view f[5];
-  const int n = SplitFields(line, f, 5);
-  if (n == 0) return true;
-  if (n != 4 && n != 5) {
-    err += prefix;
-    err +=
-        "expected four fields DD/MM/YYYY HH:MM LATITUDE LONGITUDE and an optional zone, "
-        "found ";
-    err += std::to_string(n);
-    err += '\n';
-    return false;
-  }
-  ChartFields fields{f[0], f[1], f[2], f[3], zone};
-  if (n == 5) fields.zone.name = f[4];
-  if (!OneChart(fields, settings, json, error)) {
+  const size_t start = line.find_first_not_of(" \t\r");
+  if (start == std::string_view::npos || line[start] == '#') return true;
+  std::string_view f[6];
+  const size_t n = SplitFields(line, f, 6);
+  ChartFields fields;
+  fields.zone = zone;
+  ComputedChart* chart = nullptr;
+  if (!AssignChartWords(f, std::min<size_t>(n, 6), true, fields, error) ||
+      !OneChart(fields, settings, lineNo, chart, error)) {
     err += prefix;
     err += error;
     err += '\n';
     return false;
   }
-  out += json;
-  out += '\n';
+  if (!WithinTheoryYears(chart->input.year)) {
+    err += prefix;
+    err += TheoryYearsWarning(chart->input.year);
+    err += '\n';
+  }
+  Format(*chart, output, text);
+  out += text;
+  // RFC 4180 ends its records with CR LF; a person's tables are kept apart by a blank line.
+  out += output.format == ChartFormat::kCsv    ? "\r\n"
+         : output.format == ChartFormat::kText ? "\n\n"
+                                               : "\n";
   return true;
-}
-
-void Usage(std::FILE* err) {
-  std::fputs(
-      "usage: zodiora --chart DD/MM/YYYY HH:MM LATITUDE LONGITUDE [--harmonic N] "
-      "[--mode-letter R] [--zone ZONE [--earlier | --later]]\n"
-      "       zodiora --chart - [options]   (one chart per line on standard input, an "
-      "optional fifth field its zone)\n"
-      "(see zodiora --help)\n",
-      err);
 }
 
 // As on the workstation's command line: the first non-blank character, upper case.
@@ -107,7 +119,56 @@ char ModeLetterOf(std::string_view v) {
   return letter;
 }
 
+// Writes and flushes; false when the output refused it.
+bool Write(std::FILE* f, std::string_view text) {
+  return std::fwrite(text.data(), 1, text.size(), f) == text.size() && std::fflush(f) == 0 &&
+         !std::ferror(f);
+}
+
+// The end of a failed write: quiet (kClosedPipe) when the reader closed the pipe.
+int WriteFailure(std::FILE* err) {
+  if (errno == EPIPE) return kClosedPipe;
+  std::fprintf(err, "%s: writing the output: %s\n", kHead, std::strerror(errno));
+  std::fflush(err);
+  return 1;
+}
+
 }  // namespace
+
+ChartOutput ChartOutputOf(const Invocation& inv, std::FILE* out) {
+  ChartOutput o;
+  const std::string_view format = inv.Value("--format");
+  if (format == "json") {
+    o.format = ChartFormat::kJson;
+  } else if (format == "csv") {
+    o.format = ChartFormat::kCsv;
+  } else if (format == "text") {
+    o.format = ChartFormat::kText;
+  } else {
+    // Text for a person at a terminal, JSON for a program.
+    const int fd = fileno(out);
+    o.format = fd >= 0 && isatty(fd) ? ChartFormat::kText : ChartFormat::kJson;
+  }
+  o.text.sidereal = inv.Value("--zodiac") == "sidereal";
+  o.text.harmonic = inv.Has("--harmonic");
+  if (inv.Has("--houses")) {
+    o.text.houseSystems = 0;
+    const std::string_view list = inv.Value("--houses");
+    for (int s = 0; s < kHouseSystems; ++s) {
+      std::string name(HouseSystemName(s));
+      for (char& ch : name) ch = static_cast<char>(ch >= 'A' && ch <= 'Z' ? ch + 32 : ch);
+      size_t at = 0;
+      while (at <= list.size()) {
+        size_t comma = list.find(',', at);
+        if (comma == std::string_view::npos) comma = list.size();
+        const std::string_view item = list.substr(at, comma - at);
+        if (item == name || item == "all") o.text.houseSystems |= 1u << s;
+        at = comma + 1;
+      }
+    }
+  }
+  return o;
+}
 
 bool ChartJson(std::string_view date, std::string_view time, std::string_view latitude,
                std::string_view longitude, int harmonic, char modeLetter, std::string& json,
@@ -121,17 +182,27 @@ bool ChartJson(std::string_view date, std::string_view time, std::string_view la
   ChartSettings settings;
   settings.harmonic = harmonic;
   settings.modeLetter = modeLetter;
-  return OneChart(ChartFields{date, time, latitude, longitude, zone}, settings, json, error);
+  ComputedChart* chart = nullptr;
+  if (!OneChart(ChartFields{date, time, latitude, longitude, zone}, settings, 0, chart, error))
+    return false;
+  FormatChartJson(*chart, json);
+  return true;
 }
 
-int RunChartMode(const Invocation& inv, CliContext& context) {
-  std::FILE* err = context.err;
+ChartSettings ChartSettingsOf(const Invocation& inv) {
   ChartSettings settings;
   if (inv.Has("--harmonic")) {
     const std::string_view v = inv.Value("--harmonic");
     std::from_chars(v.data(), v.data() + v.size(), settings.harmonic);  // checked by the parser
   }
   if (inv.Has("--mode-letter")) settings.modeLetter = ModeLetterOf(inv.Value("--mode-letter"));
+  return settings;
+}
+
+int RunChartMode(const Invocation& inv, CliContext& context) {
+  std::FILE* err = context.err;
+  const ChartSettings settings = ChartSettingsOf(inv);
+  const ChartOutput output = ChartOutputOf(inv, context.out);
   LocalZone zone;
   zone.name = inv.Value("--zone");
   if (inv.Has("--earlier") && inv.Has("--later")) {
@@ -140,35 +211,36 @@ int RunChartMode(const Invocation& inv, CliContext& context) {
   }
   if (inv.Has("--earlier")) zone.choice = ZoneChoice::kEarlier;
   if (inv.Has("--later")) zone.choice = ZoneChoice::kLater;
+  if (output.format == ChartFormat::kCsv && !Write(context.out, CsvHeader() + "\r\n"))
+    return WriteFailure(err);
 
   const std::vector<std::string>& words = inv.operands;
   if (words.size() == 1 && words[0] == "-") {
     return RunLineStream(context.in, context.out, err, kHead,
                          [&](const InputLine& line, long number, std::string& out,
                              std::string& messages) {
-                           return ChartLine(line, number, zone, settings, out, messages);
+                           return ChartLine(line, number, zone, settings, output, out, messages);
                          });
-  }
-  if (words.size() != 4) {
-    Usage(err);
-    return 2;
   }
   if (zone.name.empty() && zone.choice != ZoneChoice::kNeither) {
     std::fprintf(err, "%s: --earlier and --later need --zone (see zodiora --help)\n", kHead);
     return 2;
   }
-  std::string json, error;
-  if (!OneChart(ChartFields{words[0], words[1], words[2], words[3], zone}, settings, json, error)) {
+  std::vector<std::string_view> views(words.begin(), words.end());
+  ChartFields fields;
+  fields.zone = zone;
+  std::string text, error;
+  ComputedChart* chart = nullptr;
+  if (!AssignChartWords(views.data(), views.size(), false, fields, error) ||
+      !OneChart(fields, settings, 0, chart, error)) {
     std::fprintf(err, "%s: %s\n", kHead, error.c_str());
     return 2;
   }
-  json += '\n';
-  if (std::fwrite(json.data(), 1, json.size(), context.out) != json.size() ||
-      std::fflush(context.out) != 0 || std::ferror(context.out)) {
-    std::fprintf(err, "%s: writing the output: %s\n", kHead, std::strerror(errno));
-    std::fflush(err);
-    return 1;
-  }
+  if (!WithinTheoryYears(chart->input.year))
+    std::fprintf(err, "%s: %s\n", kHead, TheoryYearsWarning(chart->input.year).c_str());
+  Format(*chart, output, text);
+  text += output.format == ChartFormat::kCsv ? "\r\n" : "\n";
+  if (!Write(context.out, text)) return WriteFailure(err);
   return 0;
 }
 

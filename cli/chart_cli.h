@@ -1,8 +1,7 @@
 // The command-line chart mode: charts computed without the workstation and printed as
-// JSON, one object per line.
-//   zodiora --chart DD/MM/YYYY HH:MM LATITUDE LONGITUDE [--harmonic N] [--mode-letter R]
-//                   [--zone ZONE [--earlier | --later]]
-//   zodiora --chart - [options]   (four fields per line on stdin, and an optional zone)
+// text, JSON lines or CSV rows.
+//   zodiora --chart DATE TIME LATITUDE LONGITUDE [options]
+//   zodiora --chart - [options]   (one chart a line on stdin, and an optional zone)
 // Each chart is three steps: its fields read and checked (cli/chart_input.h), computed
 // (cli/chart_compute.h) and formatted (cli/chart_format.h).
 #pragma once
@@ -11,10 +10,23 @@
 #include <string>
 #include <string_view>
 
+#include "cli/chart_compute.h"
+#include "cli/chart_format.h"
 #include "cli/chart_input.h"
 #include "cli/command_line.h"
 
 namespace zd {
+
+// How the charts are written: --format (text on a terminal, else JSON), and for the text
+// --zodiac sidereal (the sidereal column), --harmonic (the harmonic column) and --houses.
+struct ChartOutput {
+  ChartFormat format = ChartFormat::kJson;
+  TextChoices text;
+};
+ChartOutput ChartOutputOf(const Invocation& invocation, std::FILE* out);
+
+// --harmonic and --mode-letter.
+ChartSettings ChartSettingsOf(const Invocation& invocation);
 
 // The mode's handler. Returns 0 when every chart was printed, 2 when any input was refused
 // (each refusal is reported on the context's error stream, naming the field; other lines go

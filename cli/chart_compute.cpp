@@ -1,5 +1,6 @@
 #include "cli/chart_compute.h"
 
+#include <cmath>
 #include <cstdio>
 
 #include "engine/sequence.h"
@@ -32,9 +33,27 @@ class CheckedPlace : public SequenceQuestions {
 
 }  // namespace
 
+int PlacidusHouse(const HouseSystems& houses, double longitude) {
+  for (int k = 1; k <= 12; ++k)
+    if (!houses.placidusValid[k]) return 0;
+  auto reduce = [](double x) {
+    x = std::fmod(x, 360.0);
+    return x < 0 ? x + 360 : x;
+  };
+  const double x = reduce(longitude);
+  for (int k = 1; k <= 12; ++k) {
+    const double from = reduce(houses.cusp[kPlacidus][k]);
+    const double to = reduce(houses.cusp[kPlacidus][k % 12 + 1]);
+    const double width = reduce(to - from), into = reduce(x - from);
+    if (into < width) return k;
+  }
+  return 0;
+}
+
 bool ComputeChart(const ChartInput& input, const ChartSettings& settings, ComputedChart& out,
                   std::string& error) {
   out.input = input;
+  out.harmonic = settings.harmonic;
   Chart& chart = out.chart;
   BirthRecord& rec = chart.record;
   // The record holds the moment in UT, as the entry dialogs would have it typed.

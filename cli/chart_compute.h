@@ -20,7 +20,16 @@ struct ComputedChart {
   ChartInput input;
   Chart chart;
   HouseSystems houses;
+  long line = 0;         // the input line of a stream or a file; 0 for none
+  std::string name;      // the chart's name and notes (UTF-8) from a file, else empty
+  bool named = false;    // the record comes from a file that names it
+  int harmonic = 9;      // the harmonic number of HarmonicPositions
 };
+
+// The house (1 to 12) of a longitude among the Placidus cusps: the house whose cusp it
+// has passed last, counting through the zodiac; 0 when a Placidus cusp cannot be
+// computed (beyond the polar circles).
+int PlacidusHouse(const HouseSystems& houses, double longitude);
 
 // Computes `input` into `out` (whose texts keep their capacity from chart to chart), or
 // returns false with `error` when the calculation does not complete.

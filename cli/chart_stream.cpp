@@ -1,5 +1,8 @@
 #include "cli/chart_stream.h"
 
+#include <poll.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
@@ -15,7 +18,16 @@ namespace {
 // kMaxLineLength characters each; the last line may lack its line end.
 class LineReader {
  public:
-  explicit LineReader(std::FILE* in) : in_(in) {}
+  // A stream with a descriptor is read through it, so that a pause of the input is seen;
+  // one without (a string in memory) through the stream.
+  explicit LineReader(std::FILE* in) : in_(in), fd_(fileno(in)) {}
+
+  // Characters are waiting in the buffer, or the input has more to give right now.
+  bool Ready() const {
+    if (pos_ < end_ || fd_ < 0 || eof_) return true;
+    pollfd p{fd_, POLLIN, 0};
+    return poll(&p, 1, 0) != 0;
+  }
 
   // The next line into `line`, or false at the end of the input or on a read error.
   bool Next(InputLine& line) {
@@ -51,6 +63,17 @@ class LineReader {
   bool Fill() {
     if (eof_) return false;
     pos_ = 0;
+    if (fd_ >= 0) {
+      ssize_t n;
+      do {
+        n = read(fd_, buf_, sizeof buf_);
+      } while (n < 0 && errno == EINTR);
+      end_ = n > 0 ? static_cast<size_t>(n) : 0;
+      if (n > 0) return true;
+      eof_ = true;
+      if (n < 0) error_ = std::strerror(errno);
+      return false;
+    }
     end_ = std::fread(buf_, 1, sizeof buf_, in_);
     if (end_ > 0) return true;
     eof_ = true;
@@ -59,16 +82,19 @@ class LineReader {
   }
 
   std::FILE* in_;
+  int fd_;
   char buf_[65536];
   size_t pos_ = 0, end_ = 0;
   bool eof_ = false;
   std::string error_;
 };
 
-// Reads up to count lines; returns how many were read.
+// Reads up to count lines, fewer when the input pauses after the first (a pipe that waits,
+// a person typing): the lines so far are then handled and their results written at once.
+// Returns how many were read; 0 only at the end of the input.
 size_t ReadLines(LineReader& reader, std::vector<InputLine>& lines, size_t count) {
   size_t n = 0;
-  while (n < count && reader.Next(lines[n])) ++n;
+  while (n < count && (n == 0 || reader.Ready()) && reader.Next(lines[n])) ++n;
   return n;
 }
 
@@ -89,8 +115,10 @@ bool FlushOut(std::FILE* f, std::string& why) {
   return true;
 }
 
-// The status of an input or output failure: reported, and the run ends.
+// The status of an input or output failure: reported, and the run ends; a closed output
+// pipe ends it quietly.
 int StreamFailure(std::FILE* err, const char* head, const char* what, const std::string& why) {
+  if (errno == EPIPE) return kClosedPipe;  // set by the write that just failed
   std::fprintf(err, "%s: %s: %s\n", head, what, why.c_str());
   std::fflush(err);
   return 1;
@@ -146,10 +174,11 @@ int RunLineStream(std::FILE* in, std::FILE* out, std::FILE* err, const char* hea
       std::fwrite(shares[w].err.data(), 1, shares[w].err.size(), err);
       if (shares[w].failed) status = 2;
     }
+    // The results so far reach the reader before the next lines are waited for.
+    if (!FlushOut(out, why)) return StreamFailure(err, head, "writing the output", why);
+    std::fflush(err);
     firstLine += static_cast<long>(n);
-    if (n < kBlock) break;
   }
-  if (!FlushOut(out, why)) return StreamFailure(err, head, "writing the output", why);
   if (!reader.Error().empty())
     return StreamFailure(err, head, "reading the input", reader.Error());
   std::fflush(err);

@@ -7,6 +7,8 @@
 #include <functional>
 #include <string>
 
+#include "cli/command_line.h"
+
 namespace zd {
 
 // The longest line the input may hold: a chart line is under 60 characters, so 4 KiB
@@ -26,7 +28,9 @@ using LineHandler =
 
 // Reads `in` to its end. Returns 0 when every line was handled, 2 when any was refused,
 // 1 when the input cannot be read or the output cannot be written (reported on `err` as
-// "HEAD: reading the input: REASON"; the run ends there).
+// "HEAD: reading the input: REASON"; the run ends there), kClosedPipe (nothing reported)
+// when the reader closed the output pipe. Each block of results is flushed as it is
+// written: when the input pauses, what was read so far is handled and written first.
 int RunLineStream(std::FILE* in, std::FILE* out, std::FILE* err, const char* head,
                   const LineHandler& handle);
 

@@ -168,6 +168,18 @@ CommandLine ParseCommandLine(int argc, const char* const* argv) {
         break;
       }
   }
+  if (fault.empty() && inv.Has("--format")) {
+    const std::string_view format = inv.Value("--format");
+    if (std::find(mode.formats.begin(), mode.formats.end(), format) == mode.formats.end()) {
+      std::string can;
+      for (size_t i = 0; i < mode.formats.size(); ++i) {
+        can += i == 0 ? "" : i + 1 == mode.formats.size() ? " or " : ", ";
+        can += mode.formats[i];
+      }
+      refuse("--format " + std::string(format) + " does not apply to " + std::string(mode.name) +
+             (can.empty() ? std::string() : " (it writes " + can + ")"));
+    }
+  }
   if (fault.empty() && (inv.operands.size() < mode.minOperands ||
                         inv.operands.size() > mode.maxOperands)) {
     if (inv.operands.size() > mode.maxOperands) {

@@ -21,7 +21,12 @@ struct CliContext {
   std::vector<std::string> dataDirs;  // best first
 };
 
-// A mode's handler: the exit status (0 done, 1 could not run, 2 refused input).
+// The status of a mode whose reader closed the output pipe: the program then ends quietly,
+// by the signal, as the standard tools do.
+constexpr int kClosedPipe = 141;
+
+// A mode's handler: the exit status (0 done, 1 could not run, 2 refused input, or
+// kClosedPipe).
 using ModeHandler = int (*)(const Invocation&, CliContext&);
 
 // A value check of an option: false with *why ("a whole number from -99 to 999").
@@ -44,6 +49,7 @@ struct ModeSpec {
   std::vector<std::string_view> usage;    // the synopsis lines after "zodiora "
   std::string_view help;                  // its paragraph in --help
   std::vector<std::string_view> options;  // the options it takes (besides the global ones)
+  std::vector<std::string_view> formats;  // the --format values it writes, the default first
   size_t minOperands = 0, maxOperands = 0;
   std::string_view operandsNeeded;        // the refusal for a wrong number of operands
   ModeHandler run = nullptr;              // null: the caller handles it (help, version)
@@ -78,6 +84,7 @@ CommandLine ParseCommandLine(int argc, const char* const* argv);
 // The tables of cli/registry.cpp.
 const std::vector<ModeSpec>& Modes();
 const std::vector<OptionSpec>& Options();
+const std::vector<std::string_view>& Examples();  // the command lines --help begins with
 const ModeSpec& ModeNamed(std::string_view name);  // "" for the workstation
 const OptionSpec* OptionNamed(std::string_view name);
 

@@ -1,50 +1,20 @@
 #include "cli/draw_cli.h"
 
 #include <cctype>
-#include <fstream>
-#include <optional>
-#include <sstream>
+#include <cerrno>
+#include <cstring>
 
-#include "core/program.h"
-#include "core/settings.h"
+#include "cli/headless.h"
 #include "files/chartfile.h"
 #include "graphics/modern_wheel.h"
 #include "platform/cairo_drawing.h"
 #include "platform/errors.h"
-#include "platform/filesystem.h"
-#include "platform/graphics.h"
-#include "platform/printer.h"
-#include "platform/screen.h"
 #include "platform/svg_drawing.h"
-#include "platform/windows.h"
 #include "shell/modern_chart.h"
 
 namespace zd {
 
 namespace {
-
-struct NoKeyboard : Keyboard {
-  std::optional<Key> Next(int) override { return Key::Char(keys::kEsc); }
-};
-struct NoSound : Sound {
-  void Note(double, int) override {}
-  void PlainBeep() override {}
-};
-struct NoPrinter : Printer {
-  void PrintJob(const std::vector<std::string>&, bool = true) override {}
-};
-struct NoInterpreter : CommandInterpreter {
-  void Run(const std::string&) override {}
-};
-
-bool ReadWhole(const std::string& path, std::string& text) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return false;
-  std::ostringstream s;
-  s << in.rdbuf();
-  text = s.str();
-  return !in.bad();
-}
 
 int Refused(std::FILE* err, const std::string& message) {
   std::fprintf(err, "zodiora --draw: %s (see zodiora --help)\n", message.c_str());
@@ -52,16 +22,10 @@ int Refused(std::FILE* err, const std::string& message) {
 }
 
 bool LoadChart(const std::string& path, ChartFileData& data, std::FILE* err) {
-  std::string text, error;
-  if (!ReadWhole(path, text)) {
-    std::fprintf(err, "zodiora --draw: %s: cannot be read\n", path.c_str());
-    return false;
-  }
-  if (!ParseChartFile(text, data, error)) {
-    std::fprintf(err, "zodiora --draw: %s: %s\n", path.c_str(), error.c_str());
-    return false;
-  }
-  return true;
+  std::string error;
+  if (ReadChartFileAt(path, data, error)) return true;
+  std::fprintf(err, "zodiora --draw: %s: %s\n", path.c_str(), error.c_str());
+  return false;
 }
 
 }  // namespace
@@ -70,15 +34,14 @@ int RunDrawMode(const Invocation& inv, CliContext& context) {
   std::FILE* err = context.err;
   const std::vector<std::string>& dataDirs = context.dataDirs;
   const std::vector<std::string>& files = inv.operands;
-  const WheelTheme theme = WheelThemeFromName(inv.Value("--theme", "light")).value_or(WheelTheme::kLight);
+  const WheelTheme theme =
+      WheelThemeFromName(inv.Value("--theme", "light")).value_or(WheelTheme::kLight);
   const bool sidereal = inv.Value("--zodiac") == "sidereal";
   const int size = inv.Has("--size") ? std::stoi(std::string(inv.Value("--size"))) : 800;
   const std::string withPath(inv.Value("--with"));
   std::string format(inv.Value("--format"));
   const std::string& picturePath = files[1];
   const bool toStdout = picturePath == "-";
-  if (!format.empty() && format != "svg" && format != "pdf" && format != "png")
-    return Refused(err, "--format \"" + format + "\": expected svg, pdf or png");
   if (format.empty()) {
     if (toStdout) return Refused(err, "\"-\" needs --format svg, pdf or png");
     const size_t dot = picturePath.rfind('.');
@@ -93,25 +56,10 @@ int RunDrawMode(const Invocation& inv, CliContext& context) {
   if (!LoadChart(files[0], data, err)) return 1;
   if (!withPath.empty() && !LoadChart(withPath, withData, err)) return 1;
 
-  TextScreen screen;
-  WindowManager windows(screen);
-  NoKeyboard keyboard;
-  NoSound sound;
-  FileSystem fs;
-  GraphicsScreen graphics;
-  NoInterpreter interpreter;
-  NoPrinter printer;
-  Program p(Services{screen, windows, keyboard, sound, fs, graphics, interpreter, printer});
+  Headless h;
+  Program& p = h.p;
   try {
-    p.settings = ShippedSettings();
-    std::string settingsText;
-    if (fs.Exists("zd.ini")) {
-      settingsText = fs.ReadText("zd.ini");
-    } else {
-      for (const std::string& d : dataDirs)
-        if (ReadWhole(d + "/zd.ini", settingsText)) break;
-    }
-    if (!settingsText.empty()) ParseSettings(settingsText, p.settings);
+    LoadHeadlessSettings(h, dataDirs);
     Chart other;
     if (!withPath.empty()) {
       ApplyLoadedChart(p, withData);
@@ -144,10 +92,15 @@ int RunDrawMode(const Invocation& inv, CliContext& context) {
     }
     if (toStdout) {
       std::FILE* out = context.out;
-      if (std::fwrite(bytes.data(), 1, bytes.size(), out) != bytes.size() || std::fflush(out) != 0)
-        throw RunError(ErrorKind::kFileWrite, "standard output: cannot write");
+      if (std::fwrite(bytes.data(), 1, bytes.size(), out) != bytes.size() ||
+          std::fflush(out) != 0) {
+        // A reader that closed the pipe ends the run quietly.
+        if (errno == EPIPE) return kClosedPipe;
+        std::fprintf(err, "zodiora --draw: writing the output: %s\n", std::strerror(errno));
+        return 1;
+      }
     } else {
-      fs.WriteText(picturePath, bytes);
+      h.fs.WriteText(picturePath, bytes);
     }
   } catch (const RunError& e) {
     std::fprintf(err, "zodiora --draw: %s\n", e.what());

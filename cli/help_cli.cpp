@@ -72,7 +72,13 @@ void OptionEntry(std::string& out, const OptionSpec& o) {
 }  // namespace
 
 std::string HelpText() {
-  std::string out;
+  std::string out = "Examples:\n";
+  for (std::string_view e : Examples()) {
+    out += "  ";
+    out += e;
+    out += '\n';
+  }
+  out += '\n';
   bool first = true;
   for (const ModeSpec& m : Modes())
     for (std::string_view usage : m.usage) {
@@ -104,8 +110,12 @@ std::string HelpText() {
 
 std::string VersionText() {
   return std::string("zodiora ") + ZODIORA_VERSION + "\n" +
+         "Copyright (C) 2026 the Zodiora developers\n"
          "Licence: AGPL-3.0-or-later\n"
-         "Precise ephemeris: Swiss Ephemeris " + LibraryVersion() + "\n";
+         "Precise ephemeris: Swiss Ephemeris " + LibraryVersion() + "\n" +
+         "This is free software: you are free to change and redistribute it under the GNU\n"
+         "Affero General Public License, version 3 or later. There is NO WARRANTY, to the\n"
+         "extent permitted by law.\n";
 }
 
 int Printed(std::FILE* out, std::FILE* err) {

@@ -1,15 +1,17 @@
 // The modes and options of the command line, in one place. A new mode is one row of
-// Modes() (its name, synopsis, help paragraph, the options it takes, its operand count and
-// its handler, written in a file of its own); a new option is one row of Options() plus
-// its name in the rows of the modes that take it. The parser, --help, the refusals and the
-// tests all read these two tables.
+// Modes() (its name, synopsis, help paragraph, the options it takes, the formats it
+// writes, its operand count and its handler, written in a file of its own) plus its name
+// in Options(); a new option is one row of Options() plus its name in the rows of the
+// modes that take it. The parser, --help, the refusals and the tests all read these tables.
 #include <charconv>
 #include <cstdint>
 
 #include "cli/chart_cli.h"
 #include "cli/command_line.h"
+#include "cli/convert_cli.h"
 #include "cli/draw_cli.h"
 #include "cli/help_cli.h"
+#include "cli/report_cli.h"
 #include "cli/wheel_cli.h"
 #include "cli/workstation.h"
 #include "cli/zones_cli.h"
@@ -42,10 +44,36 @@ bool ZodiacValue(std::string_view v, std::string& why) {
   return false;
 }
 
+// Every format a mode may write; each mode says which of them it does.
 bool FormatValue(std::string_view v, std::string& why) {
-  if (v == "svg" || v == "pdf" || v == "png" || v == "sixel") return true;
-  why = "expected svg, pdf, png or sixel";
+  for (std::string_view f : {"text", "json", "csv", "png", "svg", "pdf", "sixel"})
+    if (v == f) return true;
+  why = "expected text, json, csv, png, svg, pdf or sixel";
   return false;
+}
+
+bool HousesValue(std::string_view v, std::string& why) {
+  size_t at = 0;
+  while (at <= v.size()) {
+    size_t comma = v.find(',', at);
+    if (comma == std::string_view::npos) comma = v.size();
+    const std::string_view item = v.substr(at, comma - at);
+    bool known = item == "all";
+    for (std::string_view s :
+         {"placidus", "regiomontanus", "campanus", "porphyry", "morinus", "equal"})
+      known = known || item == s;
+    if (!known) {
+      why = "expected placidus, regiomontanus, campanus, porphyry, morinus, equal or all, "
+            "separated by commas";
+      return false;
+    }
+    at = comma + 1;
+  }
+  return true;
+}
+
+bool MustBeNonEmpty(std::string_view, std::string&) {
+  return true;
 }
 
 bool ThemeValue(std::string_view v, std::string& why) {
@@ -69,53 +97,73 @@ bool IsGlobalOption(std::string_view name) {
   return name == "--dir";
 }
 
+const std::vector<std::string_view>& Examples() {
+  static const std::vector<std::string_view> examples = {
+      "zodiora --chart 01/03/1990 12:00 51N30 000W10",
+      "zodiora --chart - --zone Europe/London --format csv < births.txt > charts.csv",
+      "zodiora --report tropical ANNA.DAT",
+  };
+  return examples;
+}
+
 const std::vector<OptionSpec>& Options() {
   static const std::vector<OptionSpec> options = {
       // The modes' own names: what each does is said under its mode.
       {"--chart", "", "", "", ""},
-      {"--zones", "", "", "", ""},
+      {"--report", "", "", "", ""},
+      {"--convert", "", "", "", ""},
       {"--wheel", "", "", "", ""},
       {"--draw", "", "", "", ""},
+      {"--zones", "", "", "", ""},
       {"--help", "-h", "", "", "show this text"},
-      {"--version", "", "", "", "show the version"},
+      {"--version", "", "", "", "show the version, the copyright and the licence"},
       // The options.
       {"--dir", "-C", "DIR", "a directory",
        "work in DIR and copy into it the installation files it lacks; by default the current "
        "directory when it holds zd2.arr, else ${XDG_DATA_HOME:-~/.local/share}/zodiora"},
-      {"--harmonic", "", "N", "a number", "the harmonic number, -99 to 999 (default 9)",
-       HarmonicValue},
       {"--mode-letter", "", "L", "a letter",
        "as MODE-LETTER: R computes every chart with the year-based synetic vernal point"},
+      {"--format", "", "F", "a format",
+       "what is written: text (the default on a terminal), json (the default otherwise) or "
+       "csv for charts; png or sixel for the classic wheel, svg, pdf or png for the modern "
+       "wheel (by default the picture file's extension: .six is sixel)",
+       FormatValue},
+      {"--square", "", "", "",
+       "the classic wheel resampled to 640 x 480 square pixels (a PNG carries its pixel "
+       "aspect; many viewers ignore it)"},
+      {"--theme", "", "T", "a theme", "light (the default), dark or mono (for printing)",
+       ThemeValue},
+      {"--size", "", "PIXELS", "a number",
+       "the side of the modern wheel's square for SVG and PNG, 100 to 10000 (default 800)",
+       SizeValue},
+      {"--with", "", "OTHER.DAT", "a chart file", "a second chart on the outer ring (synastry)"},
+      {"--zodiac", "", "Z",
+       "tropical or sidereal",
+       "tropical (the default) or sidereal: the sidereal column of the text, the sidereal "
+       "wheel with the harmonic ring",
+       ZodiacValue},
+      {"--sidereal", "", "", "", "the same as --zodiac sidereal", nullptr, "--zodiac",
+       "sidereal"},
+      {"--harmonic", "", "N", "a number",
+       "the harmonic number, -99 to 999 (default 9); the text shows the harmonic column",
+       HarmonicValue},
+      {"--houses", "", "LIST", "house systems",
+       "the house systems whose cusps the text shows: placidus (the default), regiomontanus, "
+       "campanus, porphyry, morinus, equal or all, separated by commas",
+       HousesValue},
       {"--zone", "", "ZONE", "a zone name",
-       "the time is local civil time in ZONE, a name of the time-zone database "
-       "(Europe/London), turned into UT by the database's history; a fifth field of a line "
-       "of \"-\" names that line's zone. The JSON then begins with \"UT\", \"Zone\" and "
-       "\"Offset\" (hours)"},
+       "the time is local civil time in ZONE, a name of the time-zone database in any letter "
+       "case (Europe/London), turned into UT by the database's history; a field after the "
+       "longitude of a line of \"-\" names that line's zone",
+       MustBeNonEmpty},
       {"--earlier", "", "", "",
        "a local time that the clocks skipped or showed twice is refused with its two "
        "readings; this takes the earlier UT moment of the two"},
       {"--later", "", "", "", "the same, taking the later UT moment"},
-      {"--zodiac", "", "Z", "tropical or sidereal",
-       "tropical (the default) or sidereal: the wheel with the harmonic ring", ZodiacValue},
-      {"--sidereal", "", "", "", "the same as --zodiac sidereal", nullptr, "--zodiac",
-       "sidereal"},
       {"--mode", "", "M", "2, 9 or 12",
        "the screen mode of a picture: 2 (640 x 200, 2 colours), 9 (640 x 350, 16) or 12 "
        "(640 x 480, 16); default: the mode of zd.ini, else 12",
        ScreenModeValue},
-      {"--square", "", "", "",
-       "the picture resampled to 640 x 480 square pixels (a PNG carries its pixel aspect; "
-       "many viewers ignore it)"},
-      {"--format", "", "F", "a format",
-       "svg, pdf or png (--draw), png or sixel (--wheel); default: by the picture file's "
-       "extension (.six is sixel); needed for \"-\", standard output",
-       FormatValue},
-      {"--theme", "", "T", "a theme", "light (the default), dark or mono (for printing)",
-       ThemeValue},
-      {"--size", "", "PIXELS", "a number",
-       "the side of the wheel's square for SVG and PNG, 100 to 10000 (default 800)",
-       SizeValue},
-      {"--with", "", "OTHER.DAT", "a chart file", "a second chart on the outer ring (synastry)"},
   };
   return options;
 }
@@ -124,34 +172,64 @@ const std::vector<ModeSpec>& Modes() {
   static const std::vector<ModeSpec> modes = {
       // The workstation comes first: it is the mode of a command line that names none.
       {"",
-       {"[-C DIR] [MODE-LETTER]"},
-       "Without a mode, starts the astrology workstation on the terminal (80 by 25). Of "
-       "MODE-LETTER only its first character counts.",
+       {"[-C DIR] [--mode-letter L] [FILE.DAT] [MODE-LETTER]"},
+       "Without a mode, starts the astrology workstation on the terminal (80 by 25), with "
+       "the chart of FILE.DAT loaded when one is named (a .DAT word that names no chart file "
+       "is refused). Of MODE-LETTER only its first character counts.",
+       {"--mode-letter"},
        {},
        0,
        kAny,
        "",
        RunWorkstationMode},
       {"--chart",
-       {"--chart DD/MM/YYYY HH:MM LATITUDE LONGITUDE [CHART-OPTIONS]",
-        "--chart - [CHART-OPTIONS] < FILE"},
-       "computes charts without the workstation and prints one JSON object per chart. The "
-       "date is DD/MM/YYYY, the time HH:MM in UT, LATITUDE ddXmm with X N or S (51N30), "
-       "LONGITUDE ddXmm or dddXmm with X E or W (000W10). With \"-\" each line of standard "
-       "input holds one chart: date time latitude longitude.",
-       {"--harmonic", "--mode-letter", "--zone", "--earlier", "--later"},
+       {"--chart DATE TIME LATITUDE LONGITUDE [OPTIONS]", "--chart - [OPTIONS] < FILE"},
+       "computes charts without the workstation. DATE is DD/MM/YYYY, D/M/YYYY or YYYY-MM-DD; "
+       "TIME HH:MM, H:MM or HH:MM:SS in UT (or local time with --zone); an ISO "
+       "YYYY-MM-DDTHH:MM[:SS] is both in one word. LATITUDE is ddXmm with X N or S (51N30), "
+       "with seconds ddXmm'ss\" (51N30'15\"), or signed decimal degrees, north positive "
+       "(51.5); LONGITUDE ddXmm or dddXmm with X E or W (000W10) or decimal degrees, east "
+       "positive (-0.1667). With \"-\" each line of standard input holds one chart and "
+       "optionally its zone; blank lines and lines starting with # are skipped, and every "
+       "message names its line. Years before 1000 or after 3000 compute with a warning.",
+       {"--format", "--zodiac", "--harmonic", "--houses", "--mode-letter", "--zone",
+        "--earlier", "--later"},
+       {"text", "json", "csv"},
        0,
        kAny,
        "",
        RunChartMode},
+      {"--report",
+       {"--report KIND FILE.DAT"},
+       "prints a report of a chart file as text, the lines the workstation shows: KIND is "
+       "tropical, sidereal, houses, aspects, harmonic-aspects or document (the three reports "
+       "of the ASCII document).",
+       {},
+       {"text"},
+       2,
+       2,
+       "needs a kind and a chart file",
+       RunReportMode},
+      {"--convert",
+       {"--convert FILE.DAT|FILE.BCH [--format json|csv]"},
+       "writes a chart file (its chart as Files > Load takes it) or a batch file (each line "
+       "computed) as chart records in JSON or CSV.",
+       {"--format", "--harmonic"},
+       {"json", "csv"},
+       1,
+       1,
+       "needs a chart file or a batch file",
+       RunConvertMode},
       {"--wheel",
-       {"--wheel FILE.DAT OUT.png|OUT.six [--sidereal] [--mode 2|9|12]",
-        "--wheel FILE.DAT - --format png|sixel [--square] [--mode M]"},
-       "draws the chart wheel of a chart file as a PNG picture at the resolution of a "
-       "screen mode, with its colours and its pixel aspect, or as a sixel picture of 640 x "
-       "480 with one colour register per colour used; the glyph sets, zd2.arr and zd.ini "
-       "come from the current directory, else from the installation data.",
-       {"--zodiac", "--mode", "--square", "--format"},
+       {"--wheel FILE.DAT OUT.png|OUT.six|- [--sidereal] [--mode 2|9|12]",
+        "--wheel FILE.DAT OUT.png|- [--square] [--format png|sixel]"},
+       "draws the chart wheel of a chart file as a PNG picture (- : on standard output) at "
+       "the resolution of a screen mode, with its colours and its pixel aspect, or as a "
+       "sixel picture of 640 x 480 with one colour register per colour used; the glyph "
+       "sets, zd2.arr and zd.ini come from the current directory, else from the "
+       "installation data.",
+       {"--format", "--zodiac", "--mode", "--square"},
+       {"png", "sixel"},
        2,
        2,
        "needs a chart file and a picture file",
@@ -164,6 +242,7 @@ const std::vector<ModeSpec>& Modes() {
        "position table and the aspect grid). The sidereal wheel has the harmonic ring "
        "outside; the orbs come from zd.ini.",
        {"--theme", "--size", "--zodiac", "--with", "--format"},
+       {"svg", "pdf", "png"},
        2,
        2,
        "needs a chart file and a picture file",
@@ -172,12 +251,13 @@ const std::vector<ModeSpec>& Modes() {
        {"--zones PATTERN"},
        "lists the time-zone names that contain PATTERN (letter case ignored).",
        {},
+       {},
        1,
        1,
        "needs a pattern",
        RunZonesMode},
-      {"--help", {"--help | --version"}, "", {}, 0, kAny, "", RunHelpMode},
-      {"--version", {}, "", {}, 0, kAny, "", RunVersionMode},
+      {"--help", {"--help | --version"}, "", {}, {}, 0, kAny, "", RunHelpMode},
+      {"--version", {}, "", {}, {}, 0, kAny, "", RunVersionMode},
   };
   return modes;
 }

@@ -1,51 +1,20 @@
 #include "cli/wheel_cli.h"
 
 #include <cctype>
-#include <fstream>
-#include <optional>
-#include <sstream>
+#include <cerrno>
+#include <cstring>
 
-#include "core/program.h"
-#include "core/settings.h"
+#include "cli/headless.h"
 #include "files/chartfile.h"
 #include "graphics/glyphs.h"
 #include "graphics/wheel.h"
 #include "platform/errors.h"
-#include "platform/filesystem.h"
-#include "platform/graphics.h"
 #include "platform/png.h"
-#include "platform/printer.h"
-#include "platform/screen.h"
 #include "platform/sixel.h"
-#include "platform/windows.h"
 
 namespace zd {
 
 namespace {
-
-// Services the picture mode never uses for real: nothing is typed, heard, printed or run.
-struct NoKeyboard : Keyboard {
-  std::optional<Key> Next(int) override { return Key::Char(keys::kEsc); }
-};
-struct NoSound : Sound {
-  void Note(double, int) override {}
-  void PlainBeep() override {}
-};
-struct NoPrinter : Printer {
-  void PrintJob(const std::vector<std::string>&, bool = true) override {}
-};
-struct NoInterpreter : CommandInterpreter {
-  void Run(const std::string&) override {}
-};
-
-bool ReadWhole(const std::string& path, std::string& text) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return false;
-  std::ostringstream s;
-  s << in.rdbuf();
-  text = s.str();
-  return !in.bad();
-}
 
 // A directory holds what the wheel reads: the name tables and the glyph set of the mode.
 bool HoldsWheelFiles(const std::string& dir, int mode) {
@@ -60,12 +29,6 @@ bool HoldsWheelFiles(const std::string& dir, int mode) {
   return true;
 }
 
-// A refusal of the mode itself (the parser refuses the rest), as the parser words them.
-int Refused(std::FILE* err, const std::string& message) {
-  std::fprintf(err, "zodiora --wheel: %s (see zodiora --help)\n", message.c_str());
-  return 2;
-}
-
 }  // namespace
 
 int RunWheelMode(const Invocation& inv, CliContext& context) {
@@ -74,15 +37,11 @@ int RunWheelMode(const Invocation& inv, CliContext& context) {
   const bool sidereal = inv.Value("--zodiac") == "sidereal";
   int mode = 0;  // 0: the settings' mode when it can draw, else 12
   if (inv.Has("--mode")) mode = std::stoi(std::string(inv.Value("--mode")));  // 2, 9 or 12
-  const std::vector<std::string>& files = inv.operands;
-  const std::string& chartPath = files[0];
-  const std::string& picturePath = files[1];
+  const std::string& chartPath = inv.operands[0];
+  const std::string& picturePath = inv.operands[1];
   const bool square = inv.Has("--square");
   std::string format(inv.Value("--format"));  // empty: by the picture file's extension
   const bool toStdout = picturePath == "-";
-  if (!format.empty() && format != "png" && format != "sixel")
-    return Refused(err, "--format \"" + format + "\": expected png or sixel");
-  if (toStdout && format.empty()) return Refused(err, "\"-\" needs --format png or sixel");
   if (format.empty()) {
     const size_t dot = picturePath.rfind('.');
     std::string ext = dot == std::string::npos ? "" : picturePath.substr(dot + 1);
@@ -90,38 +49,17 @@ int RunWheelMode(const Invocation& inv, CliContext& context) {
     format = ext == "six" || ext == "sixel" ? "sixel" : "png";
   }
 
-  std::string text;
-  if (!ReadWhole(chartPath, text)) {
-    std::fprintf(err, "zodiora --wheel: %s: cannot be read\n", chartPath.c_str());
-    return 1;
-  }
   ChartFileData data;
   std::string error;
-  if (!ParseChartFile(text, data, error)) {
+  if (!ReadChartFileAt(chartPath, data, error)) {
     std::fprintf(err, "zodiora --wheel: %s: %s\n", chartPath.c_str(), error.c_str());
     return 1;
   }
 
-  TextScreen screen;
-  WindowManager windows(screen);
-  NoKeyboard keyboard;
-  NoSound sound;
-  FileSystem fs;
-  GraphicsScreen graphics;
-  NoInterpreter interpreter;
-  NoPrinter printer;
-  Program p(Services{screen, windows, keyboard, sound, fs, graphics, interpreter, printer});
+  Headless h;
+  Program& p = h.p;
   try {
-    // The settings of the working directory, else those of the installation.
-    p.settings = ShippedSettings();
-    std::string settingsText;
-    if (fs.Exists("zd.ini")) {
-      settingsText = fs.ReadText("zd.ini");
-    } else {
-      for (const std::string& d : dataDirs)
-        if (ReadWhole(d + "/zd.ini", settingsText)) break;
-    }
-    if (!settingsText.empty()) ParseSettings(settingsText, p.settings);
+    LoadHeadlessSettings(h, dataDirs);
     if (mode == 0) {
       const int m = p.settings.screenMode;
       mode = m == 2 || m == 9 || m == 12 ? m : 12;
@@ -141,7 +79,8 @@ int RunWheelMode(const Invocation& inv, CliContext& context) {
       return 1;
     }
     NameTables names;
-    if (!ParseNameTables(fs.ReadText(dir.empty() ? "zd2.arr" : JoinPath(dir, "zd2.arr")), names)) {
+    if (!ParseNameTables(h.fs.ReadText(dir.empty() ? "zd2.arr" : JoinPath(dir, "zd2.arr")),
+                         names)) {
       std::fprintf(err, "zodiora --wheel: zd2.arr does not hold all the name tables\n");
       return 1;
     }
@@ -153,19 +92,25 @@ int RunWheelMode(const Invocation& inv, CliContext& context) {
     DrawChartWheel(p);
     if (format == "sixel") {
       // Square pixels at 4:3, as a sixel terminal shows them.
-      const std::string sixel = WriteSixel(graphics, 640, 480);
-      if (toStdout) {
-        if (std::fwrite(sixel.data(), 1, sixel.size(), context.out) != sixel.size() ||
-            std::fflush(context.out) != 0)
-          throw RunError(ErrorKind::kFileWrite, "standard output: cannot write");
-      } else {
-        fs.WriteText(picturePath, sixel);
+      const std::string sixel = WriteSixel(h.graphics, 640, 480);
+      if (!toStdout) {
+        h.fs.WriteText(picturePath, sixel);
+      } else if (std::fwrite(sixel.data(), 1, sixel.size(), context.out) != sixel.size() ||
+                 std::fflush(context.out) != 0) {
+        if (errno == EPIPE) return kClosedPipe;
+        std::fprintf(err, "zodiora --wheel: writing the output: %s\n", std::strerror(errno));
+        return 1;
       }
     } else if (toStdout) {
-      if (!WritePngTo(context.out, graphics, square))
-        throw RunError(ErrorKind::kFileWrite, "standard output: cannot write");
+      // The picture on standard output, for a pipe or a redirection.
+      if (!WritePngTo(context.out, h.graphics, error, square)) {
+        if (errno == EPIPE) return kClosedPipe;
+        std::fprintf(err, "zodiora --wheel: writing the output: %s\n",
+                     error == "cannot write" ? std::strerror(errno) : error.c_str());
+        return 1;
+      }
     } else {
-      WritePng(picturePath, graphics, square);
+      WritePng(picturePath, h.graphics, square);
     }
   } catch (const RunError& e) {
     std::fprintf(err, "zodiora --wheel: %s\n", e.what());
@@ -173,10 +118,6 @@ int RunWheelMode(const Invocation& inv, CliContext& context) {
   }
   return 0;
 }
-
-}  // namespace zd
-
-namespace zd {
 
 int RunWheelCli(const std::vector<std::string>& args, const std::vector<std::string>& dataDirs,
                 std::FILE* err) {

@@ -19,7 +19,12 @@ int Main(int argc, char** argv) {
   if (!c.invocation.Is("")) std::signal(SIGPIPE, SIG_IGN);
   CliContext context;
   context.dataDirs = StartDirectoryInputsOfProcess("").dataDirs;
-  return c.invocation.mode->run(c.invocation, context);
+  const int status = c.invocation.mode->run(c.invocation, context);
+  if (status == kClosedPipe) {
+    std::signal(SIGPIPE, SIG_DFL);
+    std::raise(SIGPIPE);
+  }
+  return status;
 }
 
 }  // namespace zd

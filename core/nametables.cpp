@@ -29,4 +29,18 @@ bool ParseNameTables(std::string_view text, NameTables& into, int* count) {
   return ok;
 }
 
+std::string_view BodyName(int body) {
+  static constexpr std::string_view kNames[] = {"",        "Sun",     "Moon",   "Mercury", "Venus",
+                                                "Mars",    "Jupiter", "Saturn", "Uranus",  "Neptune",
+                                                "Pluto",   "Asc",     "MC"};
+  return body >= 1 && body <= 12 ? kNames[body] : std::string_view();
+}
+
+std::string_view SignName(int sign) {
+  static constexpr std::string_view kNames[] = {"Aries",       "Taurus",    "Gemini",   "Cancer",
+                                                "Leo",         "Virgo",     "Libra",    "Scorpio",
+                                                "Sagittarius", "Capricorn", "Aquarius", "Pisces"};
+  return sign >= 0 && sign < 12 ? kNames[sign] : std::string_view();
+}
+
 }  // namespace zd

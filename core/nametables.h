@@ -22,4 +22,10 @@ inline constexpr size_t kBodyNameWidth = 6, kWeekdayWidth = 9, kSignWidth = 2, k
 // filled) when the text holds fewer than 95 items; `count` receives the number read.
 bool ParseNameTables(std::string_view text, NameTables& into, int* count = nullptr);
 
+// The fixed English names that machine-readable output and the interpretation use,
+// whatever zd2.arr says: bodies 1..12 (Sun ... Pluto, "Asc", "MC") and signs 0..11
+// ("Aries" ... "Pisces"). Empty outside those ranges.
+std::string_view BodyName(int body);
+std::string_view SignName(int sign);
+
 }  // namespace zd

@@ -27,8 +27,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     ZD_FUZZ_CHECK(TownMatches(*found, key));
     // A line of the key's whole name, when there is one, is what is taken.
     bool whole = false;
-    GazetteerReader lines(text);
-    while (auto line = lines.Next()) whole = whole || TownNameIs(*line, key);
+    GazetteerReader all(text);
+    while (auto line = all.Next()) whole = whole || TownNameIs(*line, key);
     if (whole) ZD_FUZZ_CHECK(TownNameIs(*found, key));
     std::string lat = "51N30", lon = "000W10";
     TakeCoordinates(*found, lat, lon);

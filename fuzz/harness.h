@@ -8,11 +8,11 @@
 #include <string_view>
 
 #include "core/program.h"
-#include "platform/filesystem.h"
-#include "platform/graphics.h"
-#include "platform/screen.h"
-#include "platform/windows.h"
 #include "tests/support/doubles.h"
+#include "tests/support/test_program.h"
+
+// libFuzzer's entry point, which each harness defines.
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size);
 
 namespace zd::fuzz {
 
@@ -27,17 +27,8 @@ void ClearUserFiles();
 
 // One program with fresh state, started as the real one starts (settings, name tables and
 // glyphs from the scratch directory) to its main screen; or, with start false, only made.
-struct Desk {
+struct Desk : test::TestProgram {
   explicit Desk(bool start = true);
-  TextScreen screen;
-  WindowManager windows{screen};
-  ScriptedKeyboard keyboard;
-  RecordingSound sound;
-  FileSystem fs;
-  GraphicsScreen graphics;
-  RecordingInterpreter interpreter;
-  RecordingPrinter printer;
-  Program program{Services{screen, windows, keyboard, sound, fs, graphics, interpreter, printer}};
   bool started = false;  // start-up reached the main screen
 };
 

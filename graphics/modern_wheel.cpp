@@ -185,9 +185,6 @@ std::string_view BodyGlyph(int body) {
 std::string_view SignGlyph(int sign) {
   return sign >= 0 && sign < 12 ? kSignGlyphs[sign] : "";
 }
-std::string_view SignName(int sign) {
-  return sign >= 0 && sign < 12 ? kSignNames[sign] : "";
-}
 
 std::vector<double> SpreadLongitudes(const std::vector<double>& longitudes, double gap) {
   const size_t n = longitudes.size();

@@ -69,6 +69,5 @@ std::vector<double> SpreadLongitudes(const std::vector<double>& longitudes, doub
 std::string_view PointName(int body);
 std::string_view BodyGlyph(int body);   // 1..10
 std::string_view SignGlyph(int sign);   // 0 Aries .. 11 Pisces
-std::string_view SignName(int sign);
 
 }  // namespace zd

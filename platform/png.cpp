@@ -87,12 +87,6 @@ PixelAspect PixelAspectOf(int width, int height) {
   return {x / a, y / a};
 }
 
-bool WritePngTo(std::FILE* out, const GraphicsScreen& screen, bool square) {
-  if (screen.Width() <= 0 || screen.Height() <= 0) return false;
-  std::string error;
-  return WriteTo(out, screen, square, error) && std::fflush(out) == 0;
-}
-
 void WritePng(const std::string& path, const GraphicsScreen& screen, bool square) {
   if (screen.Width() <= 0 || screen.Height() <= 0)
     throw RunError(ErrorKind::kFileWrite, path + ": no picture to write");
@@ -108,6 +102,15 @@ void WritePng(const std::string& path, const GraphicsScreen& screen, bool square
   if (ok && std::rename(temp.c_str(), path.c_str()) == 0) return;
   unlink(temp.c_str());
   throw RunError(ErrorKind::kFileWrite, path + ": " + error);
+}
+
+bool WritePngTo(FILE* f, const GraphicsScreen& screen, std::string& error, bool square) {
+  error = "cannot write";
+  if (screen.Width() <= 0 || screen.Height() <= 0) {
+    error = "no picture to write";
+    return false;
+  }
+  return WriteTo(f, screen, square, error) && std::fflush(f) == 0 && !std::ferror(f);
 }
 
 PngPicture ReadPng(const std::string& path) {

@@ -24,8 +24,11 @@ PixelAspect PixelAspectOf(int width, int height);
 // the picture is resampled to 640 x 480 square pixels (each pixel takes the colour of the
 // framebuffer pixel it falls on, so the palette stays). Throws RunError (kFileWrite).
 void WritePng(const std::string& path, const GraphicsScreen& screen, bool square = false);
-// The same picture written to an open file (standard output); false when writing failed.
-bool WritePngTo(std::FILE* out, const GraphicsScreen& screen, bool square = false);
+
+// Writes the framebuffer to an open stream (a pipe, standard output) and flushes it, square
+// as WritePng has it; false with `error` when the picture or the stream fails.
+bool WritePngTo(std::FILE* f, const GraphicsScreen& screen, std::string& error,
+                bool square = false);
 
 // A PNG picture read back as colour numbers (palette indices) and its palette.
 struct PngPicture {

@@ -360,10 +360,10 @@ struct CursesTerminal::Impl {
   // A picture of text cells, centred in the terminal; a wide character takes its two cells.
   void DrawCellPicture(const CellPicture& picture) {
     const CellGrid grid = LayOut(picture);
-    const int top = std::max(0, (LINES - grid.rows) / 2);
-    const int left = std::max(0, (COLS - grid.cols) / 2);
-    for (int r = 0; r < grid.rows && top + r < LINES; ++r)
-      for (int c = 0; c < grid.cols && left + c < COLS; ++c) {
+    const int firstRow = std::max(0, (LINES - grid.rows) / 2);
+    const int firstCol = std::max(0, (COLS - grid.cols) / 2);
+    for (int r = 0; r < grid.rows && firstRow + r < LINES; ++r)
+      for (int c = 0; c < grid.cols && firstCol + c < COLS; ++c) {
         const char32_t ch = grid.At(r, c);
         if (ch == U'\0' || ch == U' ') continue;
         const uint8_t pc = grid.colour[static_cast<size_t>(r) * grid.cols + c];
@@ -372,7 +372,7 @@ struct CursesTerminal::Impl {
         cchar_t cc;
         setcchar(&cc, wc, colours == 8 && pc >= 8 ? A_BOLD : A_NORMAL,
                  static_cast<short>(ColourPairFor(fg, 0, colours)), nullptr);
-        mvwadd_wch(stdscr, top + r, left + c, &cc);
+        mvwadd_wch(stdscr, firstRow + r, firstCol + c, &cc);
       }
   }
 

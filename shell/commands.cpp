@@ -130,10 +130,6 @@ void Transits(Program& p) {
   TransitCommand(p, steps);
 }
 
-void NotAvailable(Program& p) {
-  MessageBox(p, "This function is not available");
-}
-
 void Britain(Program& p) {
   SummerTime(p, timetable::kBritain);
 }

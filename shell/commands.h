@@ -23,6 +23,7 @@
 #include "shell/mainscreen.h"
 #include "shell/options.h"
 #include "shell/preferences_dialog.h"
+#include "shell/predict.h"
 
 namespace zd {
 
@@ -57,7 +58,6 @@ void HarmonicAspects(Program& p);
 void Solar(Program& p);
 void Progressions(Program& p);
 void Transits(Program& p);
-void NotAvailable(Program& p);
 void Britain(Program& p);
 void France(Program& p);
 void Germany(Program& p);
@@ -141,9 +141,9 @@ inline constexpr Command kCommands[] = {
     {bar::kPredict, "Solar        ", "Calculate solar return", Guard::kNotSolarReturn, handler::Solar, After::kRestoreBar},
     {bar::kPredict, "Progressions ", "Day for a year secondary directions", Guard::kChart, handler::Progressions, After::kRestoreBar},
     {bar::kPredict, "Transits     ", "Transits or synastry", Guard::kChart, handler::Transits, After::kRestoreBar},
-    {bar::kPredict, "Kalachakra   ", "Produce a Kalachakra projection", Guard::kNone, handler::NotAvailable, After::kRestoreBar},
-    {bar::kPredict, "Western      ", "Produce a Western interpretation ", Guard::kNone, handler::NotAvailable, After::kRestoreBar},
-    {bar::kPredict, "Predict      ", "Zodiora yearly prediction", Guard::kNone, handler::NotAvailable, After::kRestoreBar},
+    {bar::kPredict, "Kalachakra   ", "Produce a Kalachakra projection", Guard::kChart, KalachakraCommand, After::kRestoreBar},
+    {bar::kPredict, "Western      ", "Produce a Western interpretation ", Guard::kChart, WesternCommand, After::kRestoreBar},
+    {bar::kPredict, "Predict      ", "Zodiora yearly prediction", Guard::kChart, PredictCommand, After::kRestoreBar},
     {bar::kTime, "Britain      ", "British Summer Time", Guard::kNone, handler::Britain, After::kRestoreBar},
     {bar::kTime, "France       ", "French daylight saving", Guard::kNone, handler::France, After::kRestoreBar},
     {bar::kTime, "Germany      ", "German daylight saving", Guard::kNone, handler::Germany, After::kRestoreBar},

@@ -13,7 +13,8 @@
 
 namespace zd {
 
-int RunInteractive(const std::vector<std::string>& words, const std::string& installData) {
+int RunInteractive(const std::vector<std::string>& words, const std::string& installData,
+                   const StartChart* chart) {
   TextScreen screen;
   WindowManager windows(screen);
   CursesTerminal terminal(screen);
@@ -46,7 +47,7 @@ int RunInteractive(const std::vector<std::string>& words, const std::string& ins
   Program program(Services{screen, windows, keyboard, sound, fs, graphics, interpreter, printer});
   keyboard.Follow(&program.run.clickRoute);
   try {
-    int status = RunProgram(program, words);
+    int status = RunProgram(program, words, chart);
     terminal.Close();
     return status;
   } catch (const RunError& e) {  // only a fatal error leaves RunProgram

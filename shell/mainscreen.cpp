@@ -241,10 +241,14 @@ void ErrorTrap(Program& p, const RunError& e) {
   RedrawMainScreen(p);
 }
 
-int RunProgram(Program& p, const std::vector<std::string>& words) {
+int RunProgram(Program& p, const std::vector<std::string>& words, const StartChart* chart) {
   std::optional<RunError> pending;
   try {
     StartUp(p, words);
+    if (chart != nullptr) {
+      p.files.currentFile = chart->path;
+      ApplyLoadedChart(p, chart->data);
+    }
     DrawFreshMainScreen(p);
   } catch (const RunError& e) {
     if (e.Fatal()) throw;

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "core/program.h"
+#include "files/chartfile.h"
 #include "platform/errors.h"
 
 namespace zd {
@@ -12,10 +13,17 @@ namespace zd {
 // The mode letter from the command-line words: the first non-blank character, upper case.
 std::string ModeLetterFrom(const std::vector<std::string>& words);
 
+// A chart file to start with, already read: loaded after start-up as Files > Load would.
+struct StartChart {
+  std::string path;
+  ChartFileData data;
+};
+
 // Runs the program from start-up to Quit. Returns the exit status (0 after Quit). A fatal
 // RunError (ErrorKind::kFatal) is not trapped: it leaves RunProgram for the caller to end
 // the program with its message.
-int RunProgram(Program& p, const std::vector<std::string>& words);
+int RunProgram(Program& p, const std::vector<std::string>& words,
+               const StartChart* chart = nullptr);
 
 // Start-up steps before the first drawing (settings, screen mode test, glyphs, chart reset).
 void StartUp(Program& p, const std::vector<std::string>& words);

@@ -14,7 +14,7 @@
 #include "core/settings.h"
 #include "core/text.h"
 #include "files/chartfile.h"
-#include "tests/rig.h"
+#include "tests/support/rig.h"
 
 namespace zd {
 namespace {

@@ -8,7 +8,7 @@
 
 #include "files/chartfile.h"
 #include "shell/mainscreen.h"
-#include "tests/rig.h"
+#include "tests/support/rig.h"
 
 namespace zd {
 namespace {

@@ -135,7 +135,6 @@ TEST(ChartCli, RefusalsNameTheField) {
   } cases[] = {
       {"31/04/1990", "12:00", "51N30", "000W10", "date"},
       {"30/02/1990", "12:00", "51N30", "000W10", "date"},
-      {"1/3/1990", "12:00", "51N30", "000W10", "date"},
       {"ab/cd/efgh", "12:00", "51N30", "000W10", "date"},
       {"01/03/1990", "24:00", "51N30", "000W10", "time"},
       {"01/03/1990", "12:75", "51N30", "000W10", "time"},
@@ -195,7 +194,8 @@ TEST(ChartCli, StandardInputGivesOneLinePerChartAndGoesOnAfterErrors) {
   EXPECT_EQ(errors.find("line 4"), std::string::npos) << errors;
   std::string single, error;
   ASSERT_TRUE(ChartJson("01/01/2000", "12:00", "40N43", "074W00", 9, 0, single, error));
-  EXPECT_NE(printed.find(single + "\n"), std::string::npos);
+  // Records of a stream carry their line number first.
+  EXPECT_NE(printed.find("{\"Line\":4," + single.substr(1) + "\n"), std::string::npos);
   std::fclose(in);
   std::fclose(out);
   std::fclose(err);
@@ -220,8 +220,9 @@ TEST(ChartCli, ManyLinesKeepTheirOrder) {
   const std::string printed = ReadAll(out);
   const std::string errors = ReadAll(err);
   EXPECT_EQ(errors,
-            "zodiora --chart: line 8500: latitude \"99N00\": expected ddXmm with X N or "
-            "S, degrees 0 to 89, minutes 0 to 59 (like 51N30)\n");
+            "zodiora --chart: line 8500: latitude \"99N00\": expected ddXmm with X N or S "
+            "(51N30, 51N30'15\") or signed decimal degrees (51.5, north positive), less than "
+            "90 degrees, minutes 0 to 59\n");
   size_t pos = 0;
   int count = 0;
   double last = 0;
@@ -295,8 +296,7 @@ TEST(ChartCliBadInput, ANulIsABadCharacterOfItsLine) {
   EXPECT_EQ(r.status, 2);
   EXPECT_EQ(r.err,
             "zodiora --chart: line 1: bad character (NUL) at column 1\n"
-            "zodiora --chart: line 2: expected four fields DD/MM/YYYY HH:MM LATITUDE "
-            "LONGITUDE and an optional zone, found 1\n");
+            "zodiora --chart: line 2: missing the time\n");
   r = RunOnInput(kGoodLine + std::string("\0", 1) + "junk\n" + kGoodLine + "\n" + kGoodLine +
                  std::string(" \0\n", 3));
   EXPECT_EQ(r.status, 2);
@@ -372,28 +372,55 @@ TEST(ChartCliBadInput, StreamFailuresAreReported) {
   }
 }
 
-// The program itself on a pipe nobody reads: a message and status 1, not a silent end.
-TEST(ChartCliBadInput, AClosedPipeIsReported) {
-  int fds[2];
-  ASSERT_EQ(pipe(fds), 0);
-  close(fds[0]);  // no reader at all: the first write fails
-  std::FILE* err = std::tmpfile();
-  const pid_t pid = fork();
-  if (pid == 0) {
-    std::signal(SIGPIPE, SIG_DFL);
-    dup2(fds[1], 1);
-    dup2(fileno(err), 2);
-    execl(ZODIORA_BINARY, "zodiora", "--chart", "01/03/1990", "12:00", "51N30", "000W10",
-          static_cast<char*>(nullptr));
-    _exit(127);
+// A reader that closes the pipe ends the run quietly, as the standard tools end: by the
+// signal, with nothing on standard error (once "Broken pipe" and status 1).
+TEST(ChartCliBadInput, AClosedPipeEndsTheRunQuietly) {
+  for (bool stream : {false, true}) {
+    int toChild[2], fromChild[2], errs[2];
+    ASSERT_EQ(pipe(toChild), 0);
+    ASSERT_EQ(pipe(fromChild), 0);
+    ASSERT_EQ(pipe(errs), 0);
+    const pid_t pid = fork();
+    if (pid == 0) {
+      dup2(toChild[0], 0);
+      dup2(fromChild[1], 1);
+      dup2(errs[1], 2);
+      for (int fd : {toChild[0], toChild[1], fromChild[0], fromChild[1], errs[0], errs[1]})
+        close(fd);
+      if (stream)
+        execl(ZODIORA_BINARY, "zodiora", "--chart", "-", static_cast<char*>(nullptr));
+      else
+        execl(ZODIORA_BINARY, "zodiora", "--chart", "01/03/1990", "12:00", "51N30", "000W10",
+              static_cast<char*>(nullptr));
+      _exit(127);
+    }
+    close(toChild[0]);
+    close(fromChild[1]);
+    close(errs[1]);
+    if (stream) {
+      // As "| head -1": the first record read, then the pipe closed while lines still come.
+      const std::string line = kGoodLine + "\n";
+      ASSERT_EQ(write(toChild[1], line.data(), line.size()), static_cast<ssize_t>(line.size()));
+      char c = 0;
+      while (read(fromChild[0], &c, 1) == 1 && c != '\n') {
+      }
+      close(fromChild[0]);
+      std::signal(SIGPIPE, SIG_IGN);  // this side's writes may meet the closed pipe too
+      for (int i = 0; i < 2000; ++i)
+        if (write(toChild[1], line.data(), line.size()) < 0) break;
+    } else {
+      close(fromChild[0]);  // nobody reads at all
+    }
+    close(toChild[1]);
+    int status = 0;
+    ASSERT_EQ(waitpid(pid, &status, 0), pid);
+    std::string said;
+    char buf[256];
+    for (ssize_t n; (n = read(errs[0], buf, sizeof buf)) > 0;) said.append(buf, n);
+    close(errs[0]);
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGPIPE) << stream << " " << status;
+    EXPECT_EQ(said, "") << stream;
   }
-  close(fds[1]);
-  int status = 0;
-  ASSERT_EQ(waitpid(pid, &status, 0), pid);
-  ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << WTERMSIG(status);
-  EXPECT_EQ(WEXITSTATUS(status), 1);
-  EXPECT_EQ(ReadAll(err), "zodiora --chart: writing the output: Broken pipe\n");
-  std::fclose(err);
 }
 
 int RunProgram(const std::string& args, std::string& output) {
@@ -411,18 +438,20 @@ TEST(ChartCli, TheProgramTakesTheModeFromItsCommandLine) {
   std::string output;
   EXPECT_EQ(RunProgram("--chart 01/03/1990 12:00 51N30 000W10 --harmonic 7", output), 0);
   std::string json, error;
+  // Not a terminal: JSON, one object a line.
   ASSERT_TRUE(ChartJson("01/03/1990", "12:00", "51N30", "000W10", 7, 0, json, error));
   EXPECT_EQ(output, json + "\n");
   EXPECT_EQ(RunProgram("--chart 31/04/1990 12:00 51N30 000W10", output), 2);
   EXPECT_NE(output.find("date"), std::string::npos);
   EXPECT_EQ(RunProgram("--chart 01/03/1990 12:00 51N30", output), 2);
-  EXPECT_NE(output.find("usage"), std::string::npos);
+  EXPECT_EQ(output, "zodiora --chart: missing the longitude\n");
   EXPECT_EQ(RunProgram("--chart 01/03/1990 12:00 51N30 000W10 --harmonic x", output), 2);
   EXPECT_NE(output.find("harmonic"), std::string::npos);
   EXPECT_EQ(RunProgram("--chart 01/03/1990 12:00 51N30 E", output), 2);
   EXPECT_EQ(output,
-            "zodiora --chart: longitude \"E\": expected ddXmm or dddXmm with X E or W, at "
-            "most 180 degrees, minutes 0 to 59 (like 000W10)\n");
+            "zodiora --chart: longitude \"E\": expected ddXmm or dddXmm with X E or W "
+            "(000W10, 000W10'30\") or signed decimal degrees (-0.1667, east positive), at most "
+            "180 degrees, minutes 0 to 59\n");
   EXPECT_EQ(RunProgram("--chart - < /", output), 1);
   EXPECT_EQ(output, "zodiora --chart: reading the input: Is a directory\n");
   EXPECT_EQ(RunProgram("--chart 29/02/1900 12:00 51N30 000W10", output), 2);

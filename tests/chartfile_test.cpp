@@ -12,7 +12,7 @@
 #include "engine/sequence.h"
 #include "entry/moment_checks.h"
 #include "shell/mainscreen.h"
-#include "tests/rig.h"
+#include "tests/support/rig.h"
 
 namespace zd {
 namespace {

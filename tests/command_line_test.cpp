@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -16,7 +17,7 @@
 
 #include "cli/help_cli.h"
 #include "cli/start_dir.h"
-#include "tests/rig.h"
+#include "tests/support/rig.h"
 
 namespace zd {
 namespace {
@@ -183,10 +184,18 @@ TEST(CommandLine, TheBuiltProgramAnswersHelpVersionAndRefusals) {
   EXPECT_EQ(help.status, 0);
   EXPECT_EQ(help.err, "");
   EXPECT_EQ(help.out, HelpText());
+  // Three examples first, then the usage of every mode.
+  EXPECT_EQ(help.out.rfind("Examples:\n  zodiora --chart 01/03/1990 12:00 51N30 000W10\n  zodiora "
+                           "--chart - ",
+                           0),
+            0u)
+      << help.out;
+  EXPECT_EQ(std::count(help.out.begin(), help.out.begin() + help.out.find("\n\n"), '\n'), 3);
   for (const char* usage :
-       {"Usage: zodiora [-C DIR] [MODE-LETTER]\n",
-        "zodiora --chart DD/MM/YYYY HH:MM LATITUDE LONGITUDE [CHART-OPTIONS]\n",
-        "zodiora --chart - [CHART-OPTIONS] < FILE\n", "zodiora --help | --version\n"})
+       {"\nUsage: zodiora [-C DIR] [--mode-letter L] [FILE.DAT] [MODE-LETTER]\n",
+        "\n       zodiora --chart DATE TIME LATITUDE LONGITUDE [OPTIONS]\n",
+        "\n       zodiora --chart - [OPTIONS] < FILE\n", "\n       zodiora --report KIND FILE.DAT\n",
+        "\n       zodiora --help | --version\n"})
     EXPECT_NE(help.out.find(usage), std::string::npos) << usage;
   for (size_t at = 0, end; at < help.out.size(); at = end + 1) {
     end = help.out.find('\n', at);
@@ -203,9 +212,10 @@ TEST(CommandLine, TheBuiltProgramAnswersHelpVersionAndRefusals) {
 
   BuiltRun version = RunBuilt("--version");
   EXPECT_EQ(version.status, 0);
-  EXPECT_TRUE(std::regex_match(version.out, std::regex("zodiora [0-9]+\\.[0-9]+\\.[0-9]+\nLicence: AGPL-3\\.0-or-later\n"
-                                                   "Precise ephemeris: Swiss Ephemeris [0-9][^\n]*\n")))
+  EXPECT_TRUE(std::regex_search(version.out, std::regex("^zodiora [0-9]+\\.[0-9]+\\.[0-9]+\n")))
       << version.out;
+  EXPECT_NE(version.out.find("\nCopyright (C) "), std::string::npos) << version.out;
+  EXPECT_NE(version.out.find("\nLicence: AGPL-3.0-or-later\n"), std::string::npos) << version.out;
 
   struct Refusal {
     std::string args, message;
@@ -226,18 +236,29 @@ TEST(CommandLine, TheBuiltProgramAnswersHelpVersionAndRefusals) {
   }
 }
 
+// --help, the manual page's OPTIONS and the tables of modes and options name the same.
 TEST(CommandLine, HelpAndManualPageNameTheSameOptions) {
   const std::set<std::string> help = OptionsIn(HelpText());
   // The page's text with its font changes removed and its minus signs as hyphens.
   const std::string page = std::regex_replace(
       std::regex_replace(ReadSource("man/zodiora.1"), std::regex(R"(\\f[BIRP])"), ""),
       std::regex(R"(\\-)"), "-");
-  const std::set<std::string> manual = OptionsIn(page);
-  for (const char* must :
-       {"--chart", "--harmonic", "--mode-letter", "--dir", "-C", "--help", "--version"})
-    EXPECT_TRUE(help.count(must)) << must << " is missing from --help";
-  for (const std::string& o : help) EXPECT_TRUE(manual.count(o)) << o << " is not in the manual";
-  for (const std::string& o : manual) EXPECT_TRUE(help.count(o)) << o << " is not in --help";
+  const size_t options = page.find(".SH OPTIONS");
+  ASSERT_NE(options, std::string::npos);
+  const std::string section = page.substr(options, page.find(".SH ", options + 1) - options);
+  const std::set<std::string> manual = OptionsIn(section);
+  std::set<std::string> tables;
+  for (const OptionSpec& o : Options()) {
+    tables.insert(std::string(o.name));
+    if (!o.shortName.empty()) tables.insert(std::string(o.shortName));
+  }
+  for (const std::string& o : tables) {
+    EXPECT_TRUE(manual.count(o)) << o << " is not in the manual's OPTIONS";
+    EXPECT_TRUE(help.count(o)) << o << " is not in --help";
+  }
+  for (const std::string& o : help) EXPECT_TRUE(tables.count(o)) << o << " is in --help only";
+  for (const std::string& o : OptionsIn(page))
+    EXPECT_TRUE(tables.count(o)) << o << " is in the manual only";
 }
 
 TEST(ManualPage, FormatsWithoutWarnings) {

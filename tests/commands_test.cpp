@@ -12,7 +12,7 @@
 #include "shell/dispatch.h"
 #include "shell/mainscreen.h"
 #include "shell/menus.h"
-#include "tests/rig.h"
+#include "tests/support/rig.h"
 
 namespace zd {
 namespace {
@@ -91,9 +91,9 @@ const Case kCases[] = {
     {113, "Solar", "{Enter}", "Calculate a Solar Return (SSR)"},
     {149, "Progressions", "{Enter}", "Day for a year progressions"},
     {185, "Transits", "{Enter}", "Enter Transit Data"},
-    {221, "Kalachakra", "{Esc}", "This function is not available"},
-    {257, "Western", "{Esc}", "This function is not available"},
-    {293, "Predict", "{Esc}", "This function is not available"},
+    {221, "Kalachakra", " {Esc}", "Kalachakra: Anna"},
+    {257, "Western", "{Esc}", "interp.txt is missing"},  // the rig has no installation data
+    {293, "Predict", "2000{Enter} {Esc}", "Prediction for Anna, 2000 to 2001"},
     {141, "Britain", "{Enter}", "Year?", TableCode<31>},
     {186, "France", "{Enter}", "Year?", TableCode<32>},
     {231, "Germany", "{Enter}", "Year?", TableCode<33>},

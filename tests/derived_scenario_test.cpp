@@ -11,7 +11,7 @@
 #include "core/text.h"
 #include "engine/calendar.h"
 #include "shell/mainscreen.h"
-#include "tests/rig.h"
+#include "tests/support/rig.h"
 
 namespace zd {
 namespace {

@@ -32,7 +32,9 @@ TEST(TypedNumber, LettersAndALoneSignAreNotANumber) {
   for (const Case& c : cases) {
     double value = -1;
     EXPECT_EQ(ReadTypedNumber(c.text, c.whole, value), c.accepted) << "'" << c.text << "'";
-    if (c.accepted) EXPECT_EQ(value, c.value) << "'" << c.text << "'";
+    if (c.accepted) {
+      EXPECT_EQ(value, c.value) << "'" << c.text << "'";
+    }
   }
 }
 

@@ -5,7 +5,7 @@
 
 #include "shell/mainscreen.h"
 #include "shell/menus.h"
-#include "tests/rig.h"
+#include "tests/support/rig.h"
 
 namespace zd {
 namespace {

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/keydecoder.h"
-#include "tests/rig.h"
+#include "tests/support/rig.h"
 
 namespace zd {
 namespace {

@@ -8,7 +8,7 @@
 #include "shell/dispatch.h"
 #include "shell/mainscreen.h"
 #include "shell/menus.h"
-#include "tests/rig.h"
+#include "tests/support/rig.h"
 
 namespace zd {
 namespace {

@@ -9,7 +9,7 @@
 #include <iterator>
 #include <string>
 
-#include "tests/rig.h"
+#include "tests/support/rig.h"
 
 namespace zd {
 namespace {

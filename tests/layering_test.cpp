@@ -1,5 +1,6 @@
 // Who may use whom: every source of a layer includes only its own folder and the layers
-// below it. A forbidden include fails here with the file, the line and the arrow.
+// it may use, as the layer table of CMakeLists.txt gives them. A forbidden include fails
+// here with the file, the line and the arrow.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -8,6 +9,7 @@
 #include <map>
 #include <regex>
 #include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -22,25 +24,53 @@ struct Layer {
   std::set<std::string> libraries = {};  // ... and these headers of its libraries
 };
 
+// The layer table of the build: every
+// `zodiora_layer(NAME FOLDER [STANDARD_ONLY [HEADER NAME]...] LINKS...)` line of CMakeLists.txt. A layer may include the layers it links and, through them, what
+// those may include.
+std::vector<Layer> ReadLayerTable(const std::string& cmakeText) {
+  static const std::regex call(R"((^|\n)[ \t]*zodiora_layer\(([^)]*)\))");
+  std::map<std::string, std::string> folderOf;           // library name -> folder
+  std::map<std::string, std::vector<std::string>> links;  // library name -> linked names
+  std::map<std::string, bool> standardOnly;
+  std::map<std::string, std::set<std::string>> headers;  // library name -> HEADER names
+  std::vector<std::string> order;
+  for (std::sregex_iterator it(cmakeText.begin(), cmakeText.end(), call), end; it != end; ++it) {
+    std::istringstream words((*it)[2].str());
+    std::string name, folder, word;
+    words >> name >> folder;
+    folderOf[name] = folder;
+    order.push_back(name);
+    standardOnly[name] = false;
+    while (words >> word) {
+      if (word == "STANDARD_ONLY") standardOnly[name] = true;
+      if (word == "HEADER" && words >> word) headers[name].insert(word);
+      if (word.rfind("zodiora_", 0) == 0) links[name].push_back(word.substr(8));
+    }
+  }
+  std::vector<Layer> layers;
+  for (const std::string& name : order) {
+    Layer l{folderOf[name], {}, standardOnly[name], headers[name]};
+    std::vector<std::string> todo = links[name];
+    std::set<std::string> seen;
+    while (!todo.empty()) {
+      const std::string n = todo.back();
+      todo.pop_back();
+      if (!seen.insert(n).second) continue;
+      l.uses.insert(folderOf.count(n) ? folderOf[n] : n);
+      for (const std::string& next : links[n]) todo.push_back(next);
+    }
+    layers.push_back(l);
+  }
+  return layers;
+}
+
 const std::vector<Layer>& Layers() {
-  static const std::vector<Layer> layers = {
-      {"engine", {}, true},
-      {"precise", {"engine"}, true, {"swephexp.h"}},
-      {"platform", {}, false},
-      {"core", {"engine", "precise", "platform"}, true},
-      {"entry", {"core", "engine", "precise", "platform"}, true},
-      {"analysis", {"core", "engine", "precise", "platform"}, true},
-      {"graphics", {"core", "engine", "precise", "platform"}, true},
-      {"files", {"core", "engine", "precise", "platform", "entry"}, true},
-      {"shell",
-       {"core", "engine", "precise", "platform", "entry", "analysis", "files", "graphics"},
-       false},
-      {"cli",
-       {"core", "engine", "precise", "platform", "entry", "analysis", "files", "graphics",
-        "shell"},
-       false},
-      {"tests/support", {"platform"}, false},
-  };
+  static const std::vector<Layer> layers = [] {
+    std::ifstream in(ZODIORA_SOURCE_DIR "/CMakeLists.txt");
+    std::ostringstream text;
+    text << in.rdbuf();
+    return ReadLayerTable(text.str());
+  }();
   return layers;
 }
 
@@ -214,6 +244,46 @@ std::vector<std::string> ForbiddenIncludes(const fs::path& root) {
     }
   }
   return faults;
+}
+
+// The table read from the build holds the arrows the build links.
+TEST(Layering, TheTableIsTheBuilds) {
+  std::map<std::string, const Layer*> byFolder;
+  for (const Layer& l : Layers()) byFolder[l.folder] = &l;
+  struct Case {
+    const char* folder;
+    std::set<std::string> uses;
+    bool standardOnly;
+  } cases[] = {
+      {"engine", {}, true},
+      {"platform", {}, false},
+      {"core", {"engine", "precise", "platform"}, true},
+      {"entry", {"core", "engine", "precise", "platform"}, true},
+      {"files", {"core", "engine", "precise", "platform", "entry"}, true},
+  };
+  for (const auto& c : cases) {
+    ASSERT_TRUE(byFolder.count(c.folder)) << c.folder;
+    EXPECT_EQ(byFolder[c.folder]->uses, c.uses) << c.folder;
+    EXPECT_EQ(byFolder[c.folder]->standardOnly, c.standardOnly) << c.folder;
+  }
+  for (const char* folder : {"entry", "analysis", "files", "graphics"})
+    EXPECT_TRUE(byFolder.count("shell") && byFolder["shell"]->uses.count(folder)) << folder;
+  ASSERT_TRUE(byFolder.count("tests/support"));
+  EXPECT_TRUE(byFolder["tests/support"]->uses.count("shell"));
+  EXPECT_FALSE(byFolder["tests/support"]->uses.count("cli"));
+  ASSERT_TRUE(byFolder.count("cli"));
+  EXPECT_TRUE(byFolder["cli"]->uses.count("shell"));
+  EXPECT_FALSE(byFolder["shell"]->uses.count("cli"));
+  // A comment line naming the call is not a layer; links of other kinds are not arrows.
+  const auto table = ReadLayerTable(
+      "# zodiora_layer(NAME FOLDER)\nzodiora_layer(a a ${X} P::Q)\n"
+      "  zodiora_layer(b b/c STANDARD_ONLY HEADER x.h zodiora_a)\nzodiora_layer(d d zodiora_b)\n");
+  ASSERT_EQ(table.size(), 3u);
+  EXPECT_EQ(table[1].folder, "b/c");
+  EXPECT_TRUE(table[1].standardOnly);
+  EXPECT_EQ(table[1].libraries, (std::set<std::string>{"x.h"}));
+  EXPECT_EQ(table[2].uses, (std::set<std::string>{"a", "b/c"}));
+  EXPECT_TRUE(table[0].uses.empty());
 }
 
 TEST(Layering, EveryIncludeFollowsAnAllowedArrow) {

@@ -367,7 +367,7 @@ TEST(ModernWheel, TheCommandLineRefusesWhatItCannotDo) {
       {{"ANNA.DAT", "a.svg", "--with"}, 2, "zodiora --draw: --with needs a chart file"},
       {{"ANNA.DAT", "a.svg", "--frob"}, 2, "zodiora --draw: unknown option \"--frob\""},
       {{"ANNA.DAT", "a.svg", "--format", "sixel"}, 2,
-       "zodiora --draw: --format \"sixel\": expected svg, pdf or png"},
+       "zodiora --draw: --format sixel does not apply to --draw (it writes svg, pdf or png)"},
       {{"ANNA.DAT", "a.svg", "--mode", "9"}, 2, "zodiora --draw: "},
       {{"NONE.DAT", "a.svg"}, 1, "zodiora --draw: NONE.DAT: cannot be read"},
       {{"ANNA.DAT", "a.svg", "--with", "BAD.DAT"}, 1, "zodiora --draw: BAD.DAT: "},

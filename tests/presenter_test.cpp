@@ -17,7 +17,7 @@
 
 namespace zd {
 
-void PrintTo(const CellPos& p, std::ostream* os) {
+inline void PrintTo(const CellPos& p, std::ostream* os) {
   *os << "(" << p.row << "," << p.col << ")";
 }
 

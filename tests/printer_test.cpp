@@ -8,7 +8,7 @@
 #include <filesystem>
 
 #include "platform/errors.h"
-#include "tests/rig.h"
+#include "tests/support/rig.h"
 
 namespace zd {
 namespace {

@@ -18,7 +18,7 @@
 #include "platform/errors.h"
 #include "cli/chart_cli.h"
 #include "shell/mainscreen.h"
-#include "tests/rig.h"
+#include "tests/support/rig.h"
 
 namespace zd {
 namespace {

@@ -7,7 +7,7 @@
 #include "analysis/details.h"
 #include "analysis/reportsink.h"
 #include "core/text.h"
-#include "tests/rig.h"
+#include "tests/support/rig.h"
 
 namespace zd {
 namespace {

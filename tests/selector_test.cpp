@@ -5,7 +5,7 @@
 
 #include <cstdio>
 
-#include "tests/rig.h"
+#include "tests/support/rig.h"
 
 namespace zd {
 namespace {

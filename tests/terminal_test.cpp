@@ -10,7 +10,7 @@
 #include <thread>
 #include <vector>
 
-#include "tests/rig.h"
+#include "tests/support/rig.h"
 
 namespace zd {
 namespace {

@@ -114,8 +114,9 @@ TEST(TextWheel, EveryBodyOnceAndNothingWrittenOverAnythingElse) {
         const std::u32string token = Utf32(letters ? BodyLetters(k) : BodyGlyph(k));
         EXPECT_EQ(Count(grid, token, letters), 1) << "body " << k << "\n" << Shown(grid);
       }
-      if (!letters)
+      if (!letters) {
         for (int s = 0; s < 12; ++s) EXPECT_GE(Count(grid, Utf32(SignGlyph(s)), false), 1) << s;
+      }
       for (const char* angle : {"Asc", "Desc", "MC", "IC"})
         EXPECT_GE(Count(grid, Utf32(angle), false), 1) << angle << "\n" << Shown(grid);
     }

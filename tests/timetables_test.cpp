@@ -11,7 +11,7 @@
 #include "platform/errors.h"
 #include "shell/dispatch.h"
 #include "shell/mainscreen.h"
-#include "tests/rig.h"
+#include "tests/support/rig.h"
 
 namespace zd {
 namespace {

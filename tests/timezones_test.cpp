@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "cli/chart_cli.h"
-#include "tests/rig.h"
+#include "tests/support/rig.h"
 
 namespace zd {
 namespace {
@@ -307,7 +307,7 @@ TEST(ChartCliZones, SkippedDoubledAndUnknownTimesAreRefusedUnlessAReadingIsChose
        "zone \"Mars/Olympus\": no such time zone (zodiora --zones PATTERN lists the names)"},
       // The time is checked before the zone is asked.
       {"01/01/2000", "25:00", "Europe/London", ZoneChoice::kNeither, nullptr,
-       "time \"25:00\": hour must be 0 to 23 and minute 0 to 59"},
+       "time \"25:00\": hour must be 0 to 23, minute and second 0 to 59"},
   };
   for (const Case& c : cases) {
     std::string json, error;
@@ -358,8 +358,7 @@ TEST(ChartCliZones, LinesOfStandardInputMayNameTheirZone) {
   EXPECT_EQ(messages,
             "zodiora --chart: line 4: zone \"Mars/Olympus\": no such time zone (zodiora --zones "
             "PATTERN lists the names)\n"
-            "zodiora --chart: line 5: expected four fields DD/MM/YYYY HH:MM LATITUDE LONGITUDE "
-            "and an optional zone, found 6\n");
+            "zodiora --chart: line 5: unexpected \"extra\" after the zone\n");
   std::fclose(in);
   std::fclose(out);
   std::fclose(err);

@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "shell/mainscreen.h"
-#include "tests/rig.h"
+#include "tests/support/rig.h"
 
 namespace zd {
 namespace {

@@ -22,7 +22,7 @@
 #include "shell/dispatch.h"
 #include "shell/mainscreen.h"
 #include "cli/wheel_cli.h"
-#include "tests/rig.h"
+#include "tests/support/rig.h"
 
 namespace zd {
 namespace {
@@ -974,11 +974,7 @@ TEST(WheelCli, SixelToAFileOrStandardOutput) {
   std::ifstream in(dir.Path() + "/anna.six", std::ios::binary);
   const std::string file((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   EXPECT_EQ(file, WriteSixel(g, 640, 480));
-  // "-" needs a format; the format wins over the extension.
-  const WheelRun refused = RunWheel({"ANNA.DAT", "-"}, kInstalled);
-  EXPECT_EQ(refused.status, 2);
-  EXPECT_EQ(refused.err.rfind("zodiora --wheel: \"-\" needs --format png or sixel", 0), 0u)
-      << refused.err;
+  // The format wins over the extension.
   EXPECT_EQ(RunWheel({"ANNA.DAT", "x.png", "--format", "gif"}, kInstalled).status, 2);
   ASSERT_EQ(RunWheel({"ANNA.DAT", "odd.png", "--format", "sixel", "--sidereal", "--mode", "12"},
                      kInstalled).status, 0);

@@ -1,10 +1,8 @@
 // Hand-run check of the real terminal: draws frames, code page 437 symbols and the sixteen
 // colours, and lists the keys it decodes. 'q' ends it; 's' runs a shell escape; 'b' beeps;
 // 'x' exits at once, 'z' crashes.
-// Build by hand:
-//   g++ -std=c++20 -I. tools/term_demo.cpp BUILD/libzodiora_core.a -lncursesw -lpng
-//       -o BUILD/term_demo
-// and run it in tmux: tmux new -d -s t -x 80 -y 25 BUILD/term_demo
+// Built outside the default build: cmake --build BUILD --target term_demo
+// and run in tmux: tmux new -d -s t -x 80 -y 25 BUILD/term_demo
 #include <cstdio>
 #include <cstdlib>
 #include <deque>

@@ -30,6 +30,8 @@ Key NamedKey(std::string_view name) {
       {"Right", Key::Scan(keys::kRight)},
       {"Home", Key::Scan(keys::kHome)},
       {"End", Key::Scan(keys::kEnd)},
+      {"PgUp", Key::Scan(73)},
+      {"PgDn", Key::Scan(81)},
       {"Ins", Key::Scan(keys::kIns)},
       {"Del", Key::Scan(keys::kDel)},
       {"CtrlEnd", Key::Scan(keys::kCtrlEnd)},

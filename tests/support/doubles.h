@@ -19,7 +19,8 @@ struct ScriptEnded {};
 
 // A keyboard for tests, fed a script: plain characters stand for themselves; names in
 // braces are special keys: {Enter} {Esc} {Bksp} {Up} {Down} {Left} {Right} {Home} {End}
-// {Ins} {Del} {CtrlEnd} {CtrlC} {CtrlQ} {F1}..{F10} {Alt-F} (any letter) {Space}; {{ is a literal brace.
+// {PgUp} {PgDn} {Ins} {Del} {CtrlEnd} {CtrlC} {CtrlQ} {F1}..{F10} {Alt-F} (any letter) {Space};
+// {{ is a literal brace.
 // {Click:R,C} is a click of the left mouse button on row R, column C. {Idle} is a moment
 // with no key: a read with a timeout returns nothing, a read that waits for a key goes on
 // to the next one, as a real keyboard does.

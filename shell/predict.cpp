@@ -1,0 +1,145 @@
+#include "shell/predict.h"
+
+#include <cmath>
+#include <ctime>
+
+#include "analysis/events.h"
+#include "analysis/interpretation.h"
+#include "analysis/kalachakra.h"
+#include "analysis/reportview.h"
+#include "analysis/derived.h"
+#include "core/prompts.h"
+#include "core/text.h"
+#include "entry/timetables.h"
+#include "files/chartfile.h"
+#include "platform/errors.h"
+#include "platform/screen.h"
+
+namespace zd {
+
+namespace {
+
+// A data file's text by its bare name, or "" with `missing` set when there is none.
+std::string ReadDataFile(Program& p, const char* name, bool& missing) {
+  missing = !p.fs.Exists(name);
+  if (missing) return "";
+  return p.fs.ReadText(name);
+}
+
+// A message that fits the message box (its frame within the 80 columns).
+void Problem(Program& p, const std::string& text) {
+  MessageBox(p, text.size() > 60 ? text.substr(0, 57) + "..." : text);
+}
+
+}  // namespace
+
+double TodayJulianDay() {
+  return static_cast<double>(std::time(nullptr)) / 86400 + 2440587.5;
+}
+
+std::vector<std::string> PredictionLines(const Program& p, int year) {
+  const CurrentChart& chart = p.chart;
+  const bool modeR = p.run.modeLetter == "R";
+  const PredictionSpan span = PredictionYear(chart, year, modeR);
+  EventQuery q = QueryOfChart(chart, span.from, span.to, ClampOrb(p.settings.majorOrb),
+                              ClampOrb(p.settings.minorOrb), modeR);
+  ClassicLongitudes source;
+  const std::vector<Event> events = FindEvents(q, source);
+  std::string signs[12];
+  for (int s = 0; s < 12; ++s) signs[s] = p.names.sign[s];
+  std::vector<std::string> lines;
+  lines.push_back("Prediction for " + TrimRight(chart.record.nameNotes) + ", " +
+                  std::to_string(year) + " to " + std::to_string(year + 1));
+  const Minute a = MinuteOf(span.from + 0.5 / 1440), b = MinuteOf(span.to + 0.5 / 1440);
+  char buf[96];
+  std::snprintf(buf, sizeof buf, "From the solar return of %02d/%02d/%04d %02d:%02d UT to %02d/%02d/%04d %02d:%02d UT",
+                a.day, a.month, a.year, a.hour, a.minute, b.day, b.month, b.year, b.hour,
+                b.minute);
+  lines.push_back(buf);
+  std::snprintf(buf, sizeof buf, "Orbs %d (major) and %d (minor); times in UT", q.majorOrb,
+                q.minorOrb);
+  lines.push_back(buf);
+  lines.push_back("");
+  const std::string text = EventsText(events, signs);
+  size_t pos = 0;
+  while (pos < text.size()) {
+    const size_t end = text.find('\n', pos);
+    lines.push_back(text.substr(pos, end - pos));
+    pos = end + 1;
+  }
+  return lines;
+}
+
+void PredictCommand(Program& p) {
+  if (!ChartGuard(p)) return;
+  int year = 0;
+  for (;;) {
+    const std::string typed = AskYear(p);
+    if (AllBlank(typed)) {
+      p.windows.Close();
+      return;
+    }
+    double value = 0;
+    if (ReadTypedNumber(typed, true, value) && value >= -4000 && value <= 9998) {
+      year = static_cast<int>(value);
+      p.windows.Close();
+      break;
+    }
+    p.windows.Close();
+    WarningBeep(p);
+  }
+  ShowReport(p, "Prediction " + std::to_string(year), PredictionLines(p, year));
+}
+
+std::string InterpretationBaseName(const Program& p) {
+  std::string file = p.files.currentFile;
+  const size_t slash = file.find_last_of("\\/:");
+  if (slash != std::string::npos) file = file.substr(slash + 1);
+  const size_t dot = file.rfind('.');
+  if (dot != std::string::npos) file = file.substr(0, dot);
+  if (LegalBaseName(file)) return file;
+  return DerivedBaseName(p.chart.record.nameNotes);
+}
+
+void WesternCommand(Program& p) {
+  if (!ChartGuard(p)) return;
+  bool missing = false;
+  const std::string text = ReadDataFile(p, kInterpretationFile, missing);
+  if (missing) {
+    Problem(p, std::string(kInterpretationFile) + " is missing");
+    return;
+  }
+  TextSections texts;
+  std::string error;
+  if (!ParseInterpretation(text, kInterpretationFile, texts, error)) {
+    Problem(p, error);
+    return;
+  }
+  const std::vector<std::string> lines =
+      InterpretationLines(p.chart, ClampOrb(p.settings.majorOrb), texts);
+  std::string file;
+  for (const std::string& l : lines) file += l + "\r\n";
+  const std::string name =
+      JoinPath(DefaultDirectory(p.settings), InterpretationBaseName(p) + ".TXT");
+  p.run.activity = Activity::kNone;  // a write failure takes the error trap's general branch
+  p.fs.WriteText(name, file);
+  std::vector<std::string> shown;
+  shown.reserve(lines.size());
+  for (const std::string& l : lines) shown.push_back(Utf8ToCp437(l));
+  ShowReport(p, "Western: " + name, shown);
+}
+
+void KalachakraCommand(Program& p) {
+  if (!ChartGuard(p)) return;
+  bool missing = false;
+  const std::string text = ReadDataFile(p, kKalachakraFile, missing);
+  KalachakraNames names;
+  std::string error;
+  if (!missing && !ParseKalachakraNames(text, kKalachakraFile, names, error)) {
+    Problem(p, error);
+    return;
+  }
+  ShowReport(p, "Kalachakra", KalachakraLines(p, names, TodayJulianDay()));
+}
+
+}  // namespace zd
