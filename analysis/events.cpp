@@ -342,9 +342,10 @@ struct Searcher {
         Target t;
         t.longitude = Unit(body == kSun ? q.siderealSun : q.siderealMoon);
         t.type = body == kSun ? EventType::kSolarReturn : EventType::kLunarReturn;
-        scan([body, r](const std::array<double, kPluto + 1>& l,
-                       double t) { return SiderealAt(l[body], t, r); },
-             [this, body, r](double t) { return SiderealAt(Longitude(body, t), t, r); }, {t});
+        scan([this, body, r](const std::array<double, kPluto + 1>& l,
+                             double t) { return source.Sidereal(l[body], t, r); },
+             [this, body, r](double t) { return source.Sidereal(Longitude(body, t), t, r); },
+             {t});
       }
     }
     if (q.kinds.lunations) {
@@ -370,13 +371,43 @@ int TypeOrder(EventType t) {
 
 }  // namespace
 
+double LongitudeSource::Sidereal(double tropical, double jd, bool yearBasedSvp) {
+  const double svp = yearBasedSvp ? SvpFromYear(static_cast<float>(JulianToDate(jd).year))
+                                  : SyneticVernalPoint(JulianCenturies(jd)).SVP;
+  return Unit(tropical + svp - 30);
+}
+
+namespace {
+
+// A chart moment as the calculation sequence hands it to the bodies.
+void SetMoment(Chart& chart, double jd) {
+  chart.times.JD = jd;
+  chart.times.savedUtOver24 = 0;
+  chart.times.DaysSince1980 = static_cast<float>(jd - 2444238.5);
+}
+
+}  // namespace
+
 void ClassicLongitudes::At(double jd, double (&longitudes)[kPluto + 1]) {
   ++calls;
-  scratch_.times.JD = jd;
-  scratch_.times.savedUtOver24 = 0;
-  scratch_.times.DaysSince1980 = static_cast<float>(jd - 2444238.5);
+  SetMoment(scratch_, jd);
   ComputePositions(scratch_);
   for (int b = 0; b <= kPluto; ++b) longitudes[b] = scratch_.tables.Positions[b];
+}
+
+void SourceLongitudes::At(double jd, double (&longitudes)[kPluto + 1]) {
+  ++calls;
+  SetMoment(scratch_, jd);
+  source_.Bodies(scratch_);
+  for (int b = 0; b <= kPluto; ++b) longitudes[b] = scratch_.tables.Positions[b];
+}
+
+double SourceLongitudes::Sidereal(double tropical, double jd, bool yearBasedSvp) {
+  const PositionSource::VernalPoint v = source_.VernalPointAndNode(JulianCenturies(jd), jd);
+  const double svp = yearBasedSvp && !v.svpFromSource
+                         ? SvpFromYear(static_cast<float>(JulianToDate(jd).year))
+                         : v.svpNode.SVP;
+  return Unit(tropical + svp - 30);
 }
 
 bool ParseEventKinds(std::string_view list, EventKinds& kinds, std::string& error) {
@@ -415,47 +446,49 @@ bool ParseEventKinds(std::string_view list, EventKinds& kinds, std::string& erro
   return true;
 }
 
-double SiderealAt(double tropical, double jd, bool yearBasedSvp) {
-  double svp;
-  if (yearBasedSvp) {
-    svp = SvpFromYear(static_cast<float>(JulianToDate(jd).year));
-  } else {
-    svp = SyneticVernalPoint(JulianCenturies(jd)).SVP;
-  }
-  return Unit(tropical + svp - 30);
-}
-
 double ConvergedSolarReturn(float day, float month, float year, double radixSun,
-                            bool yearBasedSvp) {
+                            bool yearBasedSvp, LongitudeSource& source) {
   float m = month, y = year, d = day;
   const double jd1 = JulianDay(m, y, d);
-  ClassicLongitudes source;
   auto f = [&](double t) {
     double l[kPluto + 1];
     source.At(t, l);
-    return Turn(SiderealAt(l[kSun], t, yearBasedSvp) - radixSun);
+    return Turn(source.Sidereal(l[kSun], t, yearBasedSvp) - radixSun);
   };
   // The Sun moves about a degree a day: the return lies within a few days of the
-  // birthday's date (a leap day and the vernal point's drift move it by about one).
-  double a = jd1 - 4, fa = f(a);
-  for (double b = a + 1; b <= jd1 + 5; b += 1) {
-    const double fb = f(b);
-    if ((fa < 0) != (fb < 0) && std::fabs(fa - fb) < 180) return Refine(f, a, fa, b, fb);
-    a = b;
-    fa = fb;
+  // birthday's date (a leap day and the vernal point's drift move it by about one). A
+  // date that is not the Sun's (the record of a chart set beside transits holds the
+  // transit's) is searched for across half a year each way, the crossing nearest taken.
+  for (const double reach : {5.0, 190.0}) {
+    double best = 0, bestDistance = 1e9;
+    double a = jd1 - reach, fa = f(a);
+    for (double b = a + 1; b <= jd1 + reach; b += 1) {
+      const double fb = f(b);
+      if ((fa < 0) != (fb < 0) && std::fabs(fa - fb) < 180) {
+        const double t = Refine(f, a, fa, b, fb);
+        if (std::fabs(t - jd1) < bestDistance) {
+          best = t;
+          bestDistance = std::fabs(t - jd1);
+        }
+      }
+      a = b;
+      fa = fb;
+    }
+    if (bestDistance < 1e9) return best;
   }
-  return jd1;
+  return jd1;  // no crossing: only for a longitude that is no number
 }
 
-PredictionSpan PredictionYear(const Chart& radix, int year, bool yearBasedSvp) {
+PredictionSpan PredictionYear(const Chart& radix, int year, bool yearBasedSvp,
+                              LongitudeSource& source) {
   const BirthRecord& r = radix.record;
   const double sun = radix.tables.SiderealPositions[kSun];
   PredictionSpan s;
-  // Half a minute before each return, so that the opening one is listed and the next not.
-  s.from = ConvergedSolarReturn(r.day, r.monthCopy, static_cast<float>(year), sun, yearBasedSvp) -
+  s.from = ConvergedSolarReturn(r.day, r.monthCopy, static_cast<float>(year), sun, yearBasedSvp,
+                                source) -
            0.5 / 1440;
   s.to = ConvergedSolarReturn(r.day, r.monthCopy, static_cast<float>(year + 1), sun,
-                              yearBasedSvp) -
+                              yearBasedSvp, source) -
          0.5 / 1440;
   return s;
 }
@@ -636,10 +669,13 @@ std::string LongitudeText(double x) {
 
 }  // namespace
 
-std::string EventsText(const std::vector<Event>& events, const std::string (&signs)[12]) {
+std::string EventsText(const std::vector<Event>& events, const std::string (&signs)[12],
+                       const EventClock& clock, std::string_view clockName) {
   // 74 characters at most: date and time 16, the summary 36, the orb's edge 6, the position
   // 9 and the retrograde mark.
-  std::string out = "Date       UT    Event                                Orb    Position\n";
+  std::string name(clockName.substr(0, 5));
+  name.resize(6, ' ');
+  std::string out = "Date       " + name + "Event                                Orb    Position\n";
   for (const Event& e : events) {
     Event bare = e;
     if (bare.type == EventType::kOrbEnter || bare.type == EventType::kOrbLeave)
@@ -649,7 +685,8 @@ std::string EventsText(const std::vector<Event>& events, const std::string (&sig
     const char* edge = e.type == EventType::kOrbEnter   ? "enters"
                        : e.type == EventType::kOrbLeave ? "leaves"
                                                         : "      ";
-    std::string line = DateTimeText(MinuteOf(e.jd)) + " " + summary + " " + edge + " " +
+    std::string line = DateTimeText(clock ? clock(e.jd) : MinuteOf(e.jd)) + " " + summary +
+                       " " + edge + " " +
                        PositionOf(e.longitude, signs);
     if (e.retrograde) line += " R";
     out += line + "\n";

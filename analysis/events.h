@@ -6,29 +6,48 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "core/nametables.h"
 #include "engine/chart.h"
+#include "engine/source.h"
 
 namespace zd {
 
-// The tropical longitudes of the Sun to Pluto (entries 1 to 10) at a Julian day (UT).
+// The tropical longitudes of the Sun to Pluto (entries 1 to 10) at a Julian day (UT), and
+// the synetic vernal point that makes them sidereal.
 class LongitudeSource {
  public:
   virtual ~LongitudeSource() = default;
   virtual void At(double jd, double (&longitudes)[kPluto + 1]) = 0;
+  // The sidereal longitude of a tropical one at jd: + the vernal point - 30, [0, 360).
+  // With yearBasedSvp (mode letter R) the vernal point of the year, unless the source has
+  // a zero point of its own.
+  virtual double Sidereal(double tropical, double jd, bool yearBasedSvp);
+  long calls = 0;  // moments computed so far
 };
 
 // The classic series of the engine (ComputePositions), one chart moment per call.
 class ClassicLongitudes : public LongitudeSource {
  public:
   void At(double jd, double (&longitudes)[kPluto + 1]) override;
-  long calls = 0;  // positions computed so far
 
  private:
+  Chart scratch_;
+};
+
+// The bodies and vernal point of a PositionSource (the ephemeris in force).
+class SourceLongitudes : public LongitudeSource {
+ public:
+  explicit SourceLongitudes(PositionSource& source) : source_(source) {}
+  void At(double jd, double (&longitudes)[kPluto + 1]) override;
+  double Sidereal(double tropical, double jd, bool yearBasedSvp) override;
+
+ private:
+  PositionSource& source_;
   Chart scratch_;
 };
 
@@ -96,19 +115,19 @@ struct EventQuery {
 // Every wanted event, in time order (equal moments keep a fixed order of kind and body).
 std::vector<Event> FindEvents(const EventQuery& query, LongitudeSource& source);
 
-// The sidereal longitude of a tropical one at jd: + the synetic vernal point - 30.
-double SiderealAt(double tropical, double jd, bool yearBasedSvp);
-
 // The sidereal solar return nearest to 0h UT of day/month in `year`: the moment the Sun's
-// sidereal longitude equals `radixSun`, found by root finding on the Sun of the engine.
+// sidereal longitude equals `radixSun`, found by root finding on the source's Sun (within
+// five days of that date, else within half a year of it).
 double ConvergedSolarReturn(float day, float month, float year, double radixSun,
-                            bool yearBasedSvp);
+                            bool yearBasedSvp, LongitudeSource& source);
 
-// The span of a prediction: from the solar return of `year` to the next.
+// The span of a prediction: from the solar return of `year` to the next (each half a
+// minute early, so that the opening return is in the span and the next is not).
 struct PredictionSpan {
   double from = 0, to = 0;
 };
-PredictionSpan PredictionYear(const Chart& radix, int year, bool yearBasedSvp);
+PredictionSpan PredictionYear(const Chart& radix, int year, bool yearBasedSvp,
+                              LongitudeSource& source);
 
 // An EventQuery for the radix chart (Positions, the sidereal Sun and Moon) and span.
 EventQuery QueryOfChart(const Chart& radix, double from, double to, int majorOrb, int minorOrb,
@@ -134,7 +153,11 @@ Minute MinuteOf(double jd);
 // (the two-letter abbreviations of the name tables).
 // Text: a heading, then one line an event: "dd/mm/yyyy hh:mm", the summary, "enters" or
 // "leaves" for the orb's edges, the position and "R" when retrograde; 74 characters at most.
-std::string EventsText(const std::vector<Event>& events, const std::string (&signs)[12]);
+// `clock`, when given, turns each moment into the minute shown (a local clock time) and
+// `clockName` heads its column (at most five characters; "UT" by default).
+using EventClock = std::function<Minute(double jd)>;
+std::string EventsText(const std::vector<Event>& events, const std::string (&signs)[12],
+                       const EventClock& clock = {}, std::string_view clockName = "UT");
 std::string EventsJson(const std::vector<Event>& events);
 std::string EventsCsv(const std::vector<Event>& events);
 // An iCalendar file (RFC 5545): one VEVENT an event, DTSTART in UTC, the summary, a UID

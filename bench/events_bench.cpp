@@ -26,7 +26,8 @@ zd::Chart Radix() {
 
 void ChartYear(benchmark::State& state, bool allKinds) {
   const zd::Chart radix = Radix();
-  const zd::PredictionSpan span = zd::PredictionYear(radix, 2026, false);
+  zd::ClassicLongitudes classic;
+  const zd::PredictionSpan span = zd::PredictionYear(radix, 2026, false, classic);
   zd::EventQuery q = zd::QueryOfChart(radix, span.from, span.to, 7, 2, false);
   if (allKinds) q.kinds.moon = true;
   size_t count = 0;

@@ -54,10 +54,21 @@ class Writer {
   char* end_ = buf_ + sizeof buf_;
 };
 
-double NodeLongitude(double node) {
-  double x = std::fmod(node, 360.0);
+// A longitude reduced into [0, 360): a tiny negative one becomes 0, not 360.
+double Within360(double v) {
+  double x = std::fmod(v, 360.0);
   if (x < 0) x += 360;
   return x >= 360 ? 0 : x;
+}
+
+// The same in single precision, as the sidereal and harmonic tables are kept.
+float Within360(float v) {
+  const float x = static_cast<float>(Within360(static_cast<double>(v)));
+  return x >= 360.0f ? 0.0f : x;
+}
+
+double NodeLongitude(double node) {
+  return Within360(node);
 }
 
 bool CuspKnown(const ComputedChart& c, int system, int k) {
@@ -195,7 +206,7 @@ void FormatChartJson(const ComputedChart& c, std::string& out) {
     w.Raw("\"");
     w.Raw(BodyName(k));
     w.Raw("\":{\"Longitude\":");
-    w.Num(tables.Positions[k]);
+    w.Num(Within360(tables.Positions[k]));
     w.Raw(",\"Sign\":\"");
     w.Raw(SignName(split.sign));
     w.Raw("\",\"Degrees\":");
@@ -203,9 +214,9 @@ void FormatChartJson(const ComputedChart& c, std::string& out) {
     w.Raw(",\"Minutes\":");
     w.Num(split.minutes);
     w.Raw(",\"Sidereal\":");
-    w.Num(tables.SiderealPositions[k]);
+    w.Num(Within360(tables.SiderealPositions[k]));
     w.Raw(",\"Harmonic\":");
-    w.Num(tables.HarmonicPositions[k]);
+    w.Num(Within360(tables.HarmonicPositions[k]));
     w.Raw(",\"House\":");
     const int house = PlacidusHouse(c.houses, tables.Positions[k]);
     if (house == 0) {
@@ -215,11 +226,17 @@ void FormatChartJson(const ComputedChart& c, std::string& out) {
     }
     w.Raw("}");
   }
-  w.Raw("}}");
+  w.Raw("}");
+  if (c.namesEphemeris) {
+    w.Raw(",\"Ephemeris\":\"");
+    w.Raw(EphemerisText(c.chart.times.ephemeris));
+    w.Raw("\"");
+  }
+  w.Raw("}");
   out.assign(w.Text());
 }
 
-std::string CsvHeader() {
+std::string CsvHeader(bool withEphemeris) {
   std::string h = "Line,Name,UT,Zone,Offset,JD,T,GST,LST,SVP,Node,NodeLongitude";
   for (int k = kSun; k <= kMC; ++k) {
     const std::string b(BodyName(k));
@@ -227,6 +244,7 @@ std::string CsvHeader() {
   }
   for (int s = 0; s < kHouseSystems; ++s)
     for (int k = 1; k <= 12; ++k) h += "," + std::string(kSystems[s]) + std::to_string(k);
+  if (withEphemeris) h += ",Ephemeris";
   return h;
 }
 
@@ -268,6 +286,10 @@ void FormatChartCsv(const ComputedChart& c, std::string& out) {
       out += ',';
       if (CuspKnown(c, s, k)) out += Number(c.houses.cusp[s][k]);
     }
+  if (c.namesEphemeris) {
+    out += ',';
+    CsvField(out, EphemerisText(c.chart.times.ephemeris));
+  }
 }
 
 void FormatChartText(const ComputedChart& c, const TextChoices& choices, std::string& out) {
@@ -300,6 +322,7 @@ void FormatChartText(const ComputedChart& c, const TextChoices& choices, std::st
   std::snprintf(buf, sizeof buf, "JD   %.5f   LST  %s   Place  %s %s\n", times.JD,
                 HoursText(times.LST).c_str(), in.latText.c_str(), in.lonText.c_str());
   out += buf;
+  if (c.namesEphemeris) out += "Ephemeris  " + std::string(EphemerisText(times.ephemeris)) + "\n";
   out += '\n';
   out += "          Tropical";
   if (choices.sidereal) out += "   Sidereal";

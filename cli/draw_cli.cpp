@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <cstring>
 
+#include "cli/ephemeris_options.h"
 #include "cli/headless.h"
 #include "files/chartfile.h"
 #include "graphics/modern_wheel.h"
@@ -32,6 +33,10 @@ bool LoadChart(const std::string& path, ChartFileData& data, std::FILE* err) {
 
 int RunDrawMode(const Invocation& inv, CliContext& context) {
   std::FILE* err = context.err;
+  if (EphemerisRefused(inv, "zodiora --draw", err)) return 2;
+  EphemerisChoice choice;
+  std::string refused;
+  ReadEphemerisChoice(inv, choice, refused);
   const std::vector<std::string>& dataDirs = context.dataDirs;
   const std::vector<std::string>& files = inv.operands;
   const WheelTheme theme =
@@ -60,6 +65,10 @@ int RunDrawMode(const Invocation& inv, CliContext& context) {
   Program& p = h.p;
   try {
     LoadHeadlessSettings(h, dataDirs);
+    // In precise mode the charts are recomputed from their stored JD, as the workstation's
+    // load does.
+    ChooseEphemeris(p, choice.precise, choice.options);
+    const EphemerisNotice notice{p.ephemeris.source.get(), "zodiora --draw", err};
     Chart other;
     if (!withPath.empty()) {
       ApplyLoadedChart(p, withData);

@@ -4,8 +4,20 @@
 #include <sstream>
 
 #include "core/settings.h"
+#include "platform/errors.h"
+#include "platform/sha256.h"
 
 namespace zd {
+
+std::vector<std::string> ScreenRows(const TextScreen& screen) {
+  std::vector<std::string> rows;
+  for (int r = 1; r <= screen.Rows(); ++r) {
+    std::string row;
+    for (int c = 1; c <= 80; ++c) row += static_cast<char>(screen.At(r, c).ch);
+    rows.push_back(row);
+  }
+  return rows;
+}
 
 bool ReadWholeFile(const std::string& path, std::string& text) {
   std::ifstream in(path, std::ios::binary);
@@ -28,6 +40,19 @@ bool FindAndRead(Headless& h, const std::string& name, const std::vector<std::st
 }
 
 }  // namespace
+
+void UseInstallData(Headless& h, const std::vector<std::string>& dataDirs) {
+  for (const std::string& d : dataDirs) {
+    if (!FileSystem().Exists(d + "/zd2.arr")) continue;
+    std::set<std::string> shipped;
+    try {
+      shipped = ParseShippedHashes(h.fs.ReadText(d + "/shipped.sha256"));
+    } catch (const RunError&) {
+    }
+    h.fs.UseInstallData(d, std::move(shipped));
+    return;
+  }
+}
 
 void LoadHeadlessSettings(Headless& h, const std::vector<std::string>& dataDirs) {
   h.p.settings = ShippedSettings();

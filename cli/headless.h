@@ -3,6 +3,7 @@
 // for real, the settings and the name tables of the working directory or the installation.
 #pragma once
 
+#include <deque>
 #include <optional>
 #include <string>
 #include <vector>
@@ -17,9 +18,25 @@
 
 namespace zd {
 
-// Nothing is typed, heard, printed or run: every wait for a key is answered with Esc.
+// Nothing is typed, heard, printed or run: the keys of `script` come first, then every
+// wait for a key is answered with Esc. The screen as it was at the first wait after the
+// script (a report waiting to be read) is kept, one text a row.
+// The screen's rows as texts (code page 437).
+std::vector<std::string> ScreenRows(const TextScreen& screen);
+
 struct NoKeyboard : Keyboard {
-  std::optional<Key> Next(int) override { return Key::Char(keys::kEsc); }
+  const TextScreen* screen = nullptr;
+  std::deque<Key> script;
+  std::vector<std::string> firstWait;
+  std::optional<Key> Next(int) override {
+    if (!script.empty()) {
+      const Key k = script.front();
+      script.pop_front();
+      return k;
+    }
+    if (screen != nullptr && firstWait.empty()) firstWait = ScreenRows(*screen);
+    return Key::Char(keys::kEsc);
+  }
 };
 struct NoSound : Sound {
   void Note(double, int) override {}
@@ -42,10 +59,15 @@ struct Headless {
   NoInterpreter interpreter;
   NoPrinter printer;
   Program p{Services{screen, windows, keyboard, sound, fs, graphics, interpreter, printer}};
+  Headless() { keyboard.screen = &screen; }
 };
 
 // A whole file as bytes; false when it cannot be read.
 bool ReadWholeFile(const std::string& path, std::string& text);
+
+// Reads of bare file names that the working directory lacks go to the first data folder
+// that holds zd2.arr, as in the workstation.
+void UseInstallData(Headless& h, const std::vector<std::string>& dataDirs);
 
 // The settings (zd.ini) of the working directory, else of the first data folder holding
 // them, else the shipped ones.

@@ -8,6 +8,7 @@
 
 #include "cli/chart_cli.h"
 #include "cli/command_line.h"
+#include "cli/events_cli.h"
 #include "cli/convert_cli.h"
 #include "cli/draw_cli.h"
 #include "cli/help_cli.h"
@@ -15,6 +16,7 @@
 #include "cli/wheel_cli.h"
 #include "cli/workstation.h"
 #include "cli/zones_cli.h"
+#include "precise/precise.h"
 
 namespace zd {
 
@@ -44,11 +46,31 @@ bool ZodiacValue(std::string_view v, std::string& why) {
   return false;
 }
 
+bool EphemerisValue(std::string_view v, std::string& why) {
+  if (v == "classic" || v == "precise") return true;
+  why = "expected classic or precise";
+  return false;
+}
+
+bool NodeValue(std::string_view v, std::string& why) {
+  NodeKind kind;
+  if (NodeKindFromName(v, kind)) return true;
+  why = "expected mean or true";
+  return false;
+}
+
+bool AyanamsaValue(std::string_view v, std::string& why) {
+  Ayanamsa a;
+  if (AyanamsaFromName(v, a)) return true;
+  why = "expected svp, lahiri, fagan-bradley, raman or krishnamurti";
+  return false;
+}
+
 // Every format a mode may write; each mode says which of them it does.
 bool FormatValue(std::string_view v, std::string& why) {
-  for (std::string_view f : {"text", "json", "csv", "png", "svg", "pdf", "sixel"})
+  for (std::string_view f : {"text", "json", "csv", "ics", "png", "svg", "pdf", "sixel"})
     if (v == f) return true;
-  why = "expected text, json, csv, png, svg, pdf or sixel";
+  why = "expected text, json, csv, ics, png, svg, pdf or sixel";
   return false;
 }
 
@@ -69,10 +91,6 @@ bool HousesValue(std::string_view v, std::string& why) {
     }
     at = comma + 1;
   }
-  return true;
-}
-
-bool MustBeNonEmpty(std::string_view, std::string&) {
   return true;
 }
 
@@ -114,6 +132,7 @@ const std::vector<OptionSpec>& Options() {
       {"--convert", "", "", "", ""},
       {"--wheel", "", "", "", ""},
       {"--draw", "", "", "", ""},
+      {"--events", "", "", "", ""},
       {"--zones", "", "", "", ""},
       {"--help", "-h", "", "", "show this text"},
       {"--version", "", "", "", "show the version, the copyright and the licence"},
@@ -126,7 +145,9 @@ const std::vector<OptionSpec>& Options() {
       {"--format", "", "F", "a format",
        "what is written: text (the default on a terminal), json (the default otherwise) or "
        "csv for charts; png or sixel for the classic wheel, svg, pdf or png for the modern "
-       "wheel (by default the picture file's extension: .six is sixel)",
+       "wheel (by default the picture file's extension: .six is sixel); text (the default), "
+       "json, csv or ics (an iCalendar file, one VEVENT an event, its start in UTC) for "
+       "events",
        FormatValue},
       {"--square", "", "", "",
        "the classic wheel resampled to 640 x 480 square pixels (a PNG carries its pixel "
@@ -154,16 +175,36 @@ const std::vector<OptionSpec>& Options() {
       {"--zone", "", "ZONE", "a zone name",
        "the time is local civil time in ZONE, a name of the time-zone database in any letter "
        "case (Europe/London), turned into UT by the database's history; a field after the "
-       "longitude of a line of \"-\" names that line's zone",
-       MustBeNonEmpty},
+       "longitude of a line of \"-\" names that line's zone"},
       {"--earlier", "", "", "",
        "a local time that the clocks skipped or showed twice is refused with its two "
        "readings; this takes the earlier UT moment of the two"},
       {"--later", "", "", "", "the same, taking the later UT moment"},
+      {"--ephemeris", "", "E", "classic or precise",
+       "classic (the default: the program's own theory) or precise (the Swiss Ephemeris: "
+       "apparent positions of the true equinox of date, its analytical theory outside "
+       "1800-2399 or without its data files, the classic theory beyond about 3000); each "
+       "record then names the ephemeris that computed it, and a chart file is recomputed "
+       "from its stored JD",
+       EphemerisValue},
+      {"--node", "", "N", "mean or true",
+       "with --ephemeris precise: the Moon's mean node (the default) or its true "
+       "(osculating) node",
+       NodeValue},
+      {"--ayanamsa", "", "NAME", "an ayanamsa",
+       "with --ephemeris precise: the sidereal zero point, svp (the synetic vernal point, "
+       "the default), lahiri, fagan-bradley, raman or krishnamurti",
+       AyanamsaValue},
       {"--mode", "", "M", "2, 9 or 12",
        "the screen mode of a picture: 2 (640 x 200, 2 colours), 9 (640 x 350, 16) or 12 "
        "(640 x 480, 16); default: the mode of zd.ini, else 12",
        ScreenModeValue},
+      {"--from", "", "DATE", "a date",
+       "the first day of the events, YYYY-MM-DD or DD/MM/YYYY, from 0h UT"},
+      {"--to", "", "DATE", "a date", "the last day of the events, to its end (UT)"},
+      {"--kinds", "", "L", "a list of kinds",
+       "the events wanted, separated by commas: transits, moon (the Moon's transits and "
+       "ingresses), ingresses, stations, returns, lunations, or all; default: all but moon"},
   };
   return options;
 }
@@ -193,7 +234,7 @@ const std::vector<ModeSpec>& Modes() {
        "optionally its zone; blank lines and lines starting with # are skipped, and every "
        "message names its line. Years before 1000 or after 3000 compute with a warning.",
        {"--format", "--zodiac", "--harmonic", "--houses", "--mode-letter", "--zone",
-        "--earlier", "--later"},
+        "--earlier", "--later", "--ephemeris", "--node", "--ayanamsa"},
        {"text", "json", "csv"},
        0,
        kAny,
@@ -204,7 +245,7 @@ const std::vector<ModeSpec>& Modes() {
        "prints a report of a chart file as text, the lines the workstation shows: KIND is "
        "tropical, sidereal, houses, aspects, harmonic-aspects or document (the three reports "
        "of the ASCII document).",
-       {},
+       {"--ephemeris", "--node", "--ayanamsa"},
        {"text"},
        2,
        2,
@@ -214,7 +255,7 @@ const std::vector<ModeSpec>& Modes() {
        {"--convert FILE.DAT|FILE.BCH [--format json|csv]"},
        "writes a chart file (its chart as Files > Load takes it) or a batch file (each line "
        "computed) as chart records in JSON or CSV.",
-       {"--format", "--harmonic"},
+       {"--format", "--harmonic", "--ephemeris", "--node", "--ayanamsa"},
        {"json", "csv"},
        1,
        1,
@@ -228,7 +269,7 @@ const std::vector<ModeSpec>& Modes() {
        "sixel picture of 640 x 480 with one colour register per colour used; the glyph "
        "sets, zd2.arr and zd.ini come from the current directory, else from the "
        "installation data.",
-       {"--format", "--zodiac", "--mode", "--square"},
+       {"--format", "--zodiac", "--mode", "--square", "--ephemeris", "--node", "--ayanamsa"},
        {"png", "sixel"},
        2,
        2,
@@ -241,12 +282,26 @@ const std::vector<ModeSpec>& Modes() {
        "with a class and data- attributes), PNG, or PDF (one A4 page with the wheel, the "
        "position table and the aspect grid). The sidereal wheel has the harmonic ring "
        "outside; the orbs come from zd.ini.",
-       {"--theme", "--size", "--zodiac", "--with", "--format"},
+       {"--theme", "--size", "--zodiac", "--with", "--format", "--ephemeris", "--node",
+        "--ayanamsa"},
        {"svg", "pdf", "png"},
        2,
        2,
        "needs a chart file and a picture file",
        RunDrawMode},
+      {"--events",
+       {"--events FILE.DAT --from DATE --to DATE [--kinds L] [--format F]"},
+       "lists the events of a span for the chart of a chart file, as Predict > Predict does "
+       "for a year: the transits of the Sun and Mercury to Pluto over the radix points at "
+       "every aspect angle (exact, and the orb entered and left, with the orbs of zd.ini), "
+       "sign ingresses, stations, sidereal solar and lunar returns, new and full moons, each "
+       "in UT to the minute.",
+       {"--from", "--to", "--kinds", "--format", "--mode-letter"},
+       {"text", "json", "csv", "ics"},
+       1,
+       1,
+       "needs a chart file",
+       RunEventsMode},
       {"--zones",
        {"--zones PATTERN"},
        "lists the time-zone names that contain PATTERN (letter case ignored).",

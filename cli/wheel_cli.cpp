@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <cstring>
 
+#include "cli/ephemeris_options.h"
 #include "cli/headless.h"
 #include "files/chartfile.h"
 #include "graphics/glyphs.h"
@@ -33,6 +34,10 @@ bool HoldsWheelFiles(const std::string& dir, int mode) {
 
 int RunWheelMode(const Invocation& inv, CliContext& context) {
   std::FILE* err = context.err;
+  if (EphemerisRefused(inv, "zodiora --wheel", err)) return 2;
+  EphemerisChoice choice;
+  std::string refused;
+  ReadEphemerisChoice(inv, choice, refused);
   const std::vector<std::string>& dataDirs = context.dataDirs;
   const bool sidereal = inv.Value("--zodiac") == "sidereal";
   int mode = 0;  // 0: the settings' mode when it can draw, else 12
@@ -87,6 +92,9 @@ int RunWheelMode(const Invocation& inv, CliContext& context) {
     p.names = names;
     p.settings.screenMode = mode;
     LoadGlyphSet(p, dir);
+    // In precise mode the chart is recomputed from its stored JD, as the workstation's load.
+    ChooseEphemeris(p, choice.precise, choice.options);
+    const EphemerisNotice notice{p.ephemeris.source.get(), "zodiora --wheel", err};
     ApplyLoadedChart(p, data);
     p.chart.state.zodiac = sidereal ? Zodiac::kSidereal : Zodiac::kTropical;
     DrawChartWheel(p);

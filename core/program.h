@@ -152,12 +152,11 @@ struct WheelState {
   bool chartScreen = false;
 };
 
-// The ephemeris that computes every chart: the classic series unless precise is chosen,
-// then the precise source with its node and sidereal zero point (one source for the run,
-// so that its notice comes once).
+// The precise ephemeris, when the preferences choose it (ephemeris, node, ayanamsa): one
+// source for the run, so that its notice comes once, and the folder of its data files
+// ("" for the installed ones).
 struct EphemerisState {
-  bool precise = false;
-  PreciseOptions options;
+  std::string dataFolder;
   std::shared_ptr<PreciseSource> source = std::make_shared<PreciseSource>();
 };
 

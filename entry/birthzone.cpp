@@ -96,6 +96,34 @@ std::optional<bool> AskEarlierOrLater(Program& p, const LocalTimeConversion& c) 
   return answer;
 }
 
+// "UT moment right (Y/N) ?" in a box below the entry window's fields: true for Y or Enter,
+// false for N or Esc (a click outside the box is Esc).
+bool UtMomentRight(Program& p) {
+  constexpr int kTop = 17, kLeft = 22, kHeight = 3, kWidth = 28;
+  const uint8_t win = WindowAttr(p);
+  p.windows.Open(kTop, kLeft, kHeight, kWidth, win, 1, 2, 0);
+  p.screen.Write(kTop + 1, kLeft + 2, "UT moment right (Y/N) ?", win);
+  bool right = false;
+  {
+    ClickScope clicks(p, [&](int row, int col) -> std::vector<Key> {
+      if (row < kTop || row >= kTop + kHeight || col < kLeft || col >= kLeft + kWidth)
+        return {Key::Char(keys::kEsc)};
+      return {};
+    });
+    for (;;) {
+      const Key k = p.keyboard.Wait();
+      if (k.extended) continue;
+      if (k.code == 'Y' || k.code == 'y' || k.code == keys::kEnter) {
+        right = true;
+        break;
+      }
+      if (k.code == 'N' || k.code == 'n' || k.code == keys::kEsc) break;
+    }
+  }
+  p.windows.Close();
+  return right;
+}
+
 }  // namespace
 
 bool LocalBirthTimes(const Program& p) {
@@ -198,7 +226,7 @@ std::string DateTextOf(const Moment& m) {
 }
 
 std::optional<Moment> ZoneCheck(Program& p, const std::optional<TownZone>& zone,
-                                const Moment& typed, ZoneRows rows) {
+                                const Moment& typed, ZoneRows rows, bool confirm) {
   const bool local = LocalBirthTimes(p);
   if (!zone) {
     if (local) ShowRow(p, rows.check, "no zone known for this place: time is UT");
@@ -244,15 +272,17 @@ std::optional<Moment> ZoneCheck(Program& p, const std::optional<TownZone>& zone,
   const std::string note = ZoneNote(*zone, MeanTime(chosen.abbreviation) ? &chosen : nullptr);
   if (!note.empty()) ShowRow(p, rows.note, note);
   ShowRow(p, rows.check, LocalCheckLine(typed, ut, chosen, zone->zone));
+  if (confirm && !UtMomentRight(p)) return std::nullopt;
   return ut;
 }
 
-bool TakeRecordZone(Program& p, const std::optional<TownZone>& zone, ZoneRows rows) {
+bool TakeRecordZone(Program& p, const std::optional<TownZone>& zone, ZoneRows rows,
+                    bool confirm) {
   BirthRecord& r = p.chart.record;
   const Moment typed{static_cast<int>(r.day), static_cast<int>(r.monthCopy),
                      static_cast<int>(r.yearCopy), static_cast<int>(r.hour),
                      static_cast<int>(r.minute)};
-  const std::optional<Moment> ut = ZoneCheck(p, zone, typed, rows);
+  const std::optional<Moment> ut = ZoneCheck(p, zone, typed, rows, confirm);
   if (!ut) return false;
   if (*ut == typed) return true;
   r.timeText = TimeTextOf(*ut);

@@ -16,9 +16,9 @@ namespace zd {
 // The rows of the entry window that show the zone: the note (where the zone came from, or
 // the local mean time) and the check line, both from column 22, at most 40 characters.
 struct ZoneRows {
-  int note = 14, check = 16;
+  int note = 10, check = 16;
 };
-inline constexpr ZoneRows kEntryZoneRows{14, 16};    // birth and batch windows
+inline constexpr ZoneRows kEntryZoneRows{10, 16};    // birth and batch windows
 inline constexpr ZoneRows kTransitZoneRows{10, 11};  // the transit window
 inline constexpr int kZoneCol = 22;
 inline constexpr size_t kZoneWidth = 40;
@@ -76,12 +76,16 @@ std::string DateTextOf(const Moment& m);
 // reading (E/L)?" (both readings shown) when the clocks skipped or repeated that time.
 // Nothing when that question is left with Esc. Without a zone (or without the time-zone
 // database) the typed time is taken as UT, and in local mode the check line says so.
+// With `confirm` (the dialogs that ask nothing more before they go on: Batch Create and
+// Transit Time) a local time that was turned into UT is shown until "UT moment right (Y/N) ?"
+// is answered: Y or Enter takes it, N or Esc gives it up (nothing).
 std::optional<Moment> ZoneCheck(Program& p, const std::optional<TownZone>& zone,
-                                const Moment& typed, ZoneRows rows);
+                                const Moment& typed, ZoneRows rows, bool confirm = false);
 
 // ZoneCheck for the birth data record's typed moment; in local mode the record's time and
 // date texts and numbers become those of the UT moment (the date text is kept when the UT
 // moment falls on the typed day). False when the E/L question was left with Esc.
-bool TakeRecordZone(Program& p, const std::optional<TownZone>& zone, ZoneRows rows);
+bool TakeRecordZone(Program& p, const std::optional<TownZone>& zone, ZoneRows rows,
+                    bool confirm = false);
 
 }  // namespace zd

@@ -267,7 +267,7 @@ bool EnterTransitMoment(Program& p) {
   p.chart.record.timeText = answer;
   CheckTypedMoment(p);
   // The transit moment in the zone of the gazetteer town nearest the radix's place.
-  if (!TakeRecordZone(p, ZoneOfPlace(p, PlaceOfRecord(p.chart.record)), kTransitZoneRows))
+  if (!TakeRecordZone(p, ZoneOfPlace(p, PlaceOfRecord(p.chart.record)), kTransitZoneRows, true))
     return false;
   ComputeChart(p);
   return true;

@@ -75,7 +75,7 @@ bool AskBatchEntry(Program& p, std::string& line) {
   const DateReading d = CheckDateText(dateRead);
   const Moment typed{static_cast<int>(d.day), static_cast<int>(d.month), static_cast<int>(d.year),
                      static_cast<int>(t.hour), static_cast<int>(t.minute)};
-  const std::optional<Moment> ut = ZoneCheck(p, zone, typed, kEntryZoneRows);
+  const std::optional<Moment> ut = ZoneCheck(p, zone, typed, kEntryZoneRows, true);
   if (!ut) return false;
   if (*ut != typed) {
     time = TimeTextOf(*ut);

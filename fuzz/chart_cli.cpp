@@ -1,5 +1,5 @@
-// The --chart mode: lines on standard input, or the arguments of a command line (the bytes
-// after the first, split at NUL characters).
+// The --chart mode: lines on standard input (every form of the fields, comments, zones), or
+// the arguments of a command line (the bytes after the first, split at NUL characters).
 #include "cli/chart_cli.h"
 
 #include <cstdio>
@@ -29,29 +29,67 @@ std::vector<std::string> SplitLines(const std::string& text) {
   return out;
 }
 
-bool Blank(const std::string& line) {
-  return line.find_first_not_of(" \t\r") == std::string::npos;
+// Blank, or a comment: a line that gives nothing but is counted.
+bool Skipped(const std::string& line) {
+  const size_t start = line.find_first_not_of(" \t\r");
+  return start == std::string::npos || line[start] == '#';
 }
 
 bool Leap(int y) {
   return y % 4 == 0 && (y % 100 != 0 || y % 400 == 0);
 }
 
-// Each line that is not blank gives one JSON line or one message naming its number, in
-// input order; a line with a NUL or over 4096 characters is refused; a chart is never
-// computed for a day beyond its month's last in the Gregorian calendar.
+// The day, month and year of a line's first field, read here on their own: D/M/Y, Y-M-D,
+// or Y-M-DTtime. False when the field has neither separator.
+bool TypedDate(const std::string& line, int& day, int& month, int& year) {
+  const size_t start = line.find_first_not_of(" \t\r");
+  std::string field = line.substr(start, line.find_first_of(" \t\r", start) - start);
+  const size_t t = field.find('T');
+  if (t != std::string::npos) field = field.substr(0, t);
+  if (field.find('/') != std::string::npos) {
+    day = std::atoi(field.c_str());
+    month = std::atoi(field.c_str() + field.find('/') + 1);
+    year = std::atoi(field.c_str() + field.rfind('/') + 1);
+    return true;
+  }
+  const int sign = field[0] == '-' ? -1 : 1;
+  const size_t from = field[0] == '-' || field[0] == '+' ? 1 : 0;
+  const size_t dash = field.find('-', from);
+  if (dash == std::string::npos) return false;
+  year = sign * std::atoi(field.c_str() + from);
+  month = std::atoi(field.c_str() + dash + 1);
+  day = std::atoi(field.c_str() + field.rfind('-') + 1);
+  return true;
+}
+
+// The "Line" of a JSON record.
+long RecordLine(const std::string& json) {
+  const std::string key = "{\"Line\":";
+  ZD_FUZZ_CHECK(json.rfind(key, 0) == 0);
+  return std::strtol(json.c_str() + key.size(), nullptr, 10);
+}
+
+// Each line that is neither blank nor a comment gives one JSON record carrying its number
+// or one message naming it, in input order; a line with a NUL or over 4096 characters is
+// refused; a chart is never computed for a day beyond its month's last in the Gregorian
+// calendar. Warnings name a computed line.
 void CheckLines(const std::string& input, const std::string& printed, const std::string& said) {
   const std::vector<std::string> in = SplitLines(input);
   const std::vector<std::string> json = SplitLines(printed);
-  std::vector<long> refused;
+  std::vector<long> refused, warned;
   std::vector<std::string> messages;
   for (const std::string& message : SplitLines(said)) {
     const std::string head = "zodiora --chart: line ";
     ZD_FUZZ_CHECK(message.rfind(head, 0) == 0);
-    refused.push_back(std::strtol(message.c_str() + head.size(), nullptr, 10));
+    const long number = std::strtol(message.c_str() + head.size(), nullptr, 10);
+    if (message.find(": warning: the year ") != std::string::npos) {
+      warned.push_back(number);
+      continue;
+    }
+    refused.push_back(number);
     messages.push_back(message);
   }
-  size_t nextJson = 0, nextRefused = 0;
+  size_t nextJson = 0, nextRefused = 0, nextWarned = 0;
   for (size_t i = 0; i < in.size(); ++i) {
     const std::string& line = in[i];
     const long number = static_cast<long>(i) + 1;
@@ -67,24 +105,22 @@ void CheckLines(const std::string& input, const std::string& printed, const std:
       ++nextRefused;
       continue;
     }
-    if (Blank(line)) continue;
+    if (Skipped(line)) continue;
     ZD_FUZZ_CHECK(line.find('\0') == std::string::npos);
     ZD_FUZZ_CHECK(line.size() <= 4096);
     ZD_FUZZ_CHECK(nextJson < json.size());
+    ZD_FUZZ_CHECK(RecordLine(json[nextJson]) == number);
     ++nextJson;
-    // The date is the first field: DD/MM/YYYY.
-    const size_t start = line.find_first_not_of(" \t\r");
-    const std::string date = line.substr(start, 10);
-    ZD_FUZZ_CHECK(date.size() == 10);
-    const int day = std::atoi(date.substr(0, 2).c_str());
-    const int month = std::atoi(date.substr(3, 2).c_str());
-    const int year = std::atoi(date.substr(6, 4).c_str());
+    if (nextWarned < warned.size() && warned[nextWarned] == number) ++nextWarned;
+    int day = 0, month = 0, year = 0;
+    ZD_FUZZ_CHECK(TypedDate(line, day, month, year));
     static constexpr int kDays[13] = {0, 31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
     ZD_FUZZ_CHECK(month >= 1 && month <= 12);
-    ZD_FUZZ_CHECK(day <= (month == 2 && Leap(year) ? 29 : kDays[month]));
+    ZD_FUZZ_CHECK(day >= 0 && day <= (month == 2 && Leap(year) ? 29 : kDays[month]));
   }
   ZD_FUZZ_CHECK(nextJson == json.size());
   ZD_FUZZ_CHECK(nextRefused == refused.size());
+  ZD_FUZZ_CHECK(nextWarned == warned.size());
 }
 
 }  // namespace
@@ -132,8 +168,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   // A refusal always says why.
   ZD_FUZZ_CHECK(status == 0 || status == 2);
   if (status == 2) ZD_FUZZ_CHECK(!said.empty());
-  // Every line printed is one JSON object.
-  size_t pos = 0;
+  // Every line printed is one JSON object, unless the words ask for another format, the
+  // help or the version.
+  bool json = true;
+  for (size_t i = 2; i < words.size(); ++i)
+    for (const char* other : {"--f", "--h", "-h", "--v"})
+      if (words[i].rfind(other, 0) == 0) json = false;
+  size_t pos = json ? 0 : printed.size();
   while (pos < printed.size()) {
     const size_t nl = printed.find('\n', pos);
     ZD_FUZZ_CHECK(nl != std::string::npos && nl > pos);

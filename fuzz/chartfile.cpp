@@ -96,5 +96,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   fuzz::Command(desk, command::kWestern, "{Esc}");
   fuzz::Command(desk, command::kSiderealWheel, "{Esc}");
   fuzz::Command(desk, command::kOutputAscii, "OUT{Enter}");
+
+  // Loaded again with the precise ephemeris chosen: recomputed from its stored JD and
+  // place (any JD the file allows, far beyond the library's years included).
+  SetValue(desk.program.prefs, "ephemeris", "precise");
+  fuzz::Command(desk, command::kLoad, "{Esc}");
+  if (!desk.program.chart.computed) return 0;
+  for (int i = 1; i <= kBodies; ++i) {
+    const double x = desk.program.chart.tables.Positions[i];
+    ZD_FUZZ_CHECK(x >= -0.01 && x < 360.01);  // the classic Moon may lie just outside
+  }
+  fuzz::Command(desk, command::kTropicalDetails, "n{Esc}");
+  fuzz::Command(desk, command::kHouses, "n{Esc}");
   return 0;
 }

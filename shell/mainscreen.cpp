@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "core/clicks.h"
+#include "core/ephemeris.h"
 #include "core/preferences.h"
 #include "core/prompts.h"
 #include "core/text.h"
@@ -137,6 +138,7 @@ void RedrawMainScreen(Program& p) {
   bar.resize(80, ' ');
   p.screen.Write(1, 1, bar, win);
   p.screen.Write(1, 60, "PC Zodiora", win);
+  p.screen.Write(1, 71, EphemerisMark(p), win);
   p.screen.Write(25, 1, StatusText(), win);
   p.screen.Write(1, 79, p.run.modeLetter, HighlightAttr(p));
   p.screen.Write(25, 13, HintText(), win);
@@ -246,10 +248,13 @@ int RunProgram(Program& p, const std::vector<std::string>& words, const StartCha
   try {
     StartUp(p, words);
     if (chart != nullptr) {
+      // The chart takes the place of the fresh screen's "No data".
       p.files.currentFile = chart->path;
       ApplyLoadedChart(p, chart->data);
+      RedrawMainScreen(p);
+    } else {
+      DrawFreshMainScreen(p);
     }
-    DrawFreshMainScreen(p);
   } catch (const RunError& e) {
     if (e.Fatal()) throw;
     pending = e;

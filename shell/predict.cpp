@@ -2,18 +2,23 @@
 
 #include <cmath>
 #include <ctime>
+#include <optional>
 
 #include "analysis/events.h"
 #include "analysis/interpretation.h"
 #include "analysis/kalachakra.h"
 #include "analysis/reportview.h"
 #include "analysis/derived.h"
+#include "core/ephemeris.h"
 #include "core/prompts.h"
 #include "core/text.h"
+#include "entry/birthzone.h"
 #include "entry/timetables.h"
+#include "entry/townzones.h"
 #include "files/chartfile.h"
 #include "platform/errors.h"
 #include "platform/screen.h"
+#include "platform/timezones.h"
 
 namespace zd {
 
@@ -33,17 +38,54 @@ void Problem(Program& p, const std::string& text) {
 
 }  // namespace
 
+std::optional<std::string> LocalZone(Program& p) {
+  if (!LocalBirthTimes(p)) return std::nullopt;
+  const BirthRecord& r = p.chart.record;
+  const std::optional<TownZone> zone = ZoneOfPlace(p, PlaceOfTexts(r.latText, r.lonText));
+  if (!zone || zone->zone.empty()) return std::nullopt;
+  CivilTime probe;
+  probe.year = 2000;
+  probe.month = 1;
+  probe.day = 1;
+  if (UniversalToLocal(zone->zone, probe).kind != LocalTimeKind::kUnique) return std::nullopt;
+  return zone->zone;
+}
+
+Minute LocalMinute(const std::string& zone, double jd) {
+  const Minute ut = MinuteOf(jd);
+  CivilTime t;
+  t.year = ut.year;
+  t.month = ut.month;
+  t.day = ut.day;
+  t.hour = ut.hour;
+  t.minute = ut.minute;
+  const UniversalToLocalResult local = UniversalToLocal(zone, t);
+  if (local.kind != LocalTimeKind::kUnique) return ut;
+  Minute m;
+  m.year = local.local.year;
+  m.month = local.local.month;
+  m.day = local.local.day;
+  m.hour = local.local.hour;
+  m.minute = local.local.minute;
+  return m;
+}
+
 double TodayJulianDay() {
   return static_cast<double>(std::time(nullptr)) / 86400 + 2440587.5;
 }
 
-std::vector<std::string> PredictionLines(const Program& p, int year) {
+std::vector<std::string> PredictionLines(Program& p, int year) {
   const CurrentChart& chart = p.chart;
   const bool modeR = p.run.modeLetter == "R";
-  const PredictionSpan span = PredictionYear(chart, year, modeR);
+  // The ephemeris in force: the classic series, or the precise one when it is chosen.
+  ClassicLongitudes classic;
+  PositionSource* precise = ChartSource(p);
+  std::optional<SourceLongitudes> chosen;
+  if (precise) chosen.emplace(*precise);
+  LongitudeSource& source = chosen ? static_cast<LongitudeSource&>(*chosen) : classic;
+  const PredictionSpan span = PredictionYear(chart, year, modeR, source);
   EventQuery q = QueryOfChart(chart, span.from, span.to, ClampOrb(p.settings.majorOrb),
                               ClampOrb(p.settings.minorOrb), modeR);
-  ClassicLongitudes source;
   const std::vector<Event> events = FindEvents(q, source);
   std::string signs[12];
   for (int s = 0; s < 12; ++s) signs[s] = p.names.sign[s];
@@ -56,11 +98,20 @@ std::vector<std::string> PredictionLines(const Program& p, int year) {
                 a.day, a.month, a.year, a.hour, a.minute, b.day, b.month, b.year, b.hour,
                 b.minute);
   lines.push_back(buf);
-  std::snprintf(buf, sizeof buf, "Orbs %d (major) and %d (minor); times in UT", q.majorOrb,
-                q.minorOrb);
-  lines.push_back(buf);
+  // With local birth times the events are shown at the clock of the place's zone.
+  EventClock clock;
+  std::string clockName = "UT", clockNote = "times in UT";
+  if (const std::optional<std::string> zone = LocalZone(p)) {
+    clock = [zone](double jd) { return LocalMinute(*zone, jd); };
+    clockName = "Local";
+    clockNote = "local times of " + *zone;
+  }
+  std::snprintf(buf, sizeof buf, "Orbs %d (major) and %d (minor); ", q.majorOrb, q.minorOrb);
+  lines.push_back(std::string(buf) + clockNote);
+  const std::string ephemeris = EphemerisNote(p);
+  if (!ephemeris.empty()) lines.push_back(ephemeris);
   lines.push_back("");
-  const std::string text = EventsText(events, signs);
+  const std::string text = EventsText(events, signs, clock, clockName);
   size_t pos = 0;
   while (pos < text.size()) {
     const size_t end = text.find('\n', pos);

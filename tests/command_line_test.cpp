@@ -16,6 +16,9 @@
 #include <vector>
 
 #include "cli/help_cli.h"
+#include "cli/workstation.h"
+#include "files/chartfile.h"
+#include "shell/mainscreen.h"
 #include "cli/start_dir.h"
 #include "tests/support/rig.h"
 
@@ -395,6 +398,68 @@ TEST(StartDirectory, FailuresSayWhatIsMissing) {
   EXPECT_EQ(noData.message, "zodiora: " + in.home + "/.local/share/zodiora holds no zd2.arr " +
                                 "and no installation data was found (looked in " + root.Path() +
                                 "/no-data)");
+}
+
+}  // namespace
+}  // namespace zd
+
+namespace zd {
+namespace {
+
+const std::string kAnnaFile =
+    "280.5,100.25,270,300,10,20,30,40,50,60,15.5,290.75,5.5,2447952.52,1.5,2,-100.5,"
+    "\"Anna\",\"00:30\",\"01/03/1990\",\"51N30\",\"000W10\",\"LONDON\"\r\n";
+
+// `zodiora FILE.DAT` starts with the chart loaded as Files > Load would load it: the same
+// report of it, the same current file.
+TEST(StartChart, TheWorkstationStartsWithTheChartLoaded) {
+  const std::string report = "{Alt-C}{Enter}{Space}";
+  const std::string quit = "{Esc}{Home}{Up}{Enter}y";
+  test::Rig loaded;
+  loaded.dir.WriteFile("ANNA.DAT", kAnnaFile);
+  ASSERT_EQ(test::RunKeys(loaded, "{F2}{Enter}" + report + quit), 0);
+  test::Rig started;
+  started.dir.WriteFile("ANNA.DAT", kAnnaFile);
+  StartChart chart;
+  std::string error;
+  ASSERT_TRUE(ParseChartFile(kAnnaFile, chart.data, error)) << error;
+  chart.path = loaded.program.files.currentFile;
+  started.keyboard.Add(report + quit);
+  ASSERT_EQ(RunProgram(started.program, {}, &chart), 0);
+  const int a = test::SeenIndex(loaded, "Birth Details");
+  const int b = test::SeenIndex(started, "Birth Details");
+  ASSERT_NE(a, -1);
+  ASSERT_NE(b, -1);
+  for (int r = 2; r <= 23; ++r)
+    EXPECT_EQ(test::Rig::RowOf(started.SeenAt(b), r), test::Rig::RowOf(loaded.SeenAt(a), r)) << r;
+  EXPECT_EQ(started.program.files.currentFile, chart.path);
+  EXPECT_EQ(started.program.chart.record.nameNotes, "Anna");
+}
+
+// A .DAT word that names no chart file is refused before anything starts; once its first
+// letter silently became the mode letter.
+TEST(StartChart, ADatWordThatNamesNoChartFileIsRefused) {
+  test::TempDir dir;
+  dir.WriteFile("BAD.DAT", "1,2,3\r\n");
+  struct Case {
+    std::string args, message;
+  } cases[] = {
+      {"Rita.DAT", "zodiora: Rita.DAT: no such chart file (see zodiora --help)\n"},
+      {"R rita.dat", "zodiora: rita.dat: no such chart file (see zodiora --help)\n"},
+      {"--mode-letter R x.Dat", "zodiora: x.Dat: no such chart file (see zodiora --help)\n"},
+      {dir.Path() + "/BAD.DAT", "zodiora: " + dir.Path() + "/BAD.DAT: "},
+  };
+  for (const Case& c : cases) {
+    const BuiltRun r = RunBuilt(c.args);
+    EXPECT_EQ(r.status, 2) << c.args;
+    EXPECT_EQ(r.out, "") << c.args;
+    EXPECT_EQ(r.err.rfind(c.message, 0), 0u) << r.err;
+  }
+  EXPECT_TRUE(IsChartFileWord("a.DAT"));
+  EXPECT_TRUE(IsChartFileWord("B.dAt"));
+  EXPECT_FALSE(IsChartFileWord(".DA"));
+  EXPECT_FALSE(IsChartFileWord("DAT"));
+  EXPECT_FALSE(IsChartFileWord("R"));
 }
 
 }  // namespace

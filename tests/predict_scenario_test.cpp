@@ -118,6 +118,45 @@ TEST(PredictMenu, PredictAsksTheYearAndScrollsTheEvents) {
   EXPECT_EQ(s.rig.sound.WarningBeeps(), 0);
 }
 
+// With local birth times the events are shown at the clock of the place: London's summer
+// time is UT + 1 in July (the European rule: from the last Sunday of March to the last of
+// October).
+TEST(PredictMenu, WithLocalBirthTimesTheEventsShowTheClockOfThePlace) {
+  auto solarReturnRow = [](Session& s) {
+    const size_t shown = s.Keys(std::string(kPredict) + "2026{Enter}{Space}");
+    s.Keys("{Esc}{Idle}");
+    s.Go();
+    return std::make_pair(s.SeenRow(shown, 5), s.SeenRow(shown, 8));
+  };
+  Session ut;
+  const auto [utNote, utRow] = solarReturnRow(ut);
+  EXPECT_NE(utNote.find("times in UT"), std::string::npos) << utNote;
+
+  Session local(false);
+  local.rig.dir.WriteFile("towns2.nec", "LONDON          51N30 000W10\r\n");
+  local.rig.dir.WriteFile("towns2.zon", "LONDON          51N30 000W10 Europe/London\r\n");
+  local.rig.dir.WriteFile("zodiora.conf", "birth-time = local\r\n");
+  StartUp(local.rig.program, {});
+  DrawFreshMainScreen(local.rig.program);
+  // 15:30 BST on 15 June 1985 is 14:30 UT, the moment of the UT session's chart.
+  local.Keys("{Alt-D}{Enter}Anna North{Enter}15:30{Enter}15/06/1985{Enter}London{Enter}y");
+  local.Go();
+  ASSERT_TRUE(local.rig.program.chart.computed);
+  EXPECT_EQ(local.rig.program.chart.record.timeText, "14:30");
+  const auto [localNote, localRow] = solarReturnRow(local);
+  if (localNote.find("local times of Europe/London") == std::string::npos)
+    GTEST_SKIP() << "no time-zone database: " << localNote;
+  EXPECT_NE(utRow.find("Solar return"), std::string::npos) << utRow;
+  EXPECT_NE(localRow.find("Solar return"), std::string::npos) << localRow;
+  // "dd/mm/yyyy hh:mm": the hour after the year and its blank.
+  const size_t u = utRow.find("/2026 "), l = localRow.find("/2026 ");
+  ASSERT_NE(u, std::string::npos);
+  ASSERT_NE(l, std::string::npos);
+  const int utHour = std::stoi(utRow.substr(u + 6, 2)), localHour = std::stoi(localRow.substr(l + 6, 2));
+  EXPECT_EQ((utHour + 1) % 24, localHour) << utRow << "\n" << localRow;
+  EXPECT_EQ(utRow.substr(u + 9, 2), localRow.substr(l + 9, 2));  // the same minute
+}
+
 TEST(PredictMenu, ATypedYearThatIsNoNumberIsAskedAgain) {
   Session s;
   const size_t again = s.Keys(std::string(kPredict) + "19x6{Enter}");

@@ -107,20 +107,17 @@ TEST(PreferencesFile, RewritingKeepsTheUsersLinesAndReadsBack) {
       {"colour = red\r\n",
        "colour = red\r\n# Birth-time zone: ut | local (default ut)\r\nbirth-time = local\r\n"},
   };
-  // The preferences after birth-time, at their defaults, each appended with its comment.
-  std::string others;
-  for (const PreferenceDef& def : PreferenceTable()) {
-    if (def.key == "birth-time") continue;
-    std::string choices;
-    for (std::string_view choice : def.choices)
-      choices += (choices.empty() ? "" : " | ") + std::string(choice);
-    others += "# " + std::string(def.label) + ": " + choices + " (default " +
-              std::string(def.fallback) + ")\r\n" + std::string(def.key) + " = " +
-              std::string(def.fallback) + "\r\n";
-  }
+  // The rows after the birth-time zone, which these cases leave at their defaults.
+  const std::string laterRows =
+      "# Ephemeris: classic | precise (default classic)\r\nephemeris = classic\r\n"
+      "# Node (precise): mean | true (default mean)\r\nnode = mean\r\n"
+      "# Ayanamsa (precise): svp | lahiri | fagan-bradley | raman | krishnamurti (default "
+      "svp)\r\nayanamsa = svp\r\n"
+      "# Chart wheel: classic | modern (default classic)\r\nwheel = classic\r\n"
+      "# Wheel glyphs: symbols | letters (default symbols)\r\nglyphs = symbols\r\n";
   for (const Case& c : cases) {
     const std::string text = PreferencesText(c.old, local);
-    EXPECT_EQ(text, c.written + others) << c.old;
+    EXPECT_EQ(text, c.written + laterRows) << c.old;
     std::vector<std::string> problems;
     EXPECT_EQ(ParsePreferences(text, problems), local) << c.old;
   }

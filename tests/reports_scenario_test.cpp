@@ -13,6 +13,7 @@
 #include "analysis/housetable.h"
 #include "analysis/reportsink.h"
 #include "core/text.h"
+#include "files/chartfile.h"
 #include "engine/calendar.h"
 #include "engine/sequence.h"
 #include "platform/errors.h"
@@ -506,6 +507,55 @@ TEST(AsciiOutput, AWriteFailureShowsItsReasonAndLeavesNoDocument) {
   for (const auto& entry : std::filesystem::directory_iterator(s.rig.dir.Path())) {
     std::string name = entry.path().filename().string();
     EXPECT_TRUE(IsSetupFile(name)) << name;
+  }
+}
+
+}  // namespace
+}  // namespace zd
+
+namespace zd {
+namespace {
+
+// Lines without their trailing blanks and without the empty lines at the end.
+std::string Trimmed(const std::string& text) {
+  std::string out, line;
+  std::istringstream in(text);
+  while (std::getline(in, line)) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    line.erase(line.find_last_not_of(' ') + 1);
+    out += line + "\n";
+  }
+  while (out.size() >= 2 && out.substr(out.size() - 2) == "\n\n") out.pop_back();
+  return out;
+}
+
+// zodiora --report KIND FILE.DAT prints the lines of the workstation's report of the same
+// chart (the golden screen forms and the ASCII document), run in the session's directory.
+TEST(ReportCli, PrintsTheLinesTheWorkstationShows) {
+  struct Kind {
+    const char *kind, *golden;
+  } kinds[] = {{"tropical", "_tropical.txt"}, {"sidereal", "_sidereal.txt"},
+               {"aspects", "_natal.txt"},     {"harmonic-aspects", "_harmonic.txt"},
+               {"houses", "_houses.txt"},     {"document", ".DOC"}};
+  for (const TypedChart* chart : {&kNorth, &kSouth}) {
+    Session s(*chart);
+    const std::string file = Upper(chart->file) + ".DAT";
+    s.rig.dir.WriteFile(file, ChartFileLine(ChartFileDataOf(s.rig.program.chart)));
+    for (const Kind& k : kinds) {
+      SCOPED_TRACE(std::string(chart->file) + " " + k.kind);
+      const std::string command = "cd '" + s.rig.dir.Path() + "' && " + ZODIORA_BINARY +
+                                  " --report " + k.kind + " " + file + " 2>&1";
+      std::FILE* p = popen(command.c_str(), "r");
+      ASSERT_NE(p, nullptr);
+      std::string out;
+      char buf[4096];
+      for (size_t n; (n = std::fread(buf, 1, sizeof buf, p)) > 0;) out.append(buf, n);
+      EXPECT_EQ(pclose(p), 0) << out;
+      std::ifstream golden(GoldenPath(std::string(chart->file) + k.golden), std::ios::binary);
+      const std::string want((std::istreambuf_iterator<char>(golden)), {});
+      ASSERT_FALSE(want.empty());
+      EXPECT_EQ(Trimmed(out), Trimmed(want));
+    }
   }
 }
 

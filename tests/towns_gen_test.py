@@ -15,9 +15,10 @@ sys.path.insert(0, os.path.join(ROOT, "tools"))
 import make_towns as gen  # noqa: E402
 
 
-def row(geoname_id, name, ascii_name, alternates, lat, lon, population, feature="PPLA"):
+def row(geoname_id, name, ascii_name, alternates, lat, lon, population, feature="PPLA",
+        zone="Europe/Nowhere"):
     fields = [str(geoname_id), name, ascii_name, ",".join(alternates), lat, lon, "P", feature,
-              "XX", "", "", "", "", "", str(population), "", "", "Europe/Nowhere", "2020-01-01"]
+              "XX", "", "", "", "", "", str(population), "", "", zone, "2020-01-01"]
     return "\t".join(fields) + "\n"
 
 
@@ -154,6 +155,81 @@ class Generator(unittest.TestCase):
         self.assertTrue(all(len(line) == 28 for line in data.split(b"\r\n")[:-1]))
 
 
+# A small time-zone database in the form of tzdata.zi and zone.tab.
+ZI = """# version test
+Z Europe/Kyiv 2:2:4 - LMT 1880
+Z Europe/Prague 0:57:44 - LMT 1850
+Z Europe/Amsterdam 0:19:32 - LMT 1835
+L Europe/Kyiv Europe/Kiev
+L Europe/Kiev Europe/Kiyv
+L Europe/Prague Europe/Bratislava
+"""
+TAB = """# comment
+UA\t+5026+03031\tEurope/Kyiv
+SK\t+4809+01707\tEurope/Bratislava
+"""
+
+
+class Zones(unittest.TestCase):
+    def test_names_of_the_database(self):
+        name = gen.zone_namer(ZI, TAB)
+        cases = {"Europe/Amsterdam": "Europe/Amsterdam",  # a zone
+                 "Europe/Kiev": "Europe/Kyiv",  # an old name: the zone it links to
+                 "Europe/Kiyv": "Europe/Kyiv",  # a link to a link
+                 "Europe/Bratislava": "Europe/Bratislava",  # a link zone.tab lists
+                 "Europe/Atlantis": None}
+        for geonames, expected in cases.items():
+            self.assertEqual(name(geonames), expected, geonames)
+
+    def test_each_gazetteer_line_with_its_zone(self):
+        source = "".join([
+            row(1, "Kyiv", "Kyiv", ["Kiev"], "50.45466", "30.5238", 2797553, zone="Europe/Kiev"),
+            row(2, "Amsterdam", "Amsterdam", [], "52.37403", "4.88969", 741636,
+                zone="Europe/Amsterdam"),
+            row(3, "Atlantis", "Atlantis", [], "10.0", "-30.0", 50000, zone="Europe/Atlantis"),
+            row(4, "Nowhere", "Nowhere", [], "11.0", "-31.0", 40000, zone=""),
+        ])
+        with tempfile.TemporaryDirectory() as tmp:
+            path = os.path.join(tmp, "cities.txt")
+            with open(path, "w", encoding="utf-8") as f:
+                f.write(source)
+            entries = gen.gazetteer_entries(gen.read_towns(path))
+        lines, unknown = gen.zone_lines(entries, gen.zone_namer(ZI, TAB))
+        # 50.45466 N = 50°27.28' = 50°27', 30.5238 E = 30°31.43' = 30°31'; 52.37403 N =
+        # 52°22.44' = 52°22', 4.88969 E = 4°53.38' = 4°53'. Towns without a usable zone
+        # have no line: the program gives them their nearest neighbour's.
+        self.assertEqual(lines, ["KYIV            50N27 030E31 Europe/Kyiv",
+                                 "KIEV            50N27 030E31 Europe/Kyiv",
+                                 "AMSTERDAM       52N22 004E53 Europe/Amsterdam"])
+        self.assertEqual(unknown, ["Europe/Atlantis"])
+
+    def test_written_beside_the_gazetteer(self):
+        with tempfile.TemporaryDirectory() as tmp:
+            source = os.path.join(tmp, "cities.txt")
+            with open(source, "w", encoding="utf-8") as f:
+                f.write(row(1, "Köln", "Koeln", [], "50.93333", "6.95", 963395,
+                            zone="Europe/Berlin"))
+            tzdir = os.path.join(tmp, "tz")
+            os.mkdir(tzdir)
+            with open(os.path.join(tzdir, "tzdata.zi"), "w", encoding="utf-8") as f:
+                f.write("Z Europe/Berlin 0:53:28 - LMT 1893 Ap\n")
+            with open(os.path.join(tzdir, "zone.tab"), "w", encoding="utf-8") as f:
+                f.write("DE\t+5230+01322\tEurope/Berlin\n")
+            gen.MIN_TOWNS, saved = 1, gen.MIN_TOWNS
+            try:
+                gen.main(["make_towns.py", source, os.path.join(tmp, "towns2.nec"),
+                          os.path.join(tmp, "towns2.zon"), tzdir])
+            finally:
+                gen.MIN_TOWNS = saved
+            with open(os.path.join(tmp, "towns2.zon"), "rb") as f:
+                data = f.read()
+            with open(os.path.join(tmp, "towns2.nec"), "rb") as f:
+                gazetteer = f.read()
+        self.assertEqual(gazetteer, b"KOELN           50N56 006E57\r\nK\x99LN            50N56 006E57\r\n")
+        self.assertEqual(data, b"KOELN           50N56 006E57 Europe/Berlin\r\n"
+                               b"K\x99LN            50N56 006E57 Europe/Berlin\r\n")
+
+
 def source_version():
     """The installed libtimezonemap-data version, or None."""
     try:
@@ -179,9 +255,20 @@ class ShippedFile(unittest.TestCase):
                             gen.DEFAULT_SOURCE, out], check=True, capture_output=True)
             with open(out, "rb") as f:
                 fresh = f.read()
+            with open(os.path.join(tmp, "towns2.zon"), "rb") as f:
+                fresh_zones = f.read()
         with open(os.path.join(ROOT, "data", "towns2.nec"), "rb") as f:
             committed = f.read()
         self.assertTrue(fresh == committed, "data/towns2.nec differs from the generator's output")
+        # The zones also depend on the time-zone database the names were taken from.
+        with open(os.path.join(gen.DEFAULT_TZDIR, "tzdata.zi"), encoding="utf-8") as f:
+            tzdata = f.readline().replace("# version", "").strip()
+        if f"time-zone database {tzdata}" not in readme:
+            self.skipTest(f"the time-zone database is {tzdata}, not the one data/README names")
+        with open(os.path.join(ROOT, "data", "towns2.zon"), "rb") as f:
+            committed_zones = f.read()
+        self.assertTrue(fresh_zones == committed_zones,
+                        "data/towns2.zon differs from the generator's output")
 
 
 if __name__ == "__main__":

@@ -4,6 +4,7 @@
 #include "graphics/wheel.h"
 
 #include <gtest/gtest.h>
+#include <sys/wait.h>
 
 #include <cmath>
 #include <filesystem>
@@ -1024,6 +1025,29 @@ TEST(WheelCli, TheCommandLineHandsItsWordsOver) {
   EXPECT_EQ(c.invocation.Value("--mode"), "9");
   const char* before[] = {"zodiora", "x", "--wheel", "A.DAT", "b.png"};
   EXPECT_FALSE(ParseCommandLine(5, before).ok);
+}
+
+}  // namespace
+}  // namespace zd
+
+namespace zd {
+namespace {
+
+// "-" writes the picture to standard output: the same bytes as the picture file.
+TEST(WheelCli, APictureOnStandardOutput) {
+  test::TempDir dir;
+  dir.WriteFile("ANNA.DAT", kAnnaLine);
+  const std::string run = "cd '" + dir.Path() + "' && ZODIORA_DATA='" ZODIORA_SOURCE_DIR "/data' " +
+                          ZODIORA_BINARY + " --wheel ANNA.DAT ";
+  ASSERT_EQ(std::system((run + "file.png --sidereal").c_str()), 0);
+  ASSERT_EQ(std::system((run + "- --zodiac=sidereal --format png > piped.png").c_str()), 0);
+  const std::string file = dir.ReadFile("file.png"), piped = dir.ReadFile("piped.png");
+  EXPECT_GT(file.size(), 1000u);
+  EXPECT_EQ(piped, file);
+  EXPECT_EQ(piped.substr(1, 3), "PNG");
+  // Formats that are not pictures of this mode are refused by name.
+  const int status = std::system((run + "- --format svg 2>/dev/null >/dev/null").c_str());
+  EXPECT_EQ(WIFEXITED(status) ? WEXITSTATUS(status) : -1, 2);
 }
 
 }  // namespace

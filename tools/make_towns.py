@@ -40,15 +40,26 @@ leading characters, so a typed name finds the likeliest place: "Cologne" finds K
 before Cologno Monzese, "Naples" Napoli before Naples in Florida, and "Konstanz" finds
 Konstanz although Istanbul's KONSTANTINOPEL comes first.
 
-Usage: make_towns.py [SOURCE [OUTPUT]]
+Beside the gazetteer it writes its time zones, towns2.zon: for each gazetteer line that has
+a zone, the line itself (name and coordinates, the key the program looks it up by), one
+blank and the town's IANA zone (GeoNames column 18), ended by CR LF, in the same order. The
+zone names are those of the system's time-zone database: a name that is a zone there, or
+one that its zone.tab lists for a country (Europe/Bratislava), is kept; another name that
+the database has as a link, an old name such as Europe/Kiev, becomes the zone it links to
+(Europe/Kyiv); a name the database does not have at all gives the town no zone line (the
+program then takes the zone of the nearest town that has one).
+
+Usage: make_towns.py [SOURCE [OUTPUT [ZONES_OUTPUT [TZDIR]]]]
 """
 
+import os
 import re
 import sys
 from decimal import ROUND_HALF_UP, Decimal
 
 DEFAULT_SOURCE = "/usr/share/libtimezonemap/ui/cities15000.txt"
 DEFAULT_OUTPUT = "data/towns2.nec"
+DEFAULT_TZDIR = "/usr/share/zoneinfo"
 MIN_TOWNS = 20000
 EXONYM_POPULATION = 100000
 MIN_EXONYM_LENGTH = 4
@@ -60,7 +71,7 @@ RIVAL_SHARE = Decimal(1) / 8
 
 # GeoNames columns (0-based).
 (COL_ID, COL_NAME, COL_ASCII_NAME, COL_ALTERNATES, COL_LAT, COL_LON, COL_FEATURE_CODE,
- COL_POPULATION) = 0, 1, 2, 3, 4, 5, 7, 14
+ COL_POPULATION, COL_TIMEZONE) = 0, 1, 2, 3, 4, 5, 7, 14, 17
 
 # Code page 437 small letters and their capitals, as the program's UpperTown.
 CP437_CAPITALS = {"ä": "Ä", "ö": "Ö", "ü": "Ü", "é": "É", "å": "Å", "æ": "Æ", "ç": "Ç",
@@ -128,10 +139,39 @@ def name_parts(name, alternates):
     return [p for p in parts if len(p) >= MIN_PART_LENGTH and p in alternates]
 
 
+def zone_namer(zi_text, tab_text):
+    """A function from a GeoNames zone name to the database's name for it, or None: zones
+    (Z lines of tzdata.zi) and zone.tab's names stay, other links (L lines) become their
+    zone, anything else is None."""
+    zones, links = set(), {}
+    for line in zi_text.splitlines():
+        fields = line.split()
+        if len(fields) >= 2 and fields[0] == "Z":
+            zones.add(fields[1])
+        elif len(fields) >= 3 and fields[0] == "L":
+            links[fields[2]] = fields[1]
+    listed = {line.split("\t")[2].strip() for line in tab_text.splitlines()
+              if line.strip() and not line.startswith("#") and len(line.split("\t")) >= 3}
+
+    def name(zone):
+        seen = set()
+        while zone not in zones and zone not in listed and zone in links and zone not in seen:
+            seen.add(zone)
+            zone = links[zone]
+        return zone if zone in zones or zone in listed else None
+    return name
+
+
+def system_zone_namer(tzdir=DEFAULT_TZDIR):
+    with open(os.path.join(tzdir, "tzdata.zi"), encoding="utf-8") as zi, \
+            open(os.path.join(tzdir, "zone.tab"), encoding="utf-8") as tab:
+        return zone_namer(zi.read(), tab.read())
+
+
 def read_towns(path):
-    """Towns as (population, id, latitude text, longitude text, own names, parts, exonyms):
-    names in their 16 columns; parts are those of slash-joined names, then of hyphen-joined
-    ones (name_parts)."""
+    """Towns as (population, id, latitude text, longitude text, own names, slash parts,
+    hyphen parts, exonyms, GeoNames zone): names in their 16 columns; parts are those of
+    slash-joined names, then of hyphen-joined ones (name_parts)."""
     towns = []
     with open(path, encoding="utf-8") as source:
         for lineno, line in enumerate(source, 1):
@@ -163,14 +203,20 @@ def read_towns(path):
             towns.append((population, int(fields[COL_ID]),
                           coordinate(fields[COL_LAT], "N", "S", 2),
                           coordinate(fields[COL_LON], "E", "W", 3), own, slashed, hyphened,
-                          exonyms))
+                          exonyms, fields[COL_TIMEZONE].strip() if len(fields) > COL_TIMEZONE
+                          else ""))
     return towns
 
 
 def gazetteer_lines(towns):
+    return [line for line, _ in gazetteer_entries(towns)]
+
+
+def gazetteer_entries(towns):
+    """The gazetteer's lines with their towns' GeoNames zones, in file order."""
     # The towns (by id) whose own name is each name, and the biggest of them.
     own_towns = {}
-    for population, town_id, _, _, own, slashed, _, _ in towns:
+    for population, town_id, _, _, own, slashed, _, _, _ in towns:
         for name in own + slashed:
             own_towns.setdefault(name, {})[town_id] = population
 
@@ -180,7 +226,7 @@ def gazetteer_lines(towns):
                    default=-1)
 
     entries = []
-    for population, town_id, lat, lon, own, slashed, hyphened, exonyms in towns:
+    for population, town_id, lat, lon, own, slashed, hyphened, exonyms, zone in towns:
         names = []
         for name in own + slashed:
             if name not in names:
@@ -198,21 +244,43 @@ def gazetteer_lines(towns):
         for order, name in enumerate(names):
             line = name + lat + " " + lon
             assert len(line) == 28, line
-            entries.append((-population, town_id, order, line))
+            entries.append((-population, town_id, order, line, zone))
     entries.sort()
-    return [e[3] for e in entries]
+    return [(e[3], e[4]) for e in entries]
+
+
+def zone_lines(entries, namer):
+    """The lines of towns2.zon, and the GeoNames zone names the database does not have."""
+    lines, unknown = [], set()
+    for line, zone in entries:
+        name = namer(zone) if zone else None
+        if name is None:
+            if zone:
+                unknown.add(zone)
+            continue
+        lines.append(line + " " + name)
+    return lines, sorted(unknown)
 
 
 def main(argv):
     source = argv[1] if len(argv) > 1 else DEFAULT_SOURCE
     output = argv[2] if len(argv) > 2 else DEFAULT_OUTPUT
+    zones_output = argv[3] if len(argv) > 3 else os.path.join(os.path.dirname(output),
+                                                                "towns2.zon")
+    tzdir = argv[4] if len(argv) > 4 else DEFAULT_TZDIR
     towns = read_towns(source)
     if len(towns) < MIN_TOWNS:
         raise SystemExit(f"only {len(towns)} towns in {source}; at least {MIN_TOWNS} expected")
-    lines = gazetteer_lines(towns)
+    entries = gazetteer_entries(towns)
     with open(output, "w", encoding="cp437", newline="") as out:
-        out.write("".join(line + "\r\n" for line in lines))
-    print(f"{output}: {len(lines)} lines for {len(towns)} towns")
+        out.write("".join(line + "\r\n" for line, _ in entries))
+    print(f"{output}: {len(entries)} lines for {len(towns)} towns")
+    zoned, unknown = zone_lines(entries, system_zone_namer(tzdir))
+    with open(zones_output, "w", encoding="cp437", newline="") as out:
+        out.write("".join(line + "\r\n" for line in zoned))
+    print(f"{zones_output}: {len(zoned)} lines with zones")
+    if unknown:
+        print(f"zones the database does not have (their towns get none): {', '.join(unknown)}")
 
 
 if __name__ == "__main__":
