@@ -11,6 +11,7 @@
 #include "cli/chart_format.h"
 #include "cli/chart_stream.h"
 #include "cli/ephemeris_options.h"
+#include "core/text.h"
 
 namespace zd {
 
@@ -255,7 +256,7 @@ int RunChartMode(const Invocation& inv, CliContext& context) {
 int RunChartCli(int argc, char** argv, std::FILE* in, std::FILE* out, std::FILE* err) {
   const CommandLine c = ParseCommandLine(argc, argv);
   if (!c.ok) {
-    std::fprintf(err, "%s\n", c.message.c_str());
+    std::fprintf(err, "%s\n", Printable(c.message).c_str());
     return 2;
   }
   if (!c.invocation.Is("--chart")) {

@@ -56,7 +56,8 @@ int ConvertChartFile(const std::string& path, const ChartSettings& settings, Cha
   ChartFileData data;
   std::string error;
   if (!ReadChartFileAt(path, data, error)) {
-    std::fprintf(context.err, "%s: %s: %s\n", kHead, path.c_str(), error.c_str());
+    std::fprintf(context.err, "%s: %s: %s\n", kHead, Printable(path).c_str(),
+                 Printable(error).c_str());
     return 1;
   }
   Headless h;
@@ -70,7 +71,8 @@ int ConvertChartFile(const std::string& path, const ChartSettings& settings, Cha
   try {
     ApplyLoadedChart(h.p, data);
   } catch (const RunError& e) {
-    std::fprintf(context.err, "%s: %s: %s\n", kHead, path.c_str(), e.what());
+    std::fprintf(context.err, "%s: %s: %s\n", kHead, Printable(path).c_str(),
+                 Printable(e.what()).c_str());
     return 1;
   }
   const BirthRecord& rec = h.p.chart.record;
@@ -141,12 +143,12 @@ int RunConvertMode(const Invocation& inv, CliContext& context) {
   if (EndsWithIgnoringCase(path, ".DAT")) return ConvertChartFile(path, settings, format, context);
   if (!EndsWithIgnoringCase(path, ".BCH")) {
     std::fprintf(context.err, "%s: \"%s\" is neither a chart file (.DAT) nor a batch file (.BCH)\n",
-                 kHead, path.c_str());
+                 kHead, Printable(path).c_str());
     return 2;
   }
   std::FILE* in = std::fopen(path.c_str(), "rb");
   if (in == nullptr) {
-    std::fprintf(context.err, "%s: %s: %s\n", kHead, path.c_str(), std::strerror(errno));
+    std::fprintf(context.err, "%s: %s: %s\n", kHead, Printable(path).c_str(), std::strerror(errno));
     return 1;
   }
   if (format == ChartFormat::kCsv && !Write(context.out, CsvHeader(settings.namesEphemeris) + "\r\n")) {

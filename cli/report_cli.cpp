@@ -9,6 +9,7 @@
 #include "analysis/housetable.h"
 #include "cli/ephemeris_options.h"
 #include "cli/headless.h"
+#include "core/text.h"
 #include "platform/errors.h"
 #include "shell/commands.h"
 #include "shell/mainscreen.h"
@@ -95,14 +96,16 @@ int RunReportMode(const Invocation& inv, CliContext& context) {
   const std::string& chartPath = inv.operands[1];
   std::string why;
   if (!ReportKindValue(kind, why)) {
-    std::fprintf(err, "zodiora --report: kind \"%s\": %s (see zodiora --help)\n", kind.c_str(),
+    std::fprintf(err, "zodiora --report: kind \"%s\": %s (see zodiora --help)\n",
+                 Printable(kind).c_str(),
                  why.c_str());
     return 2;
   }
   ChartFileData data;
   std::string error;
   if (!ReadChartFileAt(chartPath, data, error)) {
-    std::fprintf(err, "zodiora --report: %s: %s\n", chartPath.c_str(), error.c_str());
+    std::fprintf(err, "zodiora --report: %s: %s\n", Printable(chartPath).c_str(),
+                 Printable(error).c_str());
     return 1;
   }
   Headless h;
@@ -131,7 +134,7 @@ int RunReportMode(const Invocation& inv, CliContext& context) {
       text = ScreenReport(h, kind);
     }
   } catch (const RunError& e) {
-    std::fprintf(err, "zodiora --report: %s\n", e.what());
+    std::fprintf(err, "zodiora --report: %s\n", Printable(e.what()).c_str());
     return 1;
   }
   if (std::fwrite(text.data(), 1, text.size(), context.out) != text.size() ||

@@ -6,6 +6,7 @@
 
 #include "cli/ephemeris_options.h"
 #include "cli/headless.h"
+#include "core/text.h"
 #include "files/chartfile.h"
 #include "graphics/glyphs.h"
 #include "graphics/wheel.h"
@@ -57,7 +58,8 @@ int RunWheelMode(const Invocation& inv, CliContext& context) {
   ChartFileData data;
   std::string error;
   if (!ReadChartFileAt(chartPath, data, error)) {
-    std::fprintf(err, "zodiora --wheel: %s: %s\n", chartPath.c_str(), error.c_str());
+    std::fprintf(err, "zodiora --wheel: %s: %s\n", Printable(chartPath).c_str(),
+                 Printable(error).c_str());
     return 1;
   }
 
@@ -121,7 +123,7 @@ int RunWheelMode(const Invocation& inv, CliContext& context) {
       WritePng(picturePath, h.graphics, square);
     }
   } catch (const RunError& e) {
-    std::fprintf(err, "zodiora --wheel: %s\n", e.what());
+    std::fprintf(err, "zodiora --wheel: %s\n", Printable(e.what()).c_str());
     return 1;
   }
   return 0;
@@ -133,7 +135,7 @@ int RunWheelCli(const std::vector<std::string>& args, const std::vector<std::str
   for (const std::string& a : args) argv.push_back(a.c_str());
   const CommandLine c = ParseCommandLine(static_cast<int>(argv.size()), argv.data());
   if (!c.ok) {
-    std::fprintf(err, "%s\n", c.message.c_str());
+    std::fprintf(err, "%s\n", Printable(c.message).c_str());
     return 2;
   }
   CliContext context;

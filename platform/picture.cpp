@@ -130,6 +130,17 @@ PictureKind ChoosePictureKindOfProcess() {
   return ChoosePictureKind(env);
 }
 
+CellPixels CheckedCellPixels(int width, int height) {
+  constexpr int kLeast = 6, kMost = 128;
+  if (width < kLeast || height < kLeast || width > kMost || height > kMost) return {};
+  return {width, height};
+}
+
+CellPixels CellPixelsOfWindow(int cols, int rows, int xpixel, int ypixel) {
+  if (cols <= 0 || rows <= 0) return {};
+  return CheckedCellPixels(xpixel / cols, ypixel / rows);
+}
+
 PictureArea PictureAreaFor(int cols, int rows, int cellWidth, int cellHeight) {
   cols = std::max(1, cols);
   rows = std::max(1, rows);
@@ -225,12 +236,12 @@ std::string RenderImage(const GraphicsScreen& screen, PictureKind kind, const Pi
                         int cellWidth, int cellHeight) {
   if (screen.Width() <= 0 || kind == PictureKind::kSymbols || kind == PictureKind::kText)
     return {};
+  const CellPixels cell = CheckedCellPixels(cellWidth, cellHeight);
   // The classic framebuffer keeps its own palette exactly (chafa would quantise it).
   if (kind == PictureKind::kSixel && screen.Colours() <= 16)
-    return WriteSixel(screen, area.cols * std::max(1, cellWidth),
-                      area.rows * std::max(1, cellHeight));
+    return WriteSixel(screen, area.cols * cell.width, area.rows * cell.height);
   return ImageSequences(kind, [&](ChafaCanvasConfig* config) {
-    return DrawCanvas(screen, config, area, cellWidth, cellHeight);
+    return DrawCanvas(screen, config, area, cell.width, cell.height);
   });
 }
 
@@ -240,8 +251,9 @@ std::string RenderRgbaImage(const std::vector<uint8_t>& rgba, int width, int hei
   if (width <= 0 || height <= 0 || rgba.size() < static_cast<size_t>(width) * height * 4 ||
       kind == PictureKind::kSymbols || kind == PictureKind::kText)
     return {};
+  const CellPixels cell = CheckedCellPixels(cellWidth, cellHeight);
   return ImageSequences(kind, [&](ChafaCanvasConfig* config) {
-    return DrawRgba(rgba, width, height, config, area, cellWidth, cellHeight);
+    return DrawRgba(rgba, width, height, config, area, cell.width, cell.height);
   });
 }
 

@@ -345,16 +345,14 @@ struct CursesTerminal::Impl {
     doupdate();
   }
 
-  // The pixel size of a cell: from the terminal when it tells, else 8 x 16.
+  // The pixel size of a cell: from the terminal when it tells a usable one, else 8 x 16.
   void CellSize(int& width, int& height) const {
     winsize ws{};
-    width = 8;
-    height = 16;
-    if (ioctl(outFd, TIOCGWINSZ, &ws) == 0 && ws.ws_col > 0 && ws.ws_row > 0 &&
-        ws.ws_xpixel >= ws.ws_col && ws.ws_ypixel >= ws.ws_row) {
-      width = ws.ws_xpixel / ws.ws_col;
-      height = ws.ws_ypixel / ws.ws_row;
-    }
+    CellPixels cell;
+    if (ioctl(outFd, TIOCGWINSZ, &ws) == 0)
+      cell = CellPixelsOfWindow(ws.ws_col, ws.ws_row, ws.ws_xpixel, ws.ws_ypixel);
+    width = cell.width;
+    height = cell.height;
   }
 
   // A picture of text cells, centred in the terminal; a wide character takes its two cells.
@@ -414,7 +412,13 @@ struct CursesTerminal::Impl {
       std::string sequences;
       if (g.PictureRenderer()) {
         // A picture drawn for the area's own pixels.
-        const int w = area.cols * cw, h = area.rows * ch;
+        // (At most 4096 pixels each way: chafa scales it to the area.)
+        int w = area.cols * cw, h = area.rows * ch;
+        const int most = std::max(w, h);
+        if (most > 4096) {
+          w = std::max(1, static_cast<int>(int64_t{w} * 4096 / most));
+          h = std::max(1, static_cast<int>(int64_t{h} * 4096 / most));
+        }
         sequences = RenderRgbaImage(g.PictureRenderer()(w, h), w, h, *pictureKind, area, cw, ch);
       }
       if (sequences.empty()) sequences = RenderImage(g, *pictureKind, area, cw, ch);

@@ -265,8 +265,9 @@ TEST(UtBirthTime, TheCheckLineLeavesEveryOtherCellAndTheChartAsTheyWere) {
       ASSERT_EQ(ra.size(), rb.size());
       for (size_t col = 1; col <= ra.size(); ++col) {
         const bool zoneRows = (row == 10 || row == 16) && col >= 22 && col <= 61;
-        if (!zoneRows)
+        if (!zoneRows) {
           EXPECT_EQ(ra[col - 1], rb[col - 1]) << town << " row " << row << " col " << col;
+        }
       }
     }
     EXPECT_EQ(ChartFileLine(ChartFileDataOf(chartA)), ChartFileLine(ChartFileDataOf(chartB)));
@@ -367,7 +368,9 @@ TEST(LocalBirthTime, TransitTimeInTheZoneOfTheTownNearestTheChart) {
     const CurrentChart radix = d.rig.program.chart;
     d.Run(command::kTransits, c.keys);
     if (*c.utTime) {
-      EXPECT_EQ(d.record().timeText, c.utTime) << c.keys;
+      // The record keeps the radix; the transit moment is kept beside it.
+      EXPECT_EQ(d.rig.program.chart.transit.timeText, c.utTime) << c.keys;
+      EXPECT_EQ(d.record().timeText, radix.record.timeText) << c.keys;
       EXPECT_EQ(d.rig.program.chart.derivedKind, DerivedKind::kTransits) << c.keys;
     } else {
       EXPECT_EQ(d.record().timeText, radix.record.timeText) << c.keys;

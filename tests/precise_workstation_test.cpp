@@ -126,9 +126,9 @@ TEST(PreciseWorkstation, TheSolarReturnFindsThePreciseSunsMoment) {
   const double radixSun = SiderealSunAt(target, 2024, false, source);
   const SolarReturnMoment m = FindSolarReturn(1, 3, 2024, radixSun, false, source);
   EXPECT_EQ(m.jd1, 2460370.5);
-  // The search interpolates linearly over the day: good to some seconds of time (4.2 here,
-  // a sixth of an arc second of the Sun).
-  EXPECT_NEAR(m.hours, 0.4 * 24, 10 / 3600.0);
+  // The interpolation over the day alone was 4.2 s of time off here; corrected at the
+  // moment found, the search lands within 0.01 s.
+  EXPECT_NEAR(m.hours, 0.4 * 24, 0.01 / 3600.0);
   // The classic Sun reaches it minutes of time away.
   const SolarReturnMoment classic = FindSolarReturn(1, 3, 2024, radixSun, false);
   EXPECT_GT(std::abs(classic.hours - m.hours), 0.01);
