@@ -144,6 +144,12 @@ std::vector<Period> SubPeriods(const Period& period) {
   return out;
 }
 
+double BirthMoment(const Chart& chart) {
+  const BirthRecord& r = chart.record;
+  float month = r.monthCopy, year = r.yearCopy, day = r.day;
+  return JulianDay(month, year, day) + r.ut / 24;
+}
+
 std::string DayText(double jd) {
   const CalendarDate d = JulianToDate(jd);
   return Printf("%02d/%02d/%04d", static_cast<int>(std::floor(d.day)), d.month, d.year);
@@ -155,10 +161,12 @@ std::vector<std::string> KalachakraLines(const Program& p, const KalachakraNames
                                          "Rahu",    "Jupiter", "Saturn", "Mercury"};
   const CurrentChart& chart = p.chart;
   const ChartTables& t = chart.tables;
-  const double jd = chart.times.JD;
+  const double jd = BirthMoment(chart);
   const Panchanga l = PanchangaOf(jd, t.SiderealPositions[kSun], t.SiderealPositions[kMoon]);
   std::vector<std::string> out;
   out.push_back("Kalachakra: " + TrimRight(chart.record.nameNotes));
+  if (chart.derivedKind == DerivedKind::kTransits)
+    out.push_back("(The record holds the transit moment: its dates stand for the birth's.)");
   out.push_back("Born " + TrimRight(chart.record.dateText) + " " + TrimRight(chart.record.timeText) +
                 " UT   sidereal Sun " + PositionText(p.names, t.SiderealPositions[kSun]) +
                 "   Moon " + PositionText(p.names, t.SiderealPositions[kMoon]));
