@@ -99,6 +99,61 @@ struct Crossing {
   const Target* target;
 };
 
+// Where the track crosses X between its samples i and i + 1, from the parabola through
+// those two and a neighbour (the line through the two when there is none): no position is
+// computed. The samples' values are unwrapped around sample i.
+double Guess(const Track& track, size_t i, double X) {
+  const double ta = track.t[i], tb = track.t[i + 1];
+  const double base = track.v[i];
+  const double ua = 0, ub = Turn(track.v[i + 1] - base), x = Turn(X - base);
+  const bool after = i + 2 < track.t.size(), before = i > 0;
+  double tc = 0, uc = 0;
+  const bool quadratic = after || before;
+  if (after) {
+    tc = track.t[i + 2];
+    uc = ub + Turn(track.v[i + 2] - track.v[i + 1]);
+  } else if (before) {
+    tc = track.t[i - 1];
+    uc = Turn(track.v[i - 1] - base);
+  }
+  auto p = [&](double t) {
+    if (!quadratic || tc == ta || tc == tb) return ua + (ub - ua) * (t - ta) / (tb - ta);
+    return ua * (t - tb) * (t - tc) / ((ta - tb) * (ta - tc)) +
+           ub * (t - ta) * (t - tc) / ((tb - ta) * (tb - tc)) +
+           uc * (t - ta) * (t - tb) / ((tc - ta) * (tc - tb));
+  };
+  // Bisection on the parabola, which changes sign between the samples as the track does.
+  double lo = ta, hi = tb;
+  const bool rising = ub > ua;
+  for (int n = 0; n < 40; ++n) {
+    const double mid = (lo + hi) / 2;
+    if ((p(mid) < x) == rising)
+      lo = mid;
+    else
+      hi = mid;
+  }
+  return (lo + hi) / 2;
+}
+
+// A root of f in (a, b) (fa and fb of opposite signs) near the guess: when the guess lies
+// within a few seconds of it, two positions bracket it at once; otherwise the bracket
+// the two leave is refined.
+double RefineNear(const std::function<double(double)>& f, double guess, double a, double fa,
+                  double b, double fb) {
+  const double h = kTolerance / 4;
+  if (guess - h > a && guess + h < b) {
+    const double lo = guess - h, hi = guess + h;
+    const double flo = f(lo);
+    if ((flo < 0) == (fa < 0)) {
+      const double fhi = f(hi);
+      if ((fhi < 0) != (fa < 0)) return guess;  // bracketed within half the tolerance
+      return Refine(f, hi, fhi, b, fb);
+    }
+    return Refine(f, a, fa, lo, flo);
+  }
+  return Refine(f, a, fa, b, fb);
+}
+
 // Every crossing of the targets by the track, the targets sorted by longitude.
 void Crossings(const Track& track, std::vector<Target>& targets, std::vector<Crossing>& out) {
   if (targets.empty()) return;
@@ -106,13 +161,15 @@ void Crossings(const Track& track, std::vector<Target>& targets, std::vector<Cro
             [](const Target& x, const Target& y) { return x.longitude < y.longitude; });
   std::vector<double> keys(targets.size());
   for (size_t i = 0; i < targets.size(); ++i) keys[i] = targets[i].longitude;
-  auto visit = [&](size_t k, double ta, double va, double tb, double vb) {
+  auto visit = [&](size_t k, size_t i) {
     const Target& target = targets[k];
     const double X = target.longitude;
+    const double ta = track.t[i], tb = track.t[i + 1];
+    const double va = track.v[i], vb = track.v[i + 1];
     auto f = [&](double t) { return Turn(track.at(t) - X); };
     const double fa = Turn(va - X), fb = Turn(vb - X);
     if ((fa < 0) == (fb < 0)) return;  // at an end exactly: found in the neighbour pair
-    out.push_back({Refine(f, ta, fa, tb, fb), fa < 0, &target});
+    out.push_back({RefineNear(f, Guess(track, i, X), ta, fa, tb, fb), fa < 0, &target});
   };
   for (size_t i = 0; i + 1 < track.t.size(); ++i) {
     const double va = track.v[i], vb = track.v[i + 1];
@@ -125,7 +182,7 @@ void Crossings(const Track& track, std::vector<Target>& targets, std::vector<Cro
       auto first = std::upper_bound(keys.begin(), keys.end(), from);
       auto last = std::upper_bound(keys.begin(), keys.end(), to);
       for (auto it = first; it != last; ++it)
-        visit(static_cast<size_t>(it - keys.begin()), track.t[i], va, track.t[i + 1], vb);
+        visit(static_cast<size_t>(it - keys.begin()), i);
     };
     if (hi < 360) {
       range(lo, hi);
