@@ -15,13 +15,16 @@ namespace zd {
 
 namespace {
 
-// Asks a year or age in a field of `width` at (row, col) until it is a number; false when
-// it comes back blank (nothing typed, or Esc).
-bool AskNumber(Program& p, int row, int col, int width, bool whole, double& value) {
+enum class Asked { kNumber, kBlank, kEscaped };
+
+// Asks a year or age in a field of `width` at (row, col) until it is a number, or comes
+// back blank or with Esc.
+Asked AskNumber(Program& p, int row, int col, int width, bool whole, double& value) {
   for (;;) {
-    const std::string text = EditAt(p, row, col, width);
-    if (AllBlank(text)) return false;
-    if (ReadTypedNumber(text, whole, value)) return true;
+    const FieldAnswer answer = AnswerAt(p, row, col, width);
+    if (answer.escaped) return Asked::kEscaped;
+    if (AllBlank(answer.text)) return Asked::kBlank;
+    if (ReadTypedNumber(answer.text, whole, value)) return Asked::kNumber;
     WarningBeep(p);
   }
 }
@@ -77,7 +80,22 @@ SolarReturnMoment FindSolarReturn(float day, float month, float year, double rad
   m.s2 = SiderealSunAt(m.jd2, year, yearBasedSvp, source);
   m.rate = HalfTurn(m.s2 - m.s1) / 24;
   m.hours = HalfTurn(radixSun - m.s1) / m.rate;
+  // The same correction at the moment found, until it moves the moment by less than
+  // 0.01 s.
+  while (m.steps < kSolarReturnSteps) {
+    const double s = SiderealSunAt(m.jd1 + m.hours / 24, year, yearBasedSvp, source);
+    const double step = HalfTurn(radixSun - s) / m.rate;
+    m.hours += step;
+    ++m.steps;
+    if (!(std::abs(step) * 3600 >= 0.01)) break;  // NaN stops too
+  }
   return m;
+}
+
+SolarReturnMoment FindSolarReturn(const Chart& radix, float year, bool yearBasedSvp,
+                                  PositionSource& source) {
+  return FindSolarReturn(radix.record.day, radix.record.monthCopy, year,
+                         radix.tables.SiderealPositions[kSun], yearBasedSvp, source);
 }
 
 double LifeDate(double jd0, float hour, float minute) {
@@ -101,8 +119,14 @@ std::string ProgressionNote(double jd0, double lifeDate, float age) {
 }
 
 void SolarReturn(Program& p, DerivedChartSteps& steps) {
+  const CurrentChart kept = p.chart;
   CurrentChart& chart = p.chart;
   BirthRecord& r = chart.record;
+  // Esc at any question gives the command up: the chart as before, the window closed.
+  auto giveUp = [&] {
+    chart = kept;
+    p.windows.Close();
+  };
   chart.state.townFound = TownFound::kSolarReturn;
   const uint8_t win = WindowAttr(p);
   p.windows.Open(7, 20, 14, 44, win, 2, 2, 0);
@@ -111,20 +135,20 @@ void SolarReturn(Program& p, DerivedChartSteps& steps) {
   chart.derivedLabel = "SSR";
 
   double typed = 0;
-  if (!AskNumber(p, 9, 37, 4, true, typed)) {
+  const Asked asked = AskNumber(p, 9, 37, 4, true, typed);
+  if (asked == Asked::kEscaped) return giveUp();
+  if (asked == Asked::kBlank) {
     p.windows.Close();
     return;
   }
   const float year = static_cast<float>(typed);
   chart.derivedLabel = "SSR " + ShortNumberForm(year);
 
-  // The radix's Sun, then the moment of the return; the record's working month and year
-  // are left as the Julian day of 0h UT of the return date leaves them, as the
-  // calculation's reference date expects.
-  const double radixSun = chart.tables.SiderealPositions[kSun];
-  const bool yearBasedSvp = p.run.modeLetter == "R";
+  // The moment of the return; the record's working month and year are left as the Julian
+  // day of 0h UT of the return date leaves them, as the calculation's reference date
+  // expects.
   PositionSource* precise = ChartSource(p);
-  const SolarReturnMoment m = FindSolarReturn(r.day, r.monthCopy, year, radixSun, yearBasedSvp,
+  const SolarReturnMoment m = FindSolarReturn(chart, year, p.run.modeLetter == "R",
                                               precise ? *precise : ClassicPositions());
   r.yearCopy = year;
   r.month = r.monthCopy;
@@ -133,17 +157,19 @@ void SolarReturn(Program& p, DerivedChartSteps& steps) {
   r.ut = m.hours;
   r.nameNotes += " SSR";
 
-  steps.LookUpTown();
+  if (!steps.LookUpTown()) return giveUp();
 
   // The return chart is a radix of its own: tropical, with no second chart beside it.
   chart.state.entryMode = EntryMode::kSolarReturn;
   chart.state.kind = ChartKind::kBirth;
   chart.state.zodiac = Zodiac::kTropical;
   chart.derivedKind = DerivedKind::kRadix;
-  steps.ComputeFromJulianDay();
+  if (steps.ComputeFromJulianDay() == SequenceResult::kAbandoned) return giveUp();
+  p.windows.Close();
 }
 
 void Progression(Program& p, DerivedChartSteps& steps) {
+  const CurrentChart kept = p.chart;
   CurrentChart& chart = p.chart;
   BirthRecord& r = chart.record;
   chart.state.townFound = TownFound::kFound;
@@ -154,7 +180,8 @@ void Progression(Program& p, DerivedChartSteps& steps) {
   p.screen.Write(8, 22, "Age: ", win);
 
   double typed = 0;
-  if (!AskNumber(p, 8, 37, 3, false, typed)) {
+  if (AskNumber(p, 8, 37, 3, false, typed) != Asked::kNumber) {
+    chart = kept;
     p.windows.Close();
     return;
   }
@@ -169,6 +196,12 @@ void Progression(Program& p, DerivedChartSteps& steps) {
 
   chart.times.JD = jd0 + age;
   r.nameNotes += " PR";
+  // The sequence puts the progressed angles in Positions 11 and 12; the radix's are kept
+  // (from the radix itself, not from an earlier progression).
+  if (chart.derivedKind != DerivedKind::kProgressions) {
+    chart.radixAngles[0] = chart.tables.Positions[kAscendant];
+    chart.radixAngles[1] = chart.tables.Positions[kMC];
+  }
   chart.derivedKind = DerivedKind::kProgressions;
   for (int k = kSun; k <= kPluto; ++k) chart.tables.SecondPositions[k] = chart.tables.Positions[k];
 
@@ -200,15 +233,45 @@ void ExchangeTransit(Program& p) {
 void TransitCommand(Program& p, DerivedChartSteps& steps) {
   if (!ChartGuard(p)) return;
   const CurrentChart kept = p.chart;
-  p.chart.state.kind = ChartKind::kTransit;
+  const std::string keptTime = p.entry.keptTime;
+  CurrentChart& chart = p.chart;
+  chart.state.kind = ChartKind::kTransit;
   p.run.activity = Activity::kTransits;
-  p.chart.derivedKind = DerivedKind::kTransits;
+  // After progressions Positions 11 and 12 hold the progressed angles; the radix beside
+  // the transits has its own.
+  if (chart.derivedKind == DerivedKind::kProgressions) {
+    chart.tables.Positions[kAscendant] = chart.radixAngles[0];
+    chart.tables.Positions[kMC] = chart.radixAngles[1];
+  }
+  chart.derivedKind = DerivedKind::kTransits;
   SaveRadixForTransit(p);
   if (!steps.EnterTransitMoment()) {
-    p.chart = kept;
+    chart = kept;
+    p.entry.keptTime = keptTime;
     return;
   }
   ExchangeTransit(p);
+
+  // The transit moment goes beside the radix; the record, the time values and the chart
+  // kind are the radix's again, so that a solar return, progressions or a save that
+  // follow start from the radix moment.
+  BirthRecord& r = chart.record;
+  chart.transit = {r.timeText, r.dateText, chart.times};
+  const BirthRecord& radix = kept.record;
+  r.timeText = radix.timeText;
+  r.dateText = radix.dateText;
+  r.hour = radix.hour;
+  r.minute = radix.minute;
+  r.ut = radix.ut;
+  r.day = radix.day;
+  r.month = radix.month;
+  r.year = radix.year;
+  r.monthCopy = radix.monthCopy;
+  r.yearCopy = radix.yearCopy;
+  r.houseUt = radix.houseUt;
+  chart.times = kept.times;
+  chart.state.kind = kept.state.kind;
+  p.entry.keptTime = keptTime;
 }
 
 }  // namespace zd

@@ -18,15 +18,18 @@ class DerivedChartSteps {
  public:
   virtual ~DerivedChartSteps() = default;
   // The town prompt "Town of Birth:" at row 11: sets the record's town text, the town-found
-  // marker and, when the town is found, the latitude and longitude texts.
-  virtual void LookUpTown() = 0;
+  // marker and, when the town is found, the latitude and longitude texts. false: the town
+  // was left with Esc (a blank town is looked up like any other).
+  virtual bool LookUpTown() = 0;
   // Copies the decimal UT hours into the moment of the house systems and runs the
   // calculation sequence from its step 2 (chart.times.JD already set), asking the
-  // entry's latitude and longitude questions where the place is not known.
+  // entry's latitude and longitude questions where the place is not known; Esc at either
+  // abandons the calculation (kAbandoned).
   virtual SequenceResult ComputeFromJulianDay() = 0;
   // Opens the entry window for a transit, asks the transit time and date, computes the
   // planets of that moment at the radix's place into Positions 1 to 10, and closes the
-  // window. false: the time was left blank (or Esc), nothing was computed.
+  // window. false: the time was left blank, or Esc was pressed at any of the questions;
+  // nothing was computed.
   virtual bool EnterTransitMoment() = 0;
 };
 
@@ -46,20 +49,32 @@ double HalfTurn(double x);
 double SiderealSunAt(double jd, float year, bool yearBasedSvp,
                      PositionSource& source = ClassicPositions());
 
-// The solar return in a year: the sidereal Sun at 0h UT of the birthday (S1, JD1) and of
-// the day after (S2, JD2), the rate in degrees an hour and the hours after JD1 at which
-// the Sun reaches the radix's sidereal longitude by linear interpolation. Both
-// differences are taken the shorter way round, so a day on which the Sun passes 0 degrees
-// sidereal Aries finds its return too. The hours may be negative or above 24 (a return on
-// the day before or after the birthday).
+// The solar return in a year: the moment at which the Sun's sidereal longitude equals the
+// radix's. The sidereal Sun at 0h UT of the birthday (S1, JD1) and of the day after (S2,
+// JD2) give the rate in degrees an hour and, by linear interpolation, the hours after JD1
+// at which the Sun reaches the radix's sidereal longitude. The same correction is then
+// repeated at the moment found (the sidereal Sun there, with the synetic vernal point of
+// that moment, at the same rate) until a step moves the moment by less than 0.01 s, at
+// most kSolarReturnSteps steps: far from the birth year the vernal point has moved the
+// return weeks away from the birthday, where one interpolation from its two midnights is
+// not enough. Every difference is taken the shorter way round, so a day on which the Sun
+// passes 0 degrees sidereal Aries finds its return too. The hours may be negative or above
+// 24 (a return before or after the birthday).
+inline constexpr int kSolarReturnSteps = 8;
 struct SolarReturnMoment {
   double jd1 = 0, jd2 = 0;
   double s1 = 0, s2 = 0;
   double rate = 0;
-  double hours = 0;
+  double hours = 0;  // the return moment is jd1 + hours / 24
+  int steps = 0;     // corrections made after the interpolation
 };
+// radixSun: the radix's sidereal Sun, SiderealPositions 1 as stored (single precision).
 SolarReturnMoment FindSolarReturn(float day, float month, float year, double radixSun,
                                   bool yearBasedSvp,
+                                  PositionSource& source = ClassicPositions());
+// The same for a radix chart: its day, entered month and sidereal Sun. yearBasedSvp: the
+// vernal point of the year (mode letter "R"); source: the chart's position source.
+SolarReturnMoment FindSolarReturn(const Chart& radix, float year, bool yearBasedSvp,
                                   PositionSource& source = ClassicPositions());
 
 // The life date of a progression: the birth time as days of life counted from JD0 (0h UT
@@ -75,14 +90,16 @@ double LifeDate(double jd0, float hour, float minute);
 std::string ProgressionNote(double jd0, double lifeDate, float age);
 
 // Predict: Solar. Asks the year at row 9 of its window ("Calculate a Solar Return (SSR)");
-// blanks (or Esc) leave the chart unchanged with the label "SSR". Otherwise the chart
+// blanks leave the chart unchanged with the label "SSR". Esc there or at any later question
+// (town, latitude, longitude) gives the command up with the chart as it was. Otherwise the
+// chart
 // becomes the return chart: the radix's day and month in that year at the return's hours
-// of UT, " SSR" appended to the name, at a town asked with the town prompt. The window
-// stays open for the dispatcher to close.
+// of UT, " SSR" appended to the name, at a town asked with the town prompt. The command
+// closes its own window on every path, so the menu it was chosen from stays open.
 void SolarReturn(Program& p, DerivedChartSteps& steps);
 
 // Predict: Progressions. Asks the age at row 8 of its window ("Day for a year
-// progressions"); blanks (or Esc) leave the chart unchanged. Otherwise the planets of the
+// progressions"); blanks or Esc leave the chart unchanged. Otherwise the planets of the
 // moment age days after the birth moment go to SecondPositions 1 to 10 beside the radix in
 // Positions, with the progression note and " PR" appended to the name.
 void Progression(Program& p, DerivedChartSteps& steps);
@@ -97,7 +114,8 @@ void ExchangeTransit(Program& p);
 
 // Predict: Transits. The chart guard; then a transit chart, the Transits activity, derived
 // kind kTransits, the radix set aside, the transit moment entered and computed, and exchanged.
-// A transit time left blank (or Esc) puts the chart back as it was.
+// The record keeps the radix moment; the transit moment goes to chart.transit. A transit
+// time left blank, or Esc at any of its questions, puts the chart back as it was.
 void TransitCommand(Program& p, DerivedChartSteps& steps);
 
 }  // namespace zd

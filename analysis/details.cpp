@@ -36,6 +36,7 @@ Sexagesimal SplitSexagesimal(double x) {
 
 SignSplit SplitSign(double x) {
   x = Reduce360(x);
+  if (x >= 360) x = 0;  // a tiny negative longitude reduced: 0 AR, as ElementCount counts it
   SignSplit out;
   out.sign = SaturatedInt(std::floor(x / 30));  // 0 for NaN
   if (out.sign > 11) out.sign = 11;             // x / 30 rounded up to 12 for x just below 360
@@ -105,9 +106,10 @@ std::string PositionText(const NameTables& names, double x) {
 ElementCounts ElementCount(const PointTable& points) {
   ElementCounts c;
   for (int i = kSun; i <= kPluto; ++i) {
-    double sign = std::floor(points[i] / 30);
-    if (!(sign >= 0 && sign <= 11)) continue;  // NaN too
-    int s = static_cast<int>(sign);
+    double x = Reduce360(points[i]);
+    if (x >= 360) x = 0;
+    if (!(x >= 0)) continue;  // NaN
+    const int s = std::min(11, static_cast<int>(x / 30));
     ++c.count[s % 4][s % 3];
   }
   return c;
@@ -181,7 +183,7 @@ void ChartDetailsReport(Program& p, const DetailsContent& content) {
   out.EndLine();
 
   const BirthRecord& rec = chart.record;
-  const ChartTimes& times = chart.times;
+  const ChartTimes& times = ShownTimes(chart);
   const ElementCounts& counts = content.counts;
   const NameTables& names = p.names;
   const int order[kBodies] = {kAscendant, kMC,      kSun,    kMoon,   kMercury, kVenus,
@@ -198,11 +200,11 @@ void ChartDetailsReport(Program& p, const DetailsContent& content) {
         break;
       }
       case kMC:
-        out.At(32, "   Time:  " + Cut(rec.timeText, 19) + " UT ");
+        out.At(32, "   Time:  " + Cut(ShownTimeText(chart), 19) + " UT ");
         out.At(65, CountsText("F ", counts, 0));
         break;
       case kSun:
-        out.At(32, "   Date:  " + Cut(rec.dateText + " " + names.weekday[DayOfWeek(times.JD)], 22));
+        out.At(32, "   Date:  " + Cut(ShownDateText(chart) + " " + names.weekday[DayOfWeek(times.JD)], 22));
         out.At(65, CountsText("E ", counts, 1));
         break;
       case kMoon:

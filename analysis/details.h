@@ -43,8 +43,9 @@ std::string PositionText(const NameTables& names, double x);
 struct ElementCounts {
   int count[4][3] = {};
 };
-// Counts points 1 to 10; a longitude whose sign index is not 0 to 11 (360 or more) is not
-// counted.
+// Counts points 1 to 10, each by the sign its position text shows: the longitude is reduced
+// to 0..360 first and 360 (a tiny negative longitude reduced, or a float just below 360
+// rounded up) counts as 0; NaN and the infinities are not counted.
 ElementCounts ElementCount(const PointTable& points);
 
 // Weekday index 0 (Sunday) to 6 of a Julian day: the integer part of the fraction of

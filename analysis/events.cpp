@@ -396,13 +396,13 @@ struct Searcher {
     const bool r = q.yearBasedSvp;
     if (q.kinds.returns) {
       for (int body : {kSun, kMoon}) {
-        Target t;
-        t.longitude = Unit(body == kSun ? q.siderealSun : q.siderealMoon);
-        t.type = body == kSun ? EventType::kSolarReturn : EventType::kLunarReturn;
+        Target target;
+        target.longitude = Unit(body == kSun ? q.siderealSun : q.siderealMoon);
+        target.type = body == kSun ? EventType::kSolarReturn : EventType::kLunarReturn;
         scan([this, body, r](const std::array<double, kPluto + 1>& l,
                              double t) { return source.Sidereal(l[body], t, r); },
              [this, body, r](double t) { return source.Sidereal(Longitude(body, t), t, r); },
-             {t});
+             {target});
       }
     }
     if (q.kinds.lunations) {

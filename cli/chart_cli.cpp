@@ -10,6 +10,8 @@
 #include "cli/chart_compute.h"
 #include "cli/chart_format.h"
 #include "cli/chart_stream.h"
+#include "cli/ephemeris_options.h"
+#include "core/text.h"
 
 namespace zd {
 
@@ -196,12 +198,19 @@ ChartSettings ChartSettingsOf(const Invocation& inv) {
     std::from_chars(v.data(), v.data() + v.size(), settings.harmonic);  // checked by the parser
   }
   if (inv.Has("--mode-letter")) settings.modeLetter = ModeLetterOf(inv.Value("--mode-letter"));
+  EphemerisChoice choice;
+  std::string refused;  // refused before by the modes (EphemerisRefused)
+  ReadEphemerisChoice(inv, choice, refused);
+  settings.namesEphemeris = choice.named;
+  if (choice.precise) settings.precise = std::make_shared<PreciseSource>(choice.options);
   return settings;
 }
 
 int RunChartMode(const Invocation& inv, CliContext& context) {
   std::FILE* err = context.err;
+  if (EphemerisRefused(inv, kHead, err)) return 2;
   const ChartSettings settings = ChartSettingsOf(inv);
+  const EphemerisNotice notice{settings.precise.get(), kHead, err};
   const ChartOutput output = ChartOutputOf(inv, context.out);
   LocalZone zone;
   zone.name = inv.Value("--zone");
@@ -211,7 +220,7 @@ int RunChartMode(const Invocation& inv, CliContext& context) {
   }
   if (inv.Has("--earlier")) zone.choice = ZoneChoice::kEarlier;
   if (inv.Has("--later")) zone.choice = ZoneChoice::kLater;
-  if (output.format == ChartFormat::kCsv && !Write(context.out, CsvHeader() + "\r\n"))
+  if (output.format == ChartFormat::kCsv && !Write(context.out, CsvHeader(settings.namesEphemeris) + "\r\n"))
     return WriteFailure(err);
 
   const std::vector<std::string>& words = inv.operands;
@@ -247,7 +256,7 @@ int RunChartMode(const Invocation& inv, CliContext& context) {
 int RunChartCli(int argc, char** argv, std::FILE* in, std::FILE* out, std::FILE* err) {
   const CommandLine c = ParseCommandLine(argc, argv);
   if (!c.ok) {
-    std::fprintf(err, "%s\n", c.message.c_str());
+    std::fprintf(err, "%s\n", Printable(c.message).c_str());
     return 2;
   }
   if (!c.invocation.Is("--chart")) {

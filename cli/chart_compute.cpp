@@ -53,6 +53,7 @@ int PlacidusHouse(const HouseSystems& houses, double longitude) {
 bool ComputeChart(const ChartInput& input, const ChartSettings& settings, ComputedChart& out,
                   std::string& error) {
   out.input = input;
+  out.namesEphemeris = settings.namesEphemeris;
   out.harmonic = settings.harmonic;
   Chart& chart = out.chart;
   BirthRecord& rec = chart.record;
@@ -88,6 +89,7 @@ bool ComputeChart(const ChartInput& input, const ChartSettings& settings, Comput
   SequenceOptions options;
   options.harmonic = settings.harmonic;
   options.modeLetter = settings.modeLetter;
+  options.source = settings.precise.get();
   if (RunCalculationSequence(chart, questions, options) != SequenceResult::kComputed) {
     error = "chart: the calculation did not complete";
     return false;

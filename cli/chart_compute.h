@@ -2,11 +2,13 @@
 // workstation computes a birth chart, with the cusps of the six house systems.
 #pragma once
 
+#include <memory>
 #include <string>
 
 #include "cli/chart_input.h"
 #include "engine/chart.h"
 #include "engine/houses.h"
+#include "precise/precise.h"
 
 namespace zd {
 
@@ -14,9 +16,14 @@ namespace zd {
 struct ChartSettings {
   int harmonic = 9;     // the shipped settings' harmonic number
   char modeLetter = 0;  // 'R': the year-based synetic vernal point
+  // The precise ephemeris when chosen; null: the classic series. With --ephemeris given
+  // (either value) every record names the ephemeris that computed it.
+  std::shared_ptr<PreciseSource> precise;
+  bool namesEphemeris = false;
 };
 
 struct ComputedChart {
+  bool namesEphemeris = false;  // an ephemeris was chosen: the record says which computed it
   ChartInput input;
   Chart chart;
   HouseSystems houses;

@@ -226,11 +226,17 @@ void FormatChartJson(const ComputedChart& c, std::string& out) {
     }
     w.Raw("}");
   }
-  w.Raw("}}");
+  w.Raw("}");
+  if (c.namesEphemeris) {
+    w.Raw(",\"Ephemeris\":\"");
+    w.Raw(EphemerisText(c.chart.times.ephemeris));
+    w.Raw("\"");
+  }
+  w.Raw("}");
   out.assign(w.Text());
 }
 
-std::string CsvHeader() {
+std::string CsvHeader(bool withEphemeris) {
   std::string h = "Line,Name,UT,Zone,Offset,JD,T,GST,LST,SVP,Node,NodeLongitude";
   for (int k = kSun; k <= kMC; ++k) {
     const std::string b(BodyName(k));
@@ -238,6 +244,7 @@ std::string CsvHeader() {
   }
   for (int s = 0; s < kHouseSystems; ++s)
     for (int k = 1; k <= 12; ++k) h += "," + std::string(kSystems[s]) + std::to_string(k);
+  if (withEphemeris) h += ",Ephemeris";
   return h;
 }
 
@@ -279,6 +286,10 @@ void FormatChartCsv(const ComputedChart& c, std::string& out) {
       out += ',';
       if (CuspKnown(c, s, k)) out += Number(c.houses.cusp[s][k]);
     }
+  if (c.namesEphemeris) {
+    out += ',';
+    CsvField(out, EphemerisText(c.chart.times.ephemeris));
+  }
 }
 
 void FormatChartText(const ComputedChart& c, const TextChoices& choices, std::string& out) {
@@ -311,6 +322,7 @@ void FormatChartText(const ComputedChart& c, const TextChoices& choices, std::st
   std::snprintf(buf, sizeof buf, "JD   %.5f   LST  %s   Place  %s %s\n", times.JD,
                 HoursText(times.LST).c_str(), in.latText.c_str(), in.lonText.c_str());
   out += buf;
+  if (c.namesEphemeris) out += "Ephemeris  " + std::string(EphemerisText(times.ephemeris)) + "\n";
   out += '\n';
   out += "          Tropical";
   if (choices.sidereal) out += "   Sidereal";

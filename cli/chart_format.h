@@ -25,11 +25,14 @@ std::string_view HouseSystemName(int system);
 // One JSON object on one line (without its line end), replacing `out`. A record of a
 // stream or a file begins with "Line" (and "Name" from a file); a zoned chart with "UT",
 // "Zone" and "Offset"; a Placidus cusp that cannot be computed (beyond the polar circles)
-// is null, and so is a Placidus house number then.
+// is null, and so is a Placidus house number then. With an ephemeris chosen it ends with
+// "Ephemeris": "classic", "precise", "precise (analytical)" or "classic (beyond the
+// precise range)".
 void FormatChartJson(const ComputedChart& c, std::string& out);
 
-// The CSV header row and one chart's row (RFC 4180, each without its line end).
-std::string CsvHeader();
+// The CSV header row and one chart's row (RFC 4180, each without its line end). With an
+// ephemeris chosen both end with its column.
+std::string CsvHeader(bool withEphemeris = false);
 void FormatChartCsv(const ComputedChart& c, std::string& out);
 
 // The table a person reads, several lines each ended.

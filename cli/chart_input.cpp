@@ -5,6 +5,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "core/text.h"
 #include "engine/calendar.h"
 
 namespace zd {
@@ -170,7 +171,7 @@ void Quoted(std::string& out, std::string_view field, std::string_view text,
             std::string_view reason) {
   out.assign(field);
   out += " \"";
-  out += text;
+  out += Printable(text);
   out += "\": ";
   out += reason;
 }

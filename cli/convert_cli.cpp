@@ -6,6 +6,7 @@
 #include "analysis/housetable.h"
 #include "cli/chart_cli.h"
 #include "cli/chart_stream.h"
+#include "cli/ephemeris_options.h"
 #include "cli/headless.h"
 #include "core/text.h"
 #include "files/batch.h"
@@ -55,16 +56,23 @@ int ConvertChartFile(const std::string& path, const ChartSettings& settings, Cha
   ChartFileData data;
   std::string error;
   if (!ReadChartFileAt(path, data, error)) {
-    std::fprintf(context.err, "%s: %s: %s\n", kHead, path.c_str(), error.c_str());
+    std::fprintf(context.err, "%s: %s: %s\n", kHead, Printable(path).c_str(),
+                 Printable(error).c_str());
     return 1;
   }
   Headless h;
   h.p.settings.harmonic = settings.harmonic;
+  // With the precise ephemeris the chart is recomputed from its stored JD, as a load is.
+  if (settings.precise) {
+    ChooseEphemeris(h.p, true, settings.precise->Options());
+    h.p.ephemeris.source = settings.precise;
+  }
   ComputedChart c;
   try {
     ApplyLoadedChart(h.p, data);
   } catch (const RunError& e) {
-    std::fprintf(context.err, "%s: %s: %s\n", kHead, path.c_str(), e.what());
+    std::fprintf(context.err, "%s: %s: %s\n", kHead, Printable(path).c_str(),
+                 Printable(e.what()).c_str());
     return 1;
   }
   const BirthRecord& rec = h.p.chart.record;
@@ -80,8 +88,9 @@ int ConvertChartFile(const std::string& path, const ChartSettings& settings, Cha
   c.input.lonText = rec.lonText;
   c.named = true;
   c.name = Cp437ToUtf8(rec.nameNotes);
+  c.namesEphemeris = settings.namesEphemeris;
   std::string out;
-  if (format == ChartFormat::kCsv) out = CsvHeader() + "\r\n";
+  if (format == ChartFormat::kCsv) out = CsvHeader(settings.namesEphemeris) + "\r\n";
   std::string record;
   Format(c, format, record);
   if (!Write(context.out, out + record)) return WriteFailure(context.err);
@@ -127,20 +136,22 @@ bool BatchRecord(const InputLine& input, long number, const ChartSettings& setti
 
 int RunConvertMode(const Invocation& inv, CliContext& context) {
   const std::string& path = inv.operands[0];
+  if (EphemerisRefused(inv, kHead, context.err)) return 2;
   const ChartSettings settings = ChartSettingsOf(inv);
+  const EphemerisNotice notice{settings.precise.get(), kHead, context.err};
   const ChartFormat format = inv.Value("--format") == "csv" ? ChartFormat::kCsv : ChartFormat::kJson;
   if (EndsWithIgnoringCase(path, ".DAT")) return ConvertChartFile(path, settings, format, context);
   if (!EndsWithIgnoringCase(path, ".BCH")) {
     std::fprintf(context.err, "%s: \"%s\" is neither a chart file (.DAT) nor a batch file (.BCH)\n",
-                 kHead, path.c_str());
+                 kHead, Printable(path).c_str());
     return 2;
   }
   std::FILE* in = std::fopen(path.c_str(), "rb");
   if (in == nullptr) {
-    std::fprintf(context.err, "%s: %s: %s\n", kHead, path.c_str(), std::strerror(errno));
+    std::fprintf(context.err, "%s: %s: %s\n", kHead, Printable(path).c_str(), std::strerror(errno));
     return 1;
   }
-  if (format == ChartFormat::kCsv && !Write(context.out, CsvHeader() + "\r\n")) {
+  if (format == ChartFormat::kCsv && !Write(context.out, CsvHeader(settings.namesEphemeris) + "\r\n")) {
     std::fclose(in);
     return WriteFailure(context.err);
   }

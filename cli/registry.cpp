@@ -15,6 +15,7 @@
 #include "cli/wheel_cli.h"
 #include "cli/workstation.h"
 #include "cli/zones_cli.h"
+#include "precise/precise.h"
 
 namespace zd {
 
@@ -44,6 +45,26 @@ bool ZodiacValue(std::string_view v, std::string& why) {
   return false;
 }
 
+bool EphemerisValue(std::string_view v, std::string& why) {
+  if (v == "classic" || v == "precise") return true;
+  why = "expected classic or precise";
+  return false;
+}
+
+bool NodeValue(std::string_view v, std::string& why) {
+  NodeKind kind;
+  if (NodeKindFromName(v, kind)) return true;
+  why = "expected mean or true";
+  return false;
+}
+
+bool AyanamsaValue(std::string_view v, std::string& why) {
+  Ayanamsa a;
+  if (AyanamsaFromName(v, a)) return true;
+  why = "expected svp, lahiri, fagan-bradley, raman or krishnamurti";
+  return false;
+}
+
 // Every format a mode may write; each mode says which of them it does.
 bool FormatValue(std::string_view v, std::string& why) {
   for (std::string_view f : {"text", "json", "csv", "ics", "png", "svg", "pdf", "sixel"})
@@ -69,10 +90,6 @@ bool HousesValue(std::string_view v, std::string& why) {
     }
     at = comma + 1;
   }
-  return true;
-}
-
-bool MustBeNonEmpty(std::string_view, std::string&) {
   return true;
 }
 
@@ -132,12 +149,26 @@ const std::vector<OptionSpec>& Options() {
       {"--zone", "", "ZONE", "a zone name",
        "the time is local civil time in ZONE, a name of the time-zone database in any letter "
        "case (Europe/London), turned into UT by the database's history; a field after the "
-       "longitude of a line of \"-\" names that line's zone",
-       MustBeNonEmpty},
+       "longitude of a line of \"-\" names that line's zone"},
       {"--earlier", "", "", "",
        "a local time that the clocks skipped or showed twice is refused with its two "
        "readings; this takes the earlier UT moment of the two"},
       {"--later", "", "", "", "the same, taking the later UT moment"},
+      {"--ephemeris", "", "E", "classic or precise",
+       "classic (the default: the program's own theory) or precise (the Swiss Ephemeris: "
+       "apparent positions of the true equinox of date, its analytical theory outside "
+       "1800-2399 or without its data files, the classic theory beyond about 3000); each "
+       "record then names the ephemeris that computed it, and a chart file is recomputed "
+       "from its stored JD",
+       EphemerisValue},
+      {"--node", "", "N", "mean or true",
+       "with --ephemeris precise: the Moon's mean node (the default) or its true "
+       "(osculating) node",
+       NodeValue},
+      {"--ayanamsa", "", "NAME", "an ayanamsa",
+       "with --ephemeris precise: the sidereal zero point, svp (the synetic vernal point, "
+       "the default), lahiri, fagan-bradley, raman or krishnamurti",
+       AyanamsaValue},
       {"--mode", "", "M", "2, 9 or 12",
        "the screen mode of a picture: 2 (640 x 200, 2 colours), 9 (640 x 350, 16) or 12 "
        "(640 x 480, 16); default: the mode of zd.ini, else 12",
@@ -177,7 +208,7 @@ const std::vector<ModeSpec>& Modes() {
        "optionally its zone; blank lines and lines starting with # are skipped, and every "
        "message names its line. Years before 1000 or after 3000 compute with a warning.",
        {"--format", "--zodiac", "--harmonic", "--houses", "--mode-letter", "--zone",
-        "--earlier", "--later"},
+        "--earlier", "--later", "--ephemeris", "--node", "--ayanamsa"},
        {"text", "json", "csv"},
        0,
        kAny,
@@ -188,7 +219,7 @@ const std::vector<ModeSpec>& Modes() {
        "prints a report of a chart file as text, the lines the workstation shows: KIND is "
        "tropical, sidereal, houses, aspects, harmonic-aspects or document (the three reports "
        "of the ASCII document).",
-       {},
+       {"--ephemeris", "--node", "--ayanamsa"},
        {"text"},
        2,
        2,
@@ -198,7 +229,7 @@ const std::vector<ModeSpec>& Modes() {
        {"--convert FILE.DAT|FILE.BCH [--format json|csv]"},
        "writes a chart file (its chart as Files > Load takes it) or a batch file (each line "
        "computed) as chart records in JSON or CSV.",
-       {"--format", "--harmonic"},
+       {"--format", "--harmonic", "--ephemeris", "--node", "--ayanamsa"},
        {"json", "csv"},
        1,
        1,
@@ -209,7 +240,7 @@ const std::vector<ModeSpec>& Modes() {
        "draws the chart wheel of a chart file as a PNG picture (- : on standard output) at "
        "the resolution of a screen mode, with its colours; the glyph sets, zd2.arr and zd.ini "
        "come from the current directory, else from the installation data.",
-       {"--format", "--zodiac", "--mode"},
+       {"--format", "--zodiac", "--mode", "--ephemeris", "--node", "--ayanamsa"},
        {"png"},
        2,
        2,

@@ -7,7 +7,9 @@
 #include "analysis/aspects.h"
 #include "analysis/details.h"
 #include "analysis/housetable.h"
+#include "cli/ephemeris_options.h"
 #include "cli/headless.h"
+#include "core/text.h"
 #include "platform/errors.h"
 #include "shell/commands.h"
 #include "shell/mainscreen.h"
@@ -86,18 +88,24 @@ bool ReportKindValue(std::string_view kind, std::string& why) {
 
 int RunReportMode(const Invocation& inv, CliContext& context) {
   std::FILE* err = context.err;
+  if (EphemerisRefused(inv, "zodiora --report", err)) return 2;
+  EphemerisChoice choice;
+  std::string refused;
+  ReadEphemerisChoice(inv, choice, refused);
   const std::string& kind = inv.operands[0];
   const std::string& chartPath = inv.operands[1];
   std::string why;
   if (!ReportKindValue(kind, why)) {
-    std::fprintf(err, "zodiora --report: kind \"%s\": %s (see zodiora --help)\n", kind.c_str(),
+    std::fprintf(err, "zodiora --report: kind \"%s\": %s (see zodiora --help)\n",
+                 Printable(kind).c_str(),
                  why.c_str());
     return 2;
   }
   ChartFileData data;
   std::string error;
   if (!ReadChartFileAt(chartPath, data, error)) {
-    std::fprintf(err, "zodiora --report: %s: %s\n", chartPath.c_str(), error.c_str());
+    std::fprintf(err, "zodiora --report: %s: %s\n", Printable(chartPath).c_str(),
+                 Printable(error).c_str());
     return 1;
   }
   Headless h;
@@ -110,6 +118,10 @@ int RunReportMode(const Invocation& inv, CliContext& context) {
       std::fprintf(err, "zodiora --report: %s\n", error.c_str());
       return 1;
     }
+    // In precise mode the chart is recomputed from its stored JD, and the details report
+    // says so, as the workstation's.
+    ChooseEphemeris(p, choice.precise, choice.options);
+    const EphemerisNotice notice{p.ephemeris.source.get(), "zodiora --report", err};
     ApplyLoadedChart(p, data);
     p.chart.computed = true;
     if (kind == "document") {
@@ -122,7 +134,7 @@ int RunReportMode(const Invocation& inv, CliContext& context) {
       text = ScreenReport(h, kind);
     }
   } catch (const RunError& e) {
-    std::fprintf(err, "zodiora --report: %s\n", e.what());
+    std::fprintf(err, "zodiora --report: %s\n", Printable(e.what()).c_str());
     return 1;
   }
   if (std::fwrite(text.data(), 1, text.size(), context.out) != text.size() ||

@@ -3,7 +3,9 @@
 #include <cerrno>
 #include <cstring>
 
+#include "cli/ephemeris_options.h"
 #include "cli/headless.h"
+#include "core/text.h"
 #include "files/chartfile.h"
 #include "graphics/glyphs.h"
 #include "graphics/wheel.h"
@@ -31,6 +33,10 @@ bool HoldsWheelFiles(const std::string& dir, int mode) {
 
 int RunWheelMode(const Invocation& inv, CliContext& context) {
   std::FILE* err = context.err;
+  if (EphemerisRefused(inv, "zodiora --wheel", err)) return 2;
+  EphemerisChoice choice;
+  std::string refused;
+  ReadEphemerisChoice(inv, choice, refused);
   const std::vector<std::string>& dataDirs = context.dataDirs;
   const bool sidereal = inv.Value("--zodiac") == "sidereal";
   int mode = 0;  // 0: the settings' mode when it can draw, else 12
@@ -41,7 +47,8 @@ int RunWheelMode(const Invocation& inv, CliContext& context) {
   ChartFileData data;
   std::string error;
   if (!ReadChartFileAt(chartPath, data, error)) {
-    std::fprintf(err, "zodiora --wheel: %s: %s\n", chartPath.c_str(), error.c_str());
+    std::fprintf(err, "zodiora --wheel: %s: %s\n", Printable(chartPath).c_str(),
+                 Printable(error).c_str());
     return 1;
   }
 
@@ -76,6 +83,9 @@ int RunWheelMode(const Invocation& inv, CliContext& context) {
     p.names = names;
     p.settings.screenMode = mode;
     LoadGlyphSet(p, dir);
+    // In precise mode the chart is recomputed from its stored JD, as the workstation's load.
+    ChooseEphemeris(p, choice.precise, choice.options);
+    const EphemerisNotice notice{p.ephemeris.source.get(), "zodiora --wheel", err};
     ApplyLoadedChart(p, data);
     p.chart.state.zodiac = sidereal ? Zodiac::kSidereal : Zodiac::kTropical;
     DrawChartWheel(p);
@@ -91,7 +101,7 @@ int RunWheelMode(const Invocation& inv, CliContext& context) {
       WritePng(picturePath, h.graphics);
     }
   } catch (const RunError& e) {
-    std::fprintf(err, "zodiora --wheel: %s\n", e.what());
+    std::fprintf(err, "zodiora --wheel: %s\n", Printable(e.what()).c_str());
     return 1;
   }
   return 0;
@@ -103,7 +113,7 @@ int RunWheelCli(const std::vector<std::string>& args, const std::vector<std::str
   for (const std::string& a : args) argv.push_back(a.c_str());
   const CommandLine c = ParseCommandLine(static_cast<int>(argv.size()), argv.data());
   if (!c.ok) {
-    std::fprintf(err, "%s\n", c.message.c_str());
+    std::fprintf(err, "%s\n", Printable(c.message).c_str());
     return 2;
   }
   CliContext context;

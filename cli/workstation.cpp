@@ -8,6 +8,7 @@
 
 #include "cli/headless.h"
 #include "cli/start_dir.h"
+#include "core/text.h"
 #include "shell/interactive.h"
 
 namespace zd {
@@ -31,7 +32,7 @@ int RunWorkstationMode(const Invocation& inv, CliContext& context) {
     }
     if (chart) {
       std::fprintf(context.err, "zodiora: one chart file only (\"%s\" and \"%s\")\n",
-                   chart->path.c_str(), w.c_str());
+                   Printable(chart->path).c_str(), Printable(w).c_str());
       return 2;
     }
     chart.emplace();
@@ -39,8 +40,8 @@ int RunWorkstationMode(const Invocation& inv, CliContext& context) {
     if (!ReadChartFileAt(w, chart->data, error)) {
       if (error == "cannot be read")
         error = std::filesystem::exists(w) ? "cannot be read" : "no such chart file";
-      std::fprintf(context.err, "zodiora: %s: %s (see zodiora --help)\n", w.c_str(),
-                   error.c_str());
+      std::fprintf(context.err, "zodiora: %s: %s (see zodiora --help)\n", Printable(w).c_str(),
+                   Printable(error).c_str());
       return 2;
     }
     // The working directory may be another one: the file keeps its place.
@@ -50,10 +51,11 @@ int RunWorkstationMode(const Invocation& inv, CliContext& context) {
   }
   const StartDirectory dir =
       PrepareStartDirectory(StartDirectoryInputsOfProcess(std::string(inv.Value("--dir"))));
-  if (!dir.message.empty()) std::fprintf(context.err, "%s\n", dir.message.c_str());
+  if (!dir.message.empty()) std::fprintf(context.err, "%s\n", Printable(dir.message).c_str());
   if (!dir.ok) return dir.refusedChoice ? 2 : 1;
   if (chdir(dir.path.c_str()) != 0) {
-    std::fprintf(context.err, "zodiora: %s: %s\n", dir.path.c_str(), std::strerror(errno));
+    std::fprintf(context.err, "zodiora: %s: %s\n", Printable(dir.path).c_str(),
+                 std::strerror(errno));
     return 1;
   }
   return RunInteractive(words, dir.installData, chart ? &*chart : nullptr);

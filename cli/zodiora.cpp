@@ -5,13 +5,14 @@
 
 #include "cli/command_line.h"
 #include "cli/start_dir.h"
+#include "core/text.h"
 
 namespace zd {
 
 int Main(int argc, char** argv) {
   const CommandLine c = ParseCommandLine(argc, argv);
   if (!c.ok) {
-    std::fprintf(stderr, "%s\n", c.message.c_str());
+    std::fprintf(stderr, "%s\n", Printable(c.message).c_str());
     return 2;
   }
   // A reader that closes the pipe early ends a command-line mode by a failed write, not

@@ -1,6 +1,7 @@
 #include "cli/zones_cli.h"
 
 #include "cli/help_cli.h"
+#include "core/text.h"
 #include "platform/timezones.h"
 
 namespace zd {
@@ -17,7 +18,8 @@ int RunZonesMode(const Invocation& invocation, CliContext& context) {
   }
   for (const std::string& n : names) std::fprintf(context.out, "%s\n", n.c_str());
   if (names.empty()) {
-    std::fprintf(context.err, "zodiora: no time-zone name contains \"%s\"\n", pattern.c_str());
+    std::fprintf(context.err, "zodiora: no time-zone name contains \"%s\"\n",
+                 Printable(pattern).c_str());
     return 1;
   }
   return Printed(context.out, context.err);

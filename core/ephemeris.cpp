@@ -4,9 +4,17 @@
 
 namespace zd {
 
+bool PreciseChosen(const Program& p) {
+  return Is(p.prefs, "ephemeris", "precise");
+}
+
 PositionSource* ChartSource(const Program& p) {
-  if (!p.ephemeris.precise) return nullptr;
-  p.ephemeris.source->SetOptions(p.ephemeris.options);
+  if (!PreciseChosen(p)) return nullptr;
+  PreciseOptions options;
+  NodeKindFromName(Value(p.prefs, "node"), options.node);
+  AyanamsaFromName(Value(p.prefs, "ayanamsa"), options.ayanamsa);
+  options.dataFolder = p.ephemeris.dataFolder;
+  p.ephemeris.source->SetOptions(options);
   return p.ephemeris.source.get();
 }
 
@@ -17,10 +25,14 @@ void ShowEphemerisNotice(Program& p) {
 
 std::string EphemerisNote(const Program& p) {
   const ChartTimes& times = p.chart.times;
-  if (times.ephemeris == EphemerisUsed::kClassic && !p.ephemeris.precise) return "";
+  if (times.ephemeris == EphemerisUsed::kClassic && !PreciseChosen(p)) return "";
   std::string note = "Ephemeris: " + std::string(EphemerisText(times.ephemeris));
   if (times.recomputedFromFile) note += ", recomputed from the stored JD";
   return note;
+}
+
+std::string_view EphemerisMark(const Program& p) {
+  return PreciseChosen(p) ? "precise" : "       ";
 }
 
 }  // namespace zd

@@ -3,13 +3,17 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 #include "core/program.h"
 
 namespace zd {
 
-// The precise source with the chosen node and zero point, or null for the classic series
-// (the default).
+// The preference ephemeris = precise.
+bool PreciseChosen(const Program& p);
+
+// The precise source with the preferences' node and zero point, or null for the classic
+// series (the default).
 PositionSource* ChartSource(const Program& p);
 
 // The precise source's one notice (the data files are missing), in a message box the first
@@ -20,5 +24,8 @@ void ShowEphemerisNotice(Program& p);
 // ("Ephemeris: precise", with ", recomputed from the stored JD" for a loaded chart), or ""
 // when neither the chart nor the program uses the precise ephemeris.
 std::string EphemerisNote(const Program& p);
+
+// Row 1, columns 71 to 77: "precise" while the precise ephemeris is chosen, else blanks.
+std::string_view EphemerisMark(const Program& p);
 
 }  // namespace zd

@@ -1,103 +1,96 @@
 #include "core/inputfield.h"
 
+#include <utility>
+
 #include "core/prompts.h"
 #include "core/text.h"
 
 namespace zd {
 
+LineEditor::LineEditor(int width, std::string_view start, std::function<bool(uint8_t)> refuse)
+    : width_(width), buf_(PadCut(start, static_cast<size_t>(width))), refuse_(std::move(refuse)) {}
+
+LineEditor::Result LineEditor::Apply(const Key& key) {
+  const int n = width_;
+  if (key.extended) {
+    switch (key.code) {
+      case keys::kRight:
+        if (index_ >= n) return Result::kUnchanged;
+        ++index_;
+        return Result::kChanged;
+      case keys::kLeft:
+        if (index_ <= 1) return Result::kUnchanged;
+        --index_;
+        return Result::kChanged;
+      case keys::kDel:
+        buf_.erase(index_ - 1, 1);
+        buf_ += ' ';
+        return Result::kChanged;
+      case keys::kIns:
+        insert_ = !insert_;
+        return Result::kChanged;
+      case keys::kNotInCodePage:
+        return Result::kRefused;  // the character cannot be stored or shown
+      case keys::kCtrlEnd:
+        for (int i = index_ - 1; i < n; ++i) buf_[i] = ' ';
+        return Result::kChanged;
+      default:
+        return Result::kUnchanged;
+    }
+  }
+  const uint8_t c = key.code;
+  if (c == keys::kEsc) {
+    buf_.assign(n, ' ');
+    return Result::kCancelled;
+  }
+  if (c == keys::kEnter) return Result::kEntered;
+  if (c == keys::kBackspace) {
+    if (index_ <= 1) return Result::kBlocked;
+    buf_[index_ - 2] = ' ';
+    --index_;
+    return Result::kChanged;
+  }
+  if (c < 32) return Result::kUnchanged;
+  if (refuse_ && refuse_(c)) return Result::kRefused;
+  if (insert_) {
+    if (index_ >= n) return Result::kBlocked;
+    buf_.insert(buf_.begin() + (index_ - 1), static_cast<char>(c));
+    buf_.pop_back();
+    ++index_;
+    return Result::kChanged;
+  }
+  buf_[index_ - 1] = static_cast<char>(c);
+  if (index_ < n) ++index_;  // past the end the cursor stays on the last position
+  return Result::kChanged;
+}
+
 namespace {
 
+// The field drawn at the cursor in the current text colour: the buffer from the start
+// column, the cursor at its index.
 FieldAnswer Edit(Program& p, int width, std::string_view start,
                  const std::function<bool(uint8_t)>& refuse) {
   TextScreen& s = p.screen;
-  const int n = width;
   const int row = s.CursorRow();
   const int startCol = s.CursorCol();
-  std::string buf = PadCut(start, n);
-  auto rewrite = [&] { s.Write(row, startCol, buf, s.TextAttr()); };
-  auto place = [&](int index) { s.Locate(row, startCol + index - 1); };
+  LineEditor editor(width, start, refuse);
+  auto draw = [&] {
+    s.Write(row, startCol, editor.Buffer(), s.TextAttr());
+    s.Locate(row, startCol + editor.Cursor() - 1);
+  };
 
-  rewrite();
-  place(1);
+  draw();
   s.ShowCursor(true);
-  int index = 1;
-  bool insert = false;
-  bool cancelled = false;
-
-  for (;;) {
-    Key k = p.keyboard.Wait();
-    if (k.extended) {
-      switch (k.code) {
-        case keys::kRight:
-          if (index < n) place(++index);
-          break;
-        case keys::kLeft:
-          if (index > 1) place(--index);
-          break;
-        case keys::kDel:
-          buf.erase(index - 1, 1);
-          buf += ' ';
-          rewrite();
-          place(index);
-          break;
-        case keys::kIns:
-          insert = !insert;
-          break;
-        case keys::kNotInCodePage:
-          WarningBeep(p);  // the character cannot be stored or shown
-          break;
-        case keys::kCtrlEnd:
-          for (int i = index - 1; i < n; ++i) buf[i] = ' ';
-          rewrite();
-          place(index);
-          break;
-        default:
-          break;
-      }
-      continue;
-    }
-    uint8_t c = k.code;
-    if (c == keys::kEsc) {
-      cancelled = true;
-      break;
-    }
-    if (c == keys::kEnter) break;
-    if (c == keys::kBackspace) {
-      if (index > 1) {
-        buf[index - 2] = ' ';
-        --index;
-        s.Write(row, startCol + index - 1, " ", s.TextAttr());
-        place(index);
-      } else {
-        p.sound.PlainBeep();
-      }
-      continue;
-    }
-    if (c < 32) continue;
-    if (refuse && refuse(c)) {
-      WarningBeep(p);
-      continue;
-    }
-    if (insert) {
-      if (index < n) {
-        buf.insert(buf.begin() + (index - 1), static_cast<char>(c));
-        buf.pop_back();
-        rewrite();
-        place(++index);
-      } else {
-        p.sound.PlainBeep();
-      }
-    } else {
-      buf[index - 1] = static_cast<char>(c);
-      s.Write(row, startCol + index - 1, std::string(1, static_cast<char>(c)), s.TextAttr());
-      if (index < n) ++index;
-      place(index);
-    }
-  }
-  if (cancelled) buf.assign(n, ' ');
+  LineEditor::Result r;
+  do {
+    r = editor.Apply(p.keyboard.Wait());
+    if (r == LineEditor::Result::kChanged) draw();
+    if (r == LineEditor::Result::kRefused) WarningBeep(p);
+    if (r == LineEditor::Result::kBlocked) p.sound.PlainBeep();
+  } while (r != LineEditor::Result::kEntered && r != LineEditor::Result::kCancelled);
   s.ShowCursor(false);
-  rewrite();
-  return FieldAnswer{buf, cancelled};
+  s.Write(row, startCol, editor.Buffer(), s.TextAttr());
+  return FieldAnswer{editor.Buffer(), r == LineEditor::Result::kCancelled};
 }
 
 }  // namespace

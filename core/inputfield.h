@@ -10,6 +10,40 @@
 
 namespace zd {
 
+// The field's buffer, cursor and insert mode, changed one key at a time. It knows no screen:
+// the drawing reads Buffer() and Cursor() after each key.
+class LineEditor {
+ public:
+  // What one key did.
+  enum class Result {
+    kUnchanged,  // the key means nothing here (or moved nothing)
+    kChanged,    // the buffer, the cursor or the insert mode changed
+    kRefused,    // a character the caller does not take: the warning beep
+    kBlocked,    // Backspace at the first position, insertion at the last: the plain beep
+    kEntered,    // Enter: the edit ends with the buffer
+    kCancelled,  // Esc: the edit ends, the buffer now all blanks
+  };
+
+  // A field of `width` characters holding `start` padded or cut; cursor at 1, insert off.
+  // `refuse`, when given, names printable characters the caller does not take.
+  explicit LineEditor(int width, std::string_view start = {},
+                      std::function<bool(uint8_t)> refuse = {});
+
+  Result Apply(const Key& key);
+
+  const std::string& Buffer() const { return buf_; }
+  int Cursor() const { return index_; }  // 1 to the width
+  bool Inserting() const { return insert_; }
+  int Width() const { return width_; }
+
+ private:
+  int width_;
+  std::string buf_;
+  int index_ = 1;
+  bool insert_ = false;
+  std::function<bool(uint8_t)> refuse_;
+};
+
 // Edits a field of `width` characters at the cursor, in the current text colour, starting
 // from `start` (padded or cut). Returns exactly `width` characters: the buffer when Enter
 // is pressed, all blanks when Esc is pressed.

@@ -14,6 +14,10 @@ namespace {
 // between two).
 const PreferenceDef kPreferenceTable[] = {
     {"birth-time", "Birth-time zone", "ut", {"ut", "local"}},
+    {"ephemeris", "Ephemeris", "classic", {"classic", "precise"}},
+    {"node", "Node (precise)", "mean", {"mean", "true"}},
+    {"ayanamsa", "Ayanamsa (precise)", "svp",
+     {"svp", "lahiri", "fagan-bradley", "raman", "krishnamurti"}},
 };
 
 constexpr std::string_view kBlanks = " \t";

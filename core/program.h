@@ -111,12 +111,37 @@ struct MenuState {
   int description = 1;  // menu whose descriptions the status line shows
 };
 
+// The second moment of a transit or synastry, kept beside the radix: its time and date
+// texts as typed and the time values the calculation left for it.
+struct TransitMoment {
+  std::string timeText, dateText;
+  ChartTimes times;
+};
+
 // The one chart in memory, with what the program (not the calculation) keeps about it.
 struct CurrentChart : Chart {
   bool computed = false;  // a chart is computed and may be shown or saved
   DerivedKind derivedKind = DerivedKind::kRadix;
   std::string derivedLabel;  // "", "Transits", solar-return and progression titles
+  // While derivedKind is kTransits: the transit moment, which the report and the wheel
+  // show as the chart's time, date and time values; the record keeps the radix's.
+  TransitMoment transit;
+  // The radix's ascendant and midheaven while progressions hold the progressed ones in
+  // Positions 11 and 12; Transits put them back.
+  double radixAngles[2] = {};
 };
+
+// The time and date texts and the time values the report and the wheel show for the
+// chart: the transit moment beside a radix set aside for transits, else the record's.
+inline const std::string& ShownTimeText(const CurrentChart& c) {
+  return c.derivedKind == DerivedKind::kTransits ? c.transit.timeText : c.record.timeText;
+}
+inline const std::string& ShownDateText(const CurrentChart& c) {
+  return c.derivedKind == DerivedKind::kTransits ? c.transit.dateText : c.record.dateText;
+}
+inline const ChartTimes& ShownTimes(const CurrentChart& c) {
+  return c.derivedKind == DerivedKind::kTransits ? c.transit.times : c.times;
+}
 
 // Data entry: the copies an abandoned entry puts back, and the gazetteer's last line.
 struct EntryState {
@@ -152,12 +177,11 @@ struct WheelState {
   bool chartScreen = false;
 };
 
-// The ephemeris that computes every chart: the classic series unless precise is chosen,
-// then the precise source with its node and sidereal zero point (one source for the run,
-// so that its notice comes once).
+// The precise ephemeris, when the preferences choose it (ephemeris, node, ayanamsa): one
+// source for the run, so that its notice comes once, and the folder of its data files
+// ("" for the installed ones).
 struct EphemerisState {
-  bool precise = false;
-  PreciseOptions options;
+  std::string dataFolder;
   std::shared_ptr<PreciseSource> source = std::make_shared<PreciseSource>();
 };
 

@@ -1,6 +1,10 @@
 #include "core/prompts.h"
 
+#include <algorithm>
 #include <string>
+#include <vector>
+
+#include "core/text.h"
 
 namespace zd {
 
@@ -34,12 +38,53 @@ void WaitEsc(Program& p) {
   }
 }
 
+namespace {
+
+// The longest line of a message box: a window 77 wide centred on column 40 ends at
+// column 78, the last a window may use.
+constexpr size_t kMessageLine = 73;
+
+// The text in lines of at most kMessageLine characters, broken at blanks (a word longer
+// than a line is cut), "  Press <Esc>" after the last.
+std::vector<std::string> MessageLines(std::string_view text) {
+  static constexpr std::string_view kPress = "  Press <Esc>";
+  std::vector<std::string> lines;
+  while (text.size() > kMessageLine) {
+    size_t cut = text.find_last_of(' ', kMessageLine);
+    size_t next = cut + 1;
+    if (cut == std::string_view::npos || cut == 0) cut = next = kMessageLine;
+    lines.emplace_back(TrimRight(text.substr(0, cut)));
+    text.remove_prefix(next);
+    while (!text.empty() && text[0] == ' ') text.remove_prefix(1);
+  }
+  if (text.size() + kPress.size() <= kMessageLine) {
+    lines.push_back(std::string(text) + std::string(kPress));
+  } else {
+    lines.emplace_back(text);
+    lines.emplace_back(kPress.substr(2));
+  }
+  return lines;
+}
+
+}  // namespace
+
 void MessageBox(Program& p, std::string_view text, uint8_t attr) {
-  std::string shown = std::string(text) + "  Press <Esc>";
-  int width = static_cast<int>(shown.size()) + 4;
-  int left = 40 - width / 2;
-  bool opened = p.windows.Open(15, left, 3, width, attr, 1, 2, 0);
-  p.screen.Write(16, left + 2, shown, attr);
+  std::vector<std::string> lines = MessageLines(text);
+  // A long reason is wrapped: the box grows upward from row 15 when it would pass row 23.
+  constexpr size_t kMostLines = 21;
+  if (lines.size() > kMostLines) {
+    lines.resize(kMostLines - 1);
+    lines.emplace_back("Press <Esc>");
+  }
+  size_t longest = 0;
+  for (const std::string& l : lines) longest = std::max(longest, l.size());
+  const int height = static_cast<int>(lines.size()) + 2;
+  const int width = static_cast<int>(longest) + 4;
+  const int left = 40 - width / 2;
+  const int top = std::min(15, 24 - height);
+  bool opened = p.windows.Open(top, left, height, width, attr, 1, 2, 0);
+  for (size_t i = 0; i < lines.size(); ++i)
+    p.screen.Write(top + 1 + static_cast<int>(i), left + 2, lines[i], attr);
   WaitEsc(p);
   if (opened) p.windows.Close();
 }

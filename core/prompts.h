@@ -16,6 +16,7 @@ bool ChartGuard(Program& p);
 // key is ignored. The window stays open: the caller closes it.
 bool YesNo(Program& p, int row, int col, std::string_view question, uint8_t attr);
 // A framed message centred on column 40 at row 15, "  Press <Esc>" appended; waits for Esc.
+// A text too long for one line is wrapped at blanks onto more lines.
 void MessageBox(Program& p, std::string_view text, uint8_t attr);
 void MessageBox(Program& p, std::string_view text);  // in the window attribute
 // Reads keys until Esc, then closes the most recent window.

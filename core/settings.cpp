@@ -6,76 +6,45 @@
 namespace zd {
 
 Settings ShippedSettings() {
-  // Keep equal to data/zd.ini (a test checks it).
   Settings s;
-  s.majorOrb = 7;
-  s.minorOrb = 2;
-  s.highlightAttr = 113;
-  s.windowAttr = 31;
-  s.desktopBackground = 15;
-  s.desktopText = 1;
-  s.directory = "";
-  s.screenMode = 12;
-  s.harmonic = 9;
-  s.reportColour = 1;
+  for (const SettingField& f : kSettingFields) {
+    if (f.number) s.*f.number = f.shipped;
+    if (f.text) s.*f.text = f.shippedText;
+  }
   return s;
 }
 
-namespace {
-
-// A number field rounded half to even, held within the int range.
-int FieldNumber(std::string_view item) {
-  return SaturatedInt(static_cast<double>(RoundHalfEven(ReadNumber(item))));
-}
-
-}  // namespace
-
 int ParseSettings(std::string_view text, Settings& into) {
   ItemReader reader(text);
-  int* numbers[] = {&into.majorOrb,   &into.minorOrb,          &into.highlightAttr,
-                    &into.windowAttr, &into.desktopBackground, &into.desktopText};
   int count = 0;
-  for (int* field : numbers) {
+  for (const SettingField& f : kSettingFields) {
     auto item = reader.Next();
     if (!item) return count;
-    *field = FieldNumber(*item);
-    if (count < 2) *field = ClampOrb(*field);
-    ++count;
-  }
-  auto dir = reader.Next();
-  if (!dir) return count;
-  into.directory = *dir;
-  ++count;
-  int* rest[] = {&into.screenMode, &into.harmonic, &into.reportColour};
-  for (int* field : rest) {
-    auto item = reader.Next();
-    if (!item) return count;
-    *field = FieldNumber(*item);
+    if (f.text) {
+      into.*f.text = *item;
+    } else {
+      // Rounded half to even, then held within the field's range.
+      const int v = SaturatedInt(static_cast<double>(RoundHalfEven(ReadNumber(*item))));
+      into.*f.number = v < f.low ? f.low : v > f.high ? f.high : v;
+    }
     ++count;
   }
   return count;
 }
 
 std::string SettingsOneLine(const Settings& s) {
-  auto n = [](int v) { return std::to_string(v); };
-  return n(s.majorOrb) + "," + n(s.minorOrb) + "," + n(s.highlightAttr) + "," + n(s.windowAttr) +
-         "," + n(s.desktopBackground) + "," + n(s.desktopText) + ",\"" + s.directory + "\"," +
-         n(s.screenMode) + "," + n(s.harmonic) + "," + n(s.reportColour) + "\r\n";
+  std::string out;
+  for (const SettingField& f : kSettingFields) {
+    if (!out.empty()) out += ',';
+    out += f.text ? "\"" + s.*f.text + "\"" : std::to_string(s.*f.number);
+  }
+  return out + "\r\n";
 }
 
 std::string SettingsPerLine(const Settings& s) {
   std::string out;
-  auto line = [&out](const std::string& t) { out += t + "\r\n"; };
-  line(NumberForm(s.majorOrb));
-  line(NumberForm(s.minorOrb));
-  line(NumberForm(s.highlightAttr));
-  line(NumberForm(s.windowAttr));
-  line(NumberForm(s.desktopBackground));
-  line(NumberForm(s.desktopText));
-  line(s.directory);
-  line(NumberForm(s.screenMode));
-  line(NumberForm(s.harmonic));
-  line(NumberForm(s.reportColour));
+  for (const SettingField& f : kSettingFields)
+    out += (f.text ? s.*f.text : NumberForm(s.*f.number)) + "\r\n";
   return out;
 }
 

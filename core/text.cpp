@@ -37,6 +37,53 @@ std::string UpperTown(std::string_view text) {
   return out;
 }
 
+std::string Printable(std::string_view text) {
+  static constexpr char kHex[] = "0123456789ABCDEF";
+  std::string out;
+  out.reserve(text.size());
+  auto hex = [&](unsigned char c) {
+    out += "\\x";
+    out += kHex[c >> 4];
+    out += kHex[c & 15];
+  };
+  size_t i = 0;
+  while (i < text.size()) {
+    const auto c = static_cast<unsigned char>(text[i]);
+    if (c >= 0x20 && c < 0x7F) {
+      out += static_cast<char>(c);
+      ++i;
+      continue;
+    }
+    // The length of a UTF-8 character beginning with c, and the lowest code it may have
+    // (shorter forms of a code and the surrogates are not well formed).
+    size_t len = 0;
+    uint32_t code = 0, lowest = 0;
+    if (c >= 0xC2 && c <= 0xDF) {
+      len = 2, code = c & 0x1F, lowest = 0x80;
+    } else if (c >= 0xE0 && c <= 0xEF) {
+      len = 3, code = c & 0x0F, lowest = 0x800;
+    } else if (c >= 0xF0 && c <= 0xF4) {
+      len = 4, code = c & 0x07, lowest = 0x10000;
+    }
+    bool formed = len > 0 && i + len <= text.size();
+    for (size_t k = 1; formed && k < len; ++k) {
+      const auto t = static_cast<unsigned char>(text[i + k]);
+      formed = (t & 0xC0) == 0x80;
+      code = (code << 6) | (t & 0x3F);
+    }
+    formed = formed && code >= lowest && code <= 0x10FFFF && !(code >= 0xD800 && code <= 0xDFFF) &&
+             code >= 0xA0;  // 0x80-0x9F are the C1 controls
+    if (formed) {
+      out.append(text.substr(i, len));
+      i += len;
+    } else {
+      hex(c);
+      ++i;
+    }
+  }
+  return out;
+}
+
 std::string_view Chars(std::string_view text, size_t pos, size_t len) {
   if (pos >= text.size()) return {};
   return text.substr(pos, len);

@@ -20,6 +20,11 @@ std::string Upper(std::string_view text);
 // other characters (è, à, ß...) stay as they are. tools/make_towns.py writes the same.
 std::string UpperTown(std::string_view text);
 bool AllBlank(std::string_view text);
+// A text from outside as it may be echoed to a terminal: every byte that is not printable
+// (the controls 0-31 and 127, the C1 controls 128-159 written as UTF-8, and any byte that
+// is not part of a well-formed UTF-8 character) is shown as \xNN in capital hex digits;
+// printable ASCII and well-formed UTF-8 characters stay as they are.
+std::string Printable(std::string_view text);
 // Characters pos..pos+len-1 (from 0) of a text, cut to what it holds.
 std::string_view Chars(std::string_view text, size_t pos, size_t len);
 // The last len characters, or the whole text when it is shorter.

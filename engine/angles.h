@@ -17,9 +17,12 @@ double RadFromDeg(double x);
 // 180 * x / Pi, degrees.
 double DegFromRad(double x);
 // x brought into [0, 360) by whole turns, with coarse steps of 36000 and 3600 first.
-// steps receives the number of subtractions/additions per loop (6 loops). A value of
-// kLoopLimit or more in size is first replaced by its remainder by 360 (the steps count
-// from there); NaN and the infinities give NaN.
+//   Given:    x       angle, degrees
+//   Returned: (value) x reduced, degrees [0, 360)
+//             steps   when not null, 6 entries rewritten: the number of
+//                     subtractions/additions of each of the 6 loops
+//   Notes:    a value of kLoopLimit or more in size is first replaced by its remainder by
+//             360 (the steps count from there); NaN and the infinities give NaN.
 inline constexpr double kLoopLimit = 1e9;
 double Reduce360(double x, int* steps);
 // The same value (see ReduceByTurns below).
@@ -32,7 +35,11 @@ double ArcSin(double x);
 double ArcCosSigned(double x);
 // h brought into [0, 24) by whole days (beyond kLoopLimit, from its remainder by 24).
 inline double ReduceHours(double h);
-// Quadrant correction of a = atan(y / x) in degrees, updated in place; no change when x or y is 0.
+// Quadrant correction of an arc tangent.
+//   Given:    x, y  the denominator and numerator the arc tangent was taken of
+//             a     atan(y / x), degrees
+//   Returned: a     rewritten in place: moved into the quadrant of (x, y), degrees
+//   Notes:    no change when x or y is 0.
 void FixQuadrant(double x, double y, double& a);
 
 namespace detail {

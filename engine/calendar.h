@@ -4,11 +4,17 @@
 
 namespace zd {
 
-// Julian day of 0h UT of day/month/year (proleptic Gregorian calendar for every date, no
-// switch to the Julian calendar; negative astronomical years count correctly).
-// Rewrites the caller's month and year: January and February become months 13 and 14 of
-// the year before. Intermediates are single precision, the sum is double. Day 0 is the last
-// day of the previous month.
+// Julian day of 0h UT of a date of the proleptic Gregorian calendar.
+//   Given:    day, month, year  the date (astronomical years: 0 is 1 BC), day 0 the last
+//                               day of the previous month
+//   Returned: (value)           Julian day of 0h UT
+//             month, year       REWRITTEN in place: January and February become months
+//                               13 and 14 of the year before (other months unchanged)
+//   Notes:    every date takes the Gregorian rule (no switch to the Julian calendar);
+//             intermediates are single precision, the sum is double. The calculation
+//             sequence relies on the rewritten month and year (the reference date below).
+//   Reference: the Julian-day algorithm of J. Meeus, Astronomical Formulae for
+//             Calculators (Willmann-Bell), with the Gregorian correction always applied.
 double JulianDay(float& month, float& year, float& day);
 
 // The calendar date of Julian day j (the algorithm of Meeus): the day with the fraction of
@@ -29,8 +35,13 @@ int DaysInMonth(int month, int year);
 // (JD - 2415020) / 36525: Julian centuries from 1900 January 0.5.
 double JulianCenturies(double jd);
 
-// The reference date of the sidereal time: JulianDay with month 1 and the (already
-// rewritten) working year and day. Sets month to 1 and lets JulianDay rewrite it again.
+// The reference date of the sidereal time.
+//   Given:    jd0         Julian day of 0h UT of the chart date
+//             year, day   the working year and day, as JulianDay left them
+//   Returned: (value)     ReferenceJulianDay: JulianDay of month 1 of that year and day;
+//                         DayCount: jd0 - ReferenceJulianDay
+//             month       REWRITTEN: set to 1, then rewritten by JulianDay (to 13)
+//             year        REWRITTEN by JulianDay (one less)
 struct ReferenceDate {
   double ReferenceJulianDay;
   double DayCount;  // jd0 - ReferenceJulianDay

@@ -20,8 +20,15 @@ struct ElementTables {
   double MeanAnomaly[kElementPlanets + 1] = {};    // degrees, not reduced
 };
 
-// Rewrites every entry 1..7 of the six tables for time T (Julian centuries from
-// JD 2415020.0). Keeps no state.
+// The mean elements of Mercury..Neptune.
+//   Given:    T       Julian centuries from JD 2415020.0 (1900 January 0.5)
+//   Returned: tables  entries 1..7 of all six tables REWRITTEN (entry 0 untouched):
+//                     degrees (longitudes and anomaly not reduced), astronomical units,
+//                     pure numbers
+//   Notes:    keeps no state; the perturbations are added by the caller afterwards.
+//   Reference: the mean elements referred to the mean equinox of the date of J. Meeus,
+//             Astronomical Formulae for Calculators (Willmann-Bell), chapter on the
+//             planets' elements.
 void PlanetElements(double T, ElementTables& tables);
 // The same with T^2 and T^3 (as std::pow gives them) already formed by the caller.
 void PlanetElements(double T, double T2, double T3, ElementTables& tables);

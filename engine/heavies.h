@@ -1,4 +1,11 @@
 // Uranus and Neptune perturbations, and Pluto. Pure functions: no state, no allocation.
+//
+// Reference: the Uranus and Neptune perturbation series of J. Meeus, Astronomical
+// Formulae for Calculators (Willmann-Bell), on the arguments of the Jupiter and Saturn
+// series (sat.h) with G and H = 2 G - S; terms in their published order. Pluto follows no
+// planetary theory: fixed Keplerian orbits of epoch 1980 January 0.0, the Earth's with the
+// elements of that epoch tabulated by P. Duffett-Smith, Practical Astronomy with your
+// Calculator (Cambridge University Press, 3rd edition).
 #pragma once
 
 #include "engine/elements.h"
@@ -48,11 +55,18 @@ struct PlutoState {
 };
 PlutoState PlutoStart(float daysSince1980);
 // One pass of each iteration that has not finished.
+//   Given:    state  as PlutoStart or an earlier pass left it
+//   Returned: state  plutoAnomaly, plutoPasses, plutoDone, earthAnomaly, earthPasses and
+//                    earthDone rewritten; nothing once both iterations are done
 void PlutoPass(PlutoState& state);
 // Finishes both iterations, then the true anomaly and radius vector of Pluto and the
 // longitude and distance of the Earth.
+//   Given:    state  after any number of PlutoPass calls (none included)
+//   Returned: state  both iterations finished; r, le, re, sinPsi, y and x set
 void PlutoOrbits(PlutoState& state);
 // Pluto's heliocentric latitude, ecliptic longitude and projected radius.
+//   Given:    state  as PlutoOrbits left it
+//   Returned: state  l1, r1, sinElong and cosElong set
 void PlutoProjection(PlutoState& state);
 // The geocentric longitude, [0, 360) degrees.
 double PlutoLongitude(const PlutoState& state);

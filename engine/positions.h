@@ -6,13 +6,20 @@
 
 namespace zd {
 
-// Reads chart.times.JD (0h UT of the chart date), chart.times.savedUtOver24 (UT / 24) and
-// chart.times.DaysSince1980. Leaves JD at the chart moment, T, T2, T3 of that moment, the
-// Sun's values (sunLongitude, sunTrue, sunL, sunM as adjusted by the Moon, sunR) and
-// Positions 1..10 (the Moon's entry may lie a few thousandths of a degree outside
-// [0, 360): it is the reduced longitude plus the nutation). Each planet's Kepler equation
-// takes exactly ten passes of E = e * 180 / Pi * sin E + M, no convergence test. No
-// allocation, no failure.
+// The Sun, the Moon and the planets of the chart moment.
+//   Given:    chart.times.JD             Julian day of 0h UT of the chart date
+//             chart.times.savedUtOver24  UT / 24
+//             chart.times.DaysSince1980  days from JD 2444238.5 (Pluto)
+//   Returned: chart.times.JD             REWRITTEN: the Julian day of the chart moment
+//             chart.times T, T2, T3      of that moment
+//             the Sun's values           sunLongitude, sunTrue, sunL, sunM (as adjusted
+//                                        by the Moon), sunR
+//             chart.tables.Positions     entries 1..10, degrees
+//   Notes:    the Moon's entry may lie a few thousandths of a degree outside [0, 360): it
+//             is the reduced longitude plus the nutation. Each planet's Kepler equation
+//             takes exactly ten passes of E = e * 180 / Pi * sin E + M, no convergence
+//             test. No allocation, no failure.
+//   Reference: the series of sunmoon.h, elements.h, sat.h and heavies.h.
 void ComputePositions(Chart& chart);
 
 }  // namespace zd

@@ -2,6 +2,10 @@
 // mutual attraction of the two planets, as trigonometric series in a few slowly moving
 // angles with coefficients quadratic in time. Pure functions: no state, no allocation.
 //
+// Reference: the perturbation series of Jupiter and Saturn in J. Meeus, Astronomical
+// Formulae for Calculators (Willmann-Bell): arguments u = T / 5 + 0.1, P, Q, S, V, W,
+// zeta, psi as below, terms in their published order.
+//
 // The driver forms the arguments once (PerturbationArguments) and takes every correction of
 // both planets from them (JupiterSaturnCorrections), before any correction is added to
 // the element tables.

@@ -53,11 +53,18 @@ enum class SequenceResult {
   kAbandoned  // a latitude or longitude callback gave up
 };
 
-// Runs the sequence on chart. Reads the record's working day, month and year (rewritten
-// in place by the Julian-day conversion), yearCopy, ut, the place and the chart state;
-// writes chart.times and chart.tables as the chart kind, entry mode, zodiac letter and
-// options select. With mode letter 'R' "<R>" is appended to the name on every run.
-// No allocation beyond that name text, no exceptions, no I/O.
+// Runs the sequence on chart.
+//   Given:    chart.record  the working day, month and year, yearCopy, ut, the place
+//                           texts; chart.state (kind, entry mode, zodiac letter)
+//             questions     the four points at which the user is asked
+//             options       mode letter, harmonic number, batch run, source
+//   Returned: (value)       computed, restart or abandoned
+//             chart.record  month and year REWRITTEN by the Julian-day conversion; the
+//                           place magnitudes and letters set by the questions; with mode
+//                           letter 'R' "<R>" appended to the name on every run
+//             chart.times, chart.tables  written as the chart kind, entry mode, zodiac
+//                           letter and options select
+//   Notes:    no allocation beyond that name text, no exceptions, no I/O.
 SequenceResult RunCalculationSequence(Chart& chart, SequenceQuestions& questions,
                                       const SequenceOptions& options,
                                       SequenceStart start = SequenceStart::kFromDate);
@@ -71,8 +78,12 @@ double ChartMomentCenturies(double jd0, double ut);
 // convergence.
 HouseInput HouseInputOf(const Chart& chart, double T, double ut);
 
-// Ascendant and midheaven into Positions 11 and 12 for time T and ut. Pass the T of the
-// chart moment: the sequence does (ChartMomentCenturies), and the batch run, which computes
+// Ascendant and midheaven of the chart.
+//   Given:    chart  the place of the record (and chart.times.sky for a precise source)
+//             T, ut  Julian centuries of the chart moment, decimal UT hours
+//   Returned: chart.tables.Positions  entries 11 (ascendant) and 12 (midheaven) REWRITTEN,
+//                                     degrees [0, 360)
+//   Notes:    pass the T of the chart moment: the sequence does (ChartMomentCenturies), and the batch run, which computes
 // the angles once more after the sequence, passes chart.times.T, by then that of the chart
 // moment (not the batch copy, which is of 0h UT).
 void ComputeChartAngles(Chart& chart, double T, double ut);

@@ -1,5 +1,10 @@
 // The Sun from a Keplerian orbit with small periodic corrections, and the Moon from its
 // mean elements with fifty periodic terms and the nutation in longitude.
+//
+// Reference: J. Meeus, Astronomical Formulae for Calculators (Willmann-Bell): the Sun's
+// mean elements of Newcomb's theory of the Sun with the periodic corrections given there,
+// and the Moon's mean elements and periodic terms abridged from Brown's lunar theory,
+// with the principal term of the nutation in longitude.
 #pragma once
 
 namespace zd {
@@ -54,6 +59,10 @@ struct MoonState {
   alignas(32) double sines[4 * kMoonSineGroups];
 };
 MoonState MoonStart(double T, double T2, double T3, double M, double L);
+// The sines of groups firstGroup .. firstGroup + groupCount - 1.
+//   Given:    state  as MoonStart left it (its args)
+//   Returned: state  entries 4 * firstGroup .. 4 * (firstGroup + groupCount) - 1 of sines
+//                    rewritten; nothing else changes
 void MoonSines(MoonState& state, int firstGroup, int groupCount);
 MoonResult MoonFinish(const MoonState& state);
 

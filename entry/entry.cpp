@@ -48,13 +48,15 @@ void BlankField(Program& p, int row, int width) {
   p.screen.Write(row, kFieldCol, std::string(width, ' '), p.screen.TextAttr());
 }
 
-// The time at row 7: a blank answer is refused (the time cannot be skipped).
-void AskTime(Program& p) {
+// The time at row 7: a blank answer is refused (the time cannot be skipped). false: Esc,
+// when escapeGivesUp.
+bool AskTime(Program& p, bool escapeGivesUp = false) {
   for (;;) {
-    std::string answer = EditAt(p, kTimeRow, kFieldCol, 5, {}, RefusedInRecordText);
-    if (!AllBlank(answer)) {
-      p.chart.record.timeText = answer;
-      return;
+    const FieldAnswer answer = AnswerAt(p, kTimeRow, kFieldCol, 5, {}, RefusedInRecordText);
+    if (answer.escaped && escapeGivesUp) return false;
+    if (!AllBlank(answer.text)) {
+      p.chart.record.timeText = answer.text;
+      return true;
     }
     WarningBeep(p);
   }
@@ -138,7 +140,7 @@ void OpenEntryWindow(Program& p, ChartKind kind) {
   if (kind == ChartKind::kTransit) p.screen.Write(kTimeRow, kLabelCol, "Transit Time:", win);
 }
 
-bool CheckTypedMoment(Program& p) {
+bool CheckTypedMoment(Program& p, bool escapeGivesUp) {
   BirthRecord& r = p.chart.record;
   const bool batch = BatchRun(p);
   TimeReading time;
@@ -148,7 +150,7 @@ bool CheckTypedMoment(Program& p) {
     if (batch) return false;
     WarningBeep(p);
     BlankField(p, kTimeRow, 5);
-    AskTime(p);
+    if (!AskTime(p, escapeGivesUp)) return false;
   }
   if (!batch) p.entry.keptTime = r.timeText;
 
@@ -157,7 +159,9 @@ bool CheckTypedMoment(Program& p) {
     if (!batch) {
       p.screen.Write(kDateRow, kLabelCol,
                      "Date of " + std::string(ChartKindText(p.chart.state.kind)), WindowAttr(p));
-      r.dateText = EditAt(p, kDateRow, kFieldCol, 10, {}, RefusedInRecordText);
+      const FieldAnswer answer = AnswerAt(p, kDateRow, kFieldCol, 10, {}, RefusedInRecordText);
+      if (answer.escaped && escapeGivesUp) return false;
+      r.dateText = answer.text;
     }
     date = CheckDateText(r.dateText);
     if (date.accepted) break;
@@ -265,11 +269,18 @@ bool EnterTransitMoment(Program& p) {
   const std::string answer = EditAt(p, kTimeRow, kFieldCol, 5, {}, RefusedInRecordText);
   if (AllBlank(answer)) return false;
   p.chart.record.timeText = answer;
-  CheckTypedMoment(p);
+  if (!CheckTypedMoment(p, /*escapeGivesUp=*/true)) return false;
   // The transit moment in the zone of the gazetteer town nearest the radix's place.
   if (!TakeRecordZone(p, ZoneOfPlace(p, PlaceOfRecord(p.chart.record)), kTransitZoneRows, true))
     return false;
   ComputeChart(p);
+  return true;
+}
+
+bool EntryQuestions::Ask(int row, int col, int width, std::string& text) {
+  const FieldAnswer answer = AnswerAt(p_, row, col, width, {}, RefusedInRecordText);
+  if (answer.escaped && escapeGivesUp_) return false;
+  text = answer.text;
   return true;
 }
 
@@ -281,7 +292,7 @@ bool EntryQuestions::Latitude(Chart& chart) {
   if (!batch && chart.state.townFound != TownFound::kFound) label();
   bool ask = chart.state.townFound == TownFound::kNotFound;
   for (;;) {
-    if (ask) r.latText = EditAt(p, kLatitudeRow, kFieldCol, 5, {}, RefusedInRecordText);
+    if (ask && !Ask(kLatitudeRow, kFieldCol, 5, r.latText)) return false;
     LatitudeReading reading = CheckLatitudeText(r.latText);
     if (reading.accepted) {
       r.latitude = reading.latitude;
@@ -308,7 +319,7 @@ bool EntryQuestions::Longitude(Chart& chart) {
   bool ask = chart.state.townFound == TownFound::kNotFound;
   if (ask) label();
   for (;;) {
-    if (ask) r.lonText = EditAt(p, kLongitudeRow, kFieldCol, 6, {}, RefusedInRecordText);
+    if (ask && !Ask(kLongitudeRow, kFieldCol, 6, r.lonText)) return false;
     LongitudeReading reading = CheckLongitudeText(r.lonText, r.longitude, r.ewLetter);
     r.longitude = reading.longitude;
     r.longitudeSingle = static_cast<float>(reading.longitude);

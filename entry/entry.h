@@ -42,7 +42,9 @@ bool EnterTransitMoment(Program& p);
 // and checks the date at row 9, sets the record's time and date numbers and, for a birth
 // chart, looks up the town. During a batch run nothing is asked: the texts are
 // checked as they stand and false is returned when the time or the date is refused.
-bool CheckTypedMoment(Program& p);
+// With escapeGivesUp, Esc at the time or the date returns false at once; otherwise it
+// leaves the field blank, which is refused and asked again.
+bool CheckTypedMoment(Program& p, bool escapeGivesUp = false);
 
 // The sequence's options for the program: mode letter, harmonic number, batch run.
 SequenceOptions EntrySequenceOptions(const Program& p);
@@ -55,7 +57,10 @@ SequenceResult ComputeChart(Program& p, const SequenceOptions& options);
 // The questions of the calculation sequence, asked in the entry window.
 class EntryQuestions : public SequenceQuestions {
  public:
-  explicit EntryQuestions(Program& p) : p_(p) {}
+  // escapeGivesUp: Esc at the latitude or longitude abandons the calculation (the derived
+  // charts' dialogs); otherwise it leaves the field blank, which is refused and asked again.
+  explicit EntryQuestions(Program& p, bool escapeGivesUp = false)
+      : p_(p), escapeGivesUp_(escapeGivesUp) {}
   // The latitude at row 13 when the place was not found; the text is checked until it
   // reads. A text taken from elsewhere that does not read is asked for too, except in a
   // batch run, which then gives up (false).
@@ -70,7 +75,11 @@ class EntryQuestions : public SequenceQuestions {
   bool DetailsCorrect(Chart& chart) override;
 
  private:
+  // The field at (row, col) into text; false when it was left with Esc and that gives up.
+  bool Ask(int row, int col, int width, std::string& text);
+
   Program& p_;
+  bool escapeGivesUp_;
 };
 
 }  // namespace zd

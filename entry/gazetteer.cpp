@@ -102,9 +102,9 @@ bool LookUpTown(Program& p, std::string& townText, TownFound& townFound, std::st
   return !typed.escaped;
 }
 
-void LookUpTown(Program& p) {
+bool LookUpTown(Program& p) {
   BirthRecord& r = p.chart.record;
-  LookUpTown(p, r.townText, p.chart.state.townFound, r.latText, r.lonText);
+  return LookUpTown(p, r.townText, p.chart.state.townFound, r.latText, r.lonText);
 }
 
 void AppendTown(Program& p, std::string_view key, std::string_view latText,

@@ -73,7 +73,7 @@ bool RefusedInTown(uint8_t c);
 bool LookUpTown(Program& p, std::string& townText, TownFound& townFound, std::string& latText,
                 std::string& lonText);
 // The same into the birth data record and the chart state.
-void LookUpTown(Program& p);
+bool LookUpTown(Program& p);
 
 // Appends a town line for the key with the latitude and longitude texts to the gazetteer,
 // creating the file when it is missing.

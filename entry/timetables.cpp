@@ -24,6 +24,40 @@ std::optional<std::string> FindSummerRule(std::string_view text, std::string_vie
                  std::string(file) + ": the end line " + kEndLine + " is missing");
 }
 
+namespace {
+
+bool FourDigits(std::string_view s) {
+  if (s.size() < 4) return false;
+  for (size_t i = 0; i < 4; ++i)
+    if (s[i] < '0' || s[i] > '9') return false;
+  return true;
+}
+
+}  // namespace
+
+std::string NotCoveredText(std::string_view first, std::string_view last) {
+  if (first.empty()) return "The table holds no years";
+  return "The table covers the years " + std::string(first) + " to " + std::string(last) +
+         " only";
+}
+
+TableYears SummerTableYears(std::string_view text) {
+  TableYears years;
+  ItemReader reader(text);
+  while (auto item = reader.Next()) {
+    if (item->rfind(kEndLine, 0) == 0) break;
+    if (!FourDigits(*item)) continue;
+    if (years.first.empty()) years.first = item->substr(0, 4);
+    years.last = item->substr(0, 4);
+  }
+  return years;
+}
+
+bool CoversYear(const TableYears& years, std::string_view year) {
+  if (years.first.empty() || year.size() != 4 || !FourDigits(year)) return false;
+  return year >= years.first && year <= years.last;
+}
+
 std::string AskYear(Program& p) {
   p.windows.Open(8, 50, 3, 10, WindowAttr(p), 2, 2, 0);
   p.screen.Write(8, 53, "Year?", WindowAttr(p));
@@ -32,13 +66,17 @@ std::string AskYear(Program& p) {
 
 void ShowSummerTimeRule(Program& p, int code, uint8_t attr, std::string_view year) {
   std::string file = SummerTimeFile(code);
-  std::optional<std::string> rule = FindSummerRule(p.fs.ReadText(file), year, file);
+  const std::string text = p.fs.ReadText(file);
+  std::optional<std::string> rule = FindSummerRule(text, year, file);
   p.windows.Open(12, 2, 3, 60, attr, 1, 2, 0);
   if (rule) {
     // Only the first 57 characters fit inside the frame.
     p.screen.Write(13, 4, std::string_view(*rule).substr(0, kRuleWidth), attr);
-  } else {
+  } else if (const TableYears years = SummerTableYears(text); CoversYear(years, year)) {
     p.screen.Write(13, 20, kNotKept, attr);
+  } else {
+    // "Not kept" would claim a year the table knows nothing of.
+    p.screen.Write(13, 4, NotCoveredText(years.first, years.last).substr(0, kRuleWidth), attr);
   }
   WaitForEsc(p);
 }

@@ -24,6 +24,8 @@ inline constexpr int kUnitedStates = 37;  // the time-zone table US.NEC
 inline constexpr const char* kTimeZoneFile = "US.NEC";
 inline constexpr const char* kEndLine = "THEE";
 inline constexpr const char* kNotKept = "Summer Time not kept";
+// Shown for a year outside the years a table holds, instead of kNotKept.
+std::string NotCoveredText(std::string_view first, std::string_view last);
 inline constexpr int kRuleWidth = 57;      // characters of a rule line the window shows
 inline constexpr int kTimeZoneRows = 19;   // lines of the time-zone window
 inline constexpr int kTimeZoneWidth = 74;  // characters of a time-zone line it shows
@@ -38,11 +40,24 @@ std::string SummerTimeFile(int code);
 std::optional<std::string> FindSummerRule(std::string_view text, std::string_view year,
                                           std::string_view file);
 
+// The years a summer-time table holds: the first four characters of its first and last
+// lines that begin with four digits, before the end line; both empty when there is none.
+struct TableYears {
+  std::string first, last;
+};
+TableYears SummerTableYears(std::string_view text);
+
+// Whether a year typed in the "Year?" box is one the table covers: four digits from the
+// first to the last year it holds. A year it covers without a line of its own kept no
+// summer time; of any other the table says nothing.
+bool CoversYear(const TableYears& years, std::string_view year);
+
 // The "Year?" box at row 8, column 50 with a four-character field. Returns the four typed
 // characters, all blanks when nothing was typed or Esc was pressed. The box stays open.
 std::string AskYear(Program& p);
-// Reads the table of `code` and shows the rule of `year` (or "Summer Time not kept") in a
-// framed window until Esc.
+// Reads the table of `code` and shows the rule of `year` in a framed window until Esc: its
+// line, "Summer Time not kept" for a year the table covers without a line, or which years
+// the table covers.
 void ShowSummerTimeRule(Program& p, int code, uint8_t attr, std::string_view year);
 // Shows US.NEC in a framed window, one line a row, until Esc.
 void ShowTimeZoneTable(Program& p, uint8_t attr);

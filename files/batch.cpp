@@ -1,5 +1,7 @@
 #include "files/batch.h"
 
+#include <optional>
+
 #include "core/inputfield.h"
 #include "core/prompts.h"
 #include "core/text.h"
@@ -86,34 +88,31 @@ bool AskBatchEntry(Program& p, std::string& line) {
   return true;
 }
 
-// The run's state, put back however the run ends: the activity tag empty, the name kept
-// at the start, and the chart kind, entry mode, zodiac letter and town-found marker the
-// run replaced so that every line is computed as a plain batch record.
+// The run's end, however it comes: the activity tag empty, and the chart in memory one
+// whole chart, never the texts of one line under the name or the numbers of another. That
+// is the last chart saved, as it was saved (name, texts, town, tables, computed as a plain
+// batch record); when the run saved none, the chart from before the run.
 class BatchRunState {
  public:
-  explicit BatchRunState(Program& p)
-      : p_(p),
-        name_(p.chart.record.nameNotes),
-        kind_(p.chart.state.kind),
-        zodiac_(p.chart.state.zodiac),
-        entryMode_(p.chart.state.entryMode),
-        townFound_(p.chart.state.townFound) {}
+  explicit BatchRunState(Program& p) : p_(p), before_(p.chart) {}
   ~BatchRunState() {
     p_.run.activity = Activity::kNone;
-    p_.chart.record.nameNotes = name_;
-    p_.chart.state.kind = kind_;
-    p_.chart.state.zodiac = zodiac_;
-    p_.chart.state.entryMode = entryMode_;
-    p_.chart.state.townFound = townFound_;
+    if (!lastSaved_) {
+      p_.chart = before_;
+      return;
+    }
+    static_cast<Chart&>(p_.chart) = *lastSaved_;
+    p_.chart.computed = true;
+    p_.chart.derivedKind = DerivedKind::kRadix;
+    p_.chart.derivedLabel.clear();
   }
+  // The chart just saved.
+  void Saved() { lastSaved_ = static_cast<const Chart&>(p_.chart); }
 
  private:
   Program& p_;
-  std::string name_;
-  ChartKind kind_;
-  Zodiac zodiac_;
-  EntryMode entryMode_;
-  TownFound townFound_;
+  CurrentChart before_;
+  std::optional<Chart> lastSaved_;
 };
 
 // Computes and saves one line; returns why it was skipped ("" when saved).
@@ -237,6 +236,7 @@ void RunBatchFile(Program& p) {
       break;
     }
     const std::string skipped = RunBatchLine(p, fields);
+    if (skipped.empty()) restore.Saved();
     if (!skipped.empty()) {
       MessageBox(p, "Line " + std::to_string(number) + " skipped: its " + skipped + " is refused",
                  WindowAttr(p));

@@ -32,7 +32,9 @@ void CreateBatchFile(Program& p);
 // default directory. A line whose time, date or place does not pass the entry checks is
 // skipped with a message naming its line number; a line of another length ends the run with
 // the message "Line N has the wrong length: the run ends here", which waits for Esc.
-// Afterwards the activity tag is empty and the name and chart state are as before the run.
+// Afterwards the activity tag is empty and the chart in memory is the last one saved, whole
+// and computed (name, texts, town and numbers as its file holds them); when no line was
+// saved, the chart from before the run.
 void RunBatchFile(Program& p);
 
 }  // namespace zd

@@ -34,5 +34,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (name.size() > 4 && name.substr(name.size() - 4) == ".DAT")
       ZD_FUZZ_CHECK(LegalBaseName(name.substr(0, name.size() - 4)));
   }
+  // The chart in memory is the last one saved, whole: the texts its file holds.
+  const std::string& saved = desk.program.files.currentFile;
+  if (saved.empty()) return 0;
+  ChartFileData d;
+  std::string error;
+  ZD_FUZZ_CHECK(ParseChartFile(fuzz::ReadFile(saved), d, error));
+  const BirthRecord& r = desk.program.chart.record;
+  ZD_FUZZ_CHECK(desk.program.chart.computed);
+  ZD_FUZZ_CHECK(r.nameNotes == d.nameNotes && r.dateText == d.dateText &&
+                r.timeText == d.timeText && r.latText == d.latText && r.lonText == d.lonText);
   return 0;
 }

@@ -168,6 +168,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   // A refusal always says why.
   ZD_FUZZ_CHECK(status == 0 || status == 2);
   if (status == 2) ZD_FUZZ_CHECK(!said.empty());
+  // Messages echo typed texts with their control bytes shown as \xNN.
+  for (char c : said)
+    ZD_FUZZ_CHECK(c == '\n' || (static_cast<unsigned char>(c) >= 0x20 && c != 0x7F));
   // Every line printed is one JSON object, unless the words ask for another format, the
   // help or the version.
   bool json = true;

@@ -3,7 +3,9 @@
 #include "files/chartfile.h"
 
 #include <bit>
+#include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -45,6 +47,35 @@ void CheckDetailsFrame(const std::vector<std::string>& seen) {
   }
 }
 
+// The element and quality counts the details report shows (the four rows under the
+// "C   F   M" heading) add up to `bodies`, every body with a longitude being in one sign.
+void CheckCounts(const std::vector<std::string>& seen, int bodies) {
+  for (const std::string& dump : seen) {
+    if (dump.find("Birth Details") == std::string::npos) continue;
+    for (int r = 1; r <= 21; ++r) {
+      const size_t col = RowOf(dump, r).find("   C   F   M");
+      if (col == std::string::npos) continue;
+      int total = 0;
+      for (int k = 1; k <= 4; ++k) {
+        const std::string row = RowOf(dump, r + k);
+        int a = 0, b = 0, c = 0;
+        ZD_FUZZ_CHECK(row.size() > col &&
+                      std::sscanf(row.c_str() + col, " %*c %d %d %d", &a, &b, &c) == 3);
+        total += a + b + c;
+      }
+      ZD_FUZZ_CHECK(total == bodies);
+      return;
+    }
+  }
+}
+
+template <typename Table>
+int FiniteBodies(const Table& table) {
+  int n = 0;
+  for (int i = zd::kSun; i <= zd::kPluto; ++i) n += std::isfinite(table[i]) ? 1 : 0;
+  return n;
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -81,13 +112,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (!desk.program.chart.computed) return 0;
   for (int i = 1; i <= kBodies; ++i) {
     const double x = desk.program.chart.tables.Positions[i];
-    ZD_FUZZ_CHECK(x >= 0 && x < 360);
+    ZD_FUZZ_CHECK(x >= 0 && x <= 360);  // 360: a tiny negative longitude reduced
   }
   desk.keyboard.Watch(&desk.screen);
   for (int details : {command::kTropicalDetails, command::kSiderealDetails}) {
     desk.keyboard.seen.clear();
     fuzz::Command(desk, details, "n{Esc}");
     CheckDetailsFrame(desk.keyboard.seen);
+    const ChartTables& t = desk.program.chart.tables;
+    CheckCounts(desk.keyboard.seen, details == command::kTropicalDetails
+                                        ? FiniteBodies(t.Positions)
+                                        : FiniteBodies(t.SiderealPositions));
   }
   desk.keyboard.Watch(nullptr);
   fuzz::Command(desk, command::kNatalAspects, "n{Esc}");
@@ -96,5 +131,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   fuzz::Command(desk, command::kWestern, "{Esc}");
   fuzz::Command(desk, command::kSiderealWheel, "{Esc}");
   fuzz::Command(desk, command::kOutputAscii, "OUT{Enter}");
+
+  // Loaded again with the precise ephemeris chosen: recomputed from its stored JD and
+  // place (any JD the file allows, far beyond the library's years included).
+  SetValue(desk.program.prefs, "ephemeris", "precise");
+  fuzz::Command(desk, command::kLoad, "{Esc}");
+  if (!desk.program.chart.computed) return 0;
+  for (int i = 1; i <= kBodies; ++i) {
+    const double x = desk.program.chart.tables.Positions[i];
+    ZD_FUZZ_CHECK(x >= -0.01 && x < 360.01);  // the classic Moon may lie just outside
+  }
+  fuzz::Command(desk, command::kTropicalDetails, "n{Esc}");
+  fuzz::Command(desk, command::kHouses, "n{Esc}");
   return 0;
 }

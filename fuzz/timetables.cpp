@@ -17,6 +17,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     } catch (const RunError& e) {
       ZD_FUZZ_CHECK(e.kind() == ErrorKind::kBadData);
     }
+    const TableYears years = SummerTableYears(text);
+    ZD_FUZZ_CHECK(years.first.size() == years.last.size());
+    ZD_FUZZ_CHECK(years.first.empty() || years.first.size() == 4);
+    if (CoversYear(years, year)) ZD_FUZZ_CHECK(year >= years.first && year <= years.last);
   }
 
   fuzz::ClearUserFiles();

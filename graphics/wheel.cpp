@@ -149,11 +149,11 @@ void DrawChartWheel(Program& p) {
   if (mode9) g.SetColour(15);
   const BirthRecord& rec = chart.record;
   g.Text(2, 3, rec.nameNotes);
-  g.Text(2, 67, rec.dateText);
+  g.Text(2, 67, ShownDateText(chart));
   g.Text(1, 29, "   Astrological Chart");
   g.Text(3, 3, rec.lonText);
   g.Text(3, 67, rec.latText);
-  g.Text(4, 3, rec.timeText + " UT");
+  g.Text(4, 3, ShownTimeText(chart) + " UT");
   g.Text(4, 67, ZodiacLetter(chart.state.zodiac) + std::string("Z ") + chart.derivedLabel);
   g.Text(13, 3, "Asc");
   g.Text(13, 75, "Desc");

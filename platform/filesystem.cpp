@@ -4,6 +4,7 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/inotify.h>
 #include <sys/stat.h>
 #include <sys/statfs.h>
@@ -262,6 +263,21 @@ int CreateTemporary(const std::string& dir, std::string& tmpPath) {
   return -1;
 }
 
+// The process number of a temporary file's name ".zd-PID-N.tmp", or 0 for any other name.
+long TemporaryOwner(const char* name) {
+  const char* p = name;
+  if (std::strncmp(p, ".zd-", 4) != 0) return 0;
+  p += 4;
+  long pid = 0;
+  const char* digits = p;
+  while (*p >= '0' && *p <= '9' && p - digits < 10) pid = pid * 10 + (*p++ - '0');
+  if (p == digits || *p++ != '-') return 0;
+  const char* counter = p;
+  while (*p >= '0' && *p <= '9' && p - counter < 10) ++p;
+  if (p == counter || std::strcmp(p, ".tmp") != 0 || pid > INT_MAX) return 0;
+  return pid;
+}
+
 void SyncDirectory(const std::string& dir) {
   int fd = open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (fd < 0) return;
@@ -439,6 +455,31 @@ void FileSystem::WriteText(std::string_view dosPath, std::string_view content, b
   if (closed != 0) abandon(Reason());
   if (rename(tmp.c_str(), host.c_str()) != 0) abandon(Reason());
   if (sync) SyncDirectory(dir);
+}
+
+int FileSystem::RemoveStaleTemporaries(std::string_view dosDir) const {
+  std::string dir;
+  try {
+    dir = dosDir.empty() ? "." : HostPath(dosDir);
+  } catch (const RunError&) {
+    return 0;
+  }
+  DIR* d = opendir(dir.c_str());
+  if (!d) return 0;
+  int removed = 0;
+  while (dirent* e = readdir(d)) {
+    const long pid = TemporaryOwner(e->d_name);
+    if (pid <= 0 || pid == getpid()) continue;
+    // kill with signal 0 only asks whether the process exists (EPERM: it does, another
+    // user's).
+    if (kill(static_cast<pid_t>(pid), 0) == 0 || errno != ESRCH) continue;
+    const std::string path = dir + "/" + e->d_name;
+    struct stat st;
+    if (lstat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) continue;
+    if (unlink(path.c_str()) == 0) ++removed;
+  }
+  closedir(d);
+  return removed;
 }
 
 void FileSystem::AppendText(std::string_view dosPath, std::string_view content) const {

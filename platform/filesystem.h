@@ -54,6 +54,11 @@ class FileSystem {
   // sync = false skips the flush to disk (for bulk saves; the replace stays atomic, only a
   // power cut right after it could lose the new content).
   void WriteText(std::string_view dosPath, std::string_view content, bool sync = true) const;
+  // Removes the temporary files WriteText left in a directory (its DOS path; empty: the
+  // working directory) when a process was killed while writing: the plain files named
+  // ".zd-PID-N.tmp" whose process no longer runs. Files of a running process (another
+  // instance's, or this one's) are kept; failures are ignored. Returns how many went.
+  int RemoveStaleTemporaries(std::string_view dosDir) const;
   // Appends to a file, creating it when missing. Throws kFileWrite.
   void AppendText(std::string_view dosPath, std::string_view content) const;
   // Renames a file or directory. Never replaces an existing entry, whatever its letter case

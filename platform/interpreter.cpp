@@ -29,6 +29,22 @@ std::string ExitAliases() {
   return text;
 }
 
+}  // namespace
+
+std::string ShellQuoted(const std::string& text) {
+  std::string out = "'";
+  for (char c : text) {
+    if (c == '\'') {
+      out += "'\\''";
+    } else {
+      out += c;
+    }
+  }
+  return out + "'";
+}
+
+namespace {
+
 bool WriteFile(const std::string& path, const std::string& text) {
   std::FILE* f = std::fopen(path.c_str(), "w");
   if (!f) return false;
@@ -38,16 +54,25 @@ bool WriteFile(const std::string& path, const std::string& text) {
 
 // A private directory with the start-up files that teach the shell EXIT in any case. The
 // user's own start-up files are read first; nothing outside the directory is written.
+// Every path a start-up file holds is quoted for the shell, whatever TMPDIR holds.
 class ShellStartup {
  public:
   explicit ShellStartup(const std::string& shell) {
+    const std::string name = shell.substr(shell.find_last_of('/') + 1);
     const char* tmp = std::getenv("TMPDIR");
-    std::string templ = std::string(tmp && *tmp ? tmp : "/tmp") + "/zodiora-shXXXXXX";
+    std::string base = tmp && *tmp ? tmp : "/tmp";
+    // A POSIX shell expands the value of ENV ($, ` and \ would act there): such a folder is
+    // not named in it.
+    const bool posix = name != "bash" && name != "zsh";
+    if (posix && base.find_first_of("$`\\") != std::string::npos) base = "/tmp";
+    std::string templ = base + "/zodiora-shXXXXXX";
     std::vector<char> buf(templ.begin(), templ.end());
     buf.push_back('\0');
-    if (!mkdtemp(buf.data())) return;
+    if (!mkdtemp(buf.data())) {
+      failure_ = std::strerror(errno);
+      return;
+    }
     dir_ = buf.data();
-    const std::string name = shell.substr(shell.find_last_of('/') + 1);
     if (name == "bash") {
       // An interactive bash reads this in place of ~/.bashrc.
       const std::string rc = dir_ + "/bashrc";
@@ -61,9 +86,9 @@ class ShellStartup {
       const std::string back =
           "if [ -n \"$ZODIORA_ZDOTDIR\" ]; then ZDOTDIR=\"$ZODIORA_ZDOTDIR\"; "
           "else unset ZDOTDIR; fi\n";
-      const std::string user = "${ZDOTDIR:-$HOME}";
-      Write(dir_ + "/.zshenv",
-            back + "[ -f " + user + "/.zshenv ] && . " + user + "/.zshenv\nZDOTDIR=" + dir_ + "\n");
+      const std::string user = "\"${ZDOTDIR:-$HOME}\"";
+      Write(dir_ + "/.zshenv", back + "[ -f " + user + "/.zshenv ] && . " + user +
+                                   "/.zshenv\nZDOTDIR=" + ShellQuoted(dir_) + "\n");
       Write(dir_ + "/.zshrc",
             back + "[ -f " + user + "/.zshrc ] && . " + user + "/.zshrc\n" + ExitAliases());
     } else {
@@ -85,14 +110,18 @@ class ShellStartup {
   ShellStartup& operator=(const ShellStartup&) = delete;
 
   const std::vector<std::string>& Args() const { return args_; }
+  // Why EXIT will not work (the folder or a file could not be made), or empty.
+  const std::string& Failure() const { return failure_; }
   const std::vector<std::pair<std::string, std::string>>& Env() const { return env_; }
 
  private:
   bool Write(const std::string& path, const std::string& text) {
     files_.push_back(path);
-    return WriteFile(path, text);
+    if (WriteFile(path, text)) return true;
+    if (failure_.empty()) failure_ = std::strerror(errno);
+    return false;
   }
-  std::string dir_;
+  std::string dir_, failure_;
   std::vector<std::string> files_, args_;
   std::vector<std::pair<std::string, std::string>> env_;
 };
@@ -102,19 +131,27 @@ class ShellStartup {
 void PosixInterpreter::Run(const std::string& notice) {
   if (suspend_) suspend_();
   std::printf("%s\n", notice.c_str());
-  std::fflush(stdout);
   const char* shell = std::getenv("SHELL");
   if (!shell || !*shell) shell = "/bin/sh";
   const ShellStartup startup(shell);
-  // Everything the child needs is made before the fork.
+  if (!startup.Failure().empty())
+    std::printf("EXIT will not work, type exit: its start-up file cannot be made (%s)\n",
+                startup.Failure().c_str());
+  std::fflush(stdout);
+  // Everything the child needs is made before the fork. The shell is interactive (-i)
+  // whatever standard error is, and its standard error is the terminal: a shell decides
+  // by standard input and error whether it is interactive, and the program's standard
+  // error may go to a file.
   std::vector<const char*> argv = {shell};
   for (const auto& a : startup.Args()) argv.push_back(a.c_str());
+  argv.push_back("-i");
   argv.push_back(nullptr);
   pid_t pid = fork();
   if (pid == 0) {
     for (const auto& [name, value] : startup.Env()) setenv(name.c_str(), value.c_str(), 1);
+    if (!isatty(STDERR_FILENO) && isatty(STDOUT_FILENO)) dup2(STDOUT_FILENO, STDERR_FILENO);
     execv(shell, const_cast<char* const*>(argv.data()));
-    execl("/bin/sh", "sh", static_cast<char*>(nullptr));
+    execl("/bin/sh", "sh", "-i", static_cast<char*>(nullptr));
     _exit(127);
   }
   std::string failure;

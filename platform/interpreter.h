@@ -17,6 +17,10 @@ class CommandInterpreter {
 
 // The user's login shell ($SHELL, else /bin/sh), started without a shell command line;
 // suspend and resume hand the terminal over and take it back.
+// A text as one word of a POSIX shell, bash or zsh: in single quotes, each single quote it
+// holds written as '\''. Nothing in it is expanded or run.
+std::string ShellQuoted(const std::string& text);
+
 class PosixInterpreter : public CommandInterpreter {
  public:
   PosixInterpreter(std::function<void()> suspend, std::function<void()> resume)

@@ -100,6 +100,17 @@ PictureKind ChoosePictureKindOfProcess() {
   return ChoosePictureKind(env);
 }
 
+CellPixels CheckedCellPixels(int width, int height) {
+  constexpr int kLeast = 6, kMost = 128;
+  if (width < kLeast || height < kLeast || width > kMost || height > kMost) return {};
+  return {width, height};
+}
+
+CellPixels CellPixelsOfWindow(int cols, int rows, int xpixel, int ypixel) {
+  if (cols <= 0 || rows <= 0) return {};
+  return CheckedCellPixels(xpixel / cols, ypixel / rows);
+}
+
 PictureArea PictureAreaFor(int cols, int rows, int cellWidth, int cellHeight) {
   cols = std::max(1, cols);
   rows = std::max(1, rows);
@@ -160,7 +171,8 @@ std::string RenderImage(const GraphicsScreen& screen, PictureKind kind, const Pi
                                              : kind == PictureKind::kKitty
                                                  ? CHAFA_PIXEL_MODE_KITTY
                                                  : CHAFA_PIXEL_MODE_ITERM2);
-  ChafaCanvas* canvas = DrawCanvas(screen, config, area, cellWidth, cellHeight);
+  const CellPixels cell = CheckedCellPixels(cellWidth, cellHeight);
+  ChafaCanvas* canvas = DrawCanvas(screen, config, area, cell.width, cell.height);
   ChafaTermInfo* info = TermInfoFor(kind);
   GString* text = chafa_canvas_print(canvas, info);
   std::string out(text->str, text->len);

@@ -25,6 +25,17 @@ PictureKind ChoosePictureKind(const std::vector<std::string>& environment);
 // The same for the running program's environment.
 PictureKind ChoosePictureKindOfProcess();
 
+// The pixel size of a cell as the pictures take it. A size the terminal reports (its
+// window's pixels over its cells) is used from 6 to 128 pixels each way; a smaller, zero or
+// absurd one counts as unknown, 8 x 16: an image less than one sixel band (6 pixels) high
+// cannot be encoded, and a huge one cannot be held.
+struct CellPixels {
+  int width = 8, height = 16;
+  bool operator==(const CellPixels&) const = default;
+};
+CellPixels CheckedCellPixels(int width, int height);
+CellPixels CellPixelsOfWindow(int cols, int rows, int xpixel, int ypixel);
+
 // Where the picture goes in a terminal of `cols` x `rows` cells of `cellWidth` x
 // `cellHeight` pixels: the largest area that shows the screen at 4:3, centred.
 struct PictureArea {
@@ -52,7 +63,7 @@ SymbolArt RenderSymbols(const GraphicsScreen& screen, const PictureArea& area, i
                         int cellWidth, int cellHeight);
 
 // The screen as the escape sequences of an image of `area` cells (sixel, kitty or iTerm2),
-// to be written at the area's top-left cell.
+// to be written at the area's top-left cell; the cell size is checked as above.
 std::string RenderImage(const GraphicsScreen& screen, PictureKind kind, const PictureArea& area,
                         int cellWidth, int cellHeight);
 

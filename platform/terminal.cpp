@@ -345,16 +345,14 @@ struct CursesTerminal::Impl {
     doupdate();
   }
 
-  // The pixel size of a cell: from the terminal when it tells, else 8 x 16.
+  // The pixel size of a cell: from the terminal when it tells a usable one, else 8 x 16.
   void CellSize(int& width, int& height) const {
     winsize ws{};
-    width = 8;
-    height = 16;
-    if (ioctl(outFd, TIOCGWINSZ, &ws) == 0 && ws.ws_col > 0 && ws.ws_row > 0 &&
-        ws.ws_xpixel >= ws.ws_col && ws.ws_ypixel >= ws.ws_row) {
-      width = ws.ws_xpixel / ws.ws_col;
-      height = ws.ws_ypixel / ws.ws_row;
-    }
+    CellPixels cell;
+    if (ioctl(outFd, TIOCGWINSZ, &ws) == 0)
+      cell = CellPixelsOfWindow(ws.ws_col, ws.ws_row, ws.ws_xpixel, ws.ws_ypixel);
+    width = cell.width;
+    height = cell.height;
   }
 
   // The graphics screen over the whole terminal, redrawn only when it or the terminal's

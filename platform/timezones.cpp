@@ -104,11 +104,14 @@ bool ParseName(std::string_view& s, std::string& name) {
   return name.size() >= 3;
 }
 
+// A number of the rule: at most 1,000,000 (an hour field of a rule goes to 167, a day
+// to 365), so that no count of digits overflows.
 bool ParseNumber(std::string_view& s, long& n) {
   if (s.empty() || s[0] < '0' || s[0] > '9') return false;
   n = 0;
   while (!s.empty() && s[0] >= '0' && s[0] <= '9') {
     n = n * 10 + (s[0] - '0');
+    if (n > 1000000) return false;
     s.remove_prefix(1);
   }
   return true;
@@ -243,11 +246,13 @@ uint32_t Be32(const unsigned char* p) {
   return (uint32_t{p[0]} << 24) | (uint32_t{p[1]} << 16) | (uint32_t{p[2]} << 8) | p[3];
 }
 
+// The folder of the zone files. The date library reads the system's folder whatever TZDIR
+// says, and cannot be told otherwise; the rules after its list come from the same files.
+constexpr const char* kZoneFolder = "/usr/share/zoneinfo";
+
 ZoneTail ReadZoneTail(const std::string& name) {
   ZoneTail tail;
-  const char* dir = std::getenv("TZDIR");
-  std::ifstream in(std::string(dir && *dir ? dir : "/usr/share/zoneinfo") + "/" + name,
-                   std::ios::binary);
+  std::ifstream in(std::string(kZoneFolder) + "/" + name, std::ios::binary);
   const std::string file{std::istreambuf_iterator<char>(in), {}};
   const auto* p = reinterpret_cast<const unsigned char*>(file.data());
   // Header: "TZif", version, 15 reserved bytes, six counts.
@@ -292,7 +297,7 @@ const ZoneTail& TailOf(const std::string& name) {
 ZoneReading RuleReading(const PosixRule& r, long long localSeconds, long offset) {
   ZoneReading reading;
   reading.offsetSeconds = offset;
-  reading.abbreviation = offset == r.dstOffset ? r.dstName : r.stdName;
+  reading.abbreviation = r.hasDst && offset == r.dstOffset ? r.dstName : r.stdName;
   reading.ut = CivilOf(date::sys_seconds{std::chrono::seconds{localSeconds - offset}});
   return reading;
 }
@@ -315,13 +320,34 @@ void ConvertByRule(const PosixRule& r, long long local, LocalTimeConversion& c) 
   c.later = r.dstOffset > r.stdOffset ? s : d;
 }
 
+// The rule of ZoneNameAccepted without the look-up in the database.
+bool NameOfItsOwn(std::string_view name) {
+  return name != "localtime" && name != "posixrules" && name != "Factory" &&
+         name.substr(0, 6) != "posix/" && name.substr(0, 6) != "right/";
+}
+
 }  // namespace
+
+bool ZoneNameAccepted(std::string_view name) {
+  std::string reason;
+  const date::tzdb* db = Database(reason);
+  if (!db || !NameOfItsOwn(name)) return false;
+  const auto it = std::lower_bound(db->zones.begin(), db->zones.end(), name,
+                                   [](const date::time_zone& z, std::string_view n) {
+                                     return z.name() < n;
+                                   });
+  return it != db->zones.end() && it->name() == name;
+}
 
 LocalTimeConversion LocalToUniversal(std::string_view zone, const CivilTime& local) {
   LocalTimeConversion c;
   const date::tzdb* db = Database(c.reason);
   if (!db) {
     c.kind = LocalTimeKind::kNoDatabase;
+    return c;
+  }
+  if (!ZoneNameAccepted(zone)) {
+    c.kind = LocalTimeKind::kUnknownZone;
     return c;
   }
   const date::time_zone* tz = nullptr;
@@ -414,11 +440,8 @@ bool ZoneNamesContaining(std::string_view pattern, std::vector<std::string>& nam
   if (!db) return false;
   names.clear();
   for (const date::time_zone& z : db->zones) {
-    // Files of the zoneinfo folder that are not zones of their own: the machine's zone
-    // and the placeholder zone.
     const std::string_view name = z.name();
-    if (name == "localtime" || name == "posixrules" || name == "Factory") continue;
-    if (ContainsIgnoringCase(name, pattern)) names.emplace_back(name);
+    if (ZoneNameAccepted(name) && ContainsIgnoringCase(name, pattern)) names.emplace_back(name);
   }
   std::sort(names.begin(), names.end());
   return true;

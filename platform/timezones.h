@@ -58,8 +58,14 @@ std::string ZoneFileRule(std::string_view zone);
 // The local time under a POSIX TZ rule alone (kUnknownZone when the rule does not read).
 LocalTimeConversion LocalToUniversalByRule(std::string_view rule, const CivilTime& local);
 
-// The zone names that contain `pattern` with ASCII letter case ignored (every name for an
-// empty pattern), sorted. False with *error when the database cannot be read.
+// Whether a zone name is taken: a zone or link of the system's tzdata, but not the files of
+// the zoneinfo folder that are no zones of their own (localtime, the machine's zone;
+// posixrules; Factory, the placeholder) nor the posix/ and right/ copies of the tree. The
+// conversions refuse every other name as unknown, and the name list holds exactly these.
+bool ZoneNameAccepted(std::string_view name);
+
+// The accepted zone names that contain `pattern` with ASCII letter case ignored (every name
+// for an empty pattern), sorted. False with *error when the database cannot be read.
 bool ZoneNamesContaining(std::string_view pattern, std::vector<std::string>& names,
                          std::string& error);
 

@@ -157,6 +157,7 @@ void PreciseSource::NoteAnalytical(double jdUt) {
 }
 
 std::string PreciseSource::TakeNotice() {
+  std::lock_guard<std::mutex> hold(LibraryLock());
   if (notice_.empty()) return "";
   noticeGiven_ = true;
   std::string text;

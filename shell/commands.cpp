@@ -18,10 +18,10 @@ namespace {
 class EntryDerivedSteps : public DerivedChartSteps {
  public:
   explicit EntryDerivedSteps(Program& p) : p_(p) {}
-  void LookUpTown() override { zd::LookUpTown(p_); }
+  bool LookUpTown() override { return zd::LookUpTown(p_); }
   SequenceResult ComputeFromJulianDay() override {
     p_.chart.record.houseUt = p_.chart.record.ut;
-    EntryQuestions questions(p_);
+    EntryQuestions questions(p_, /*escapeGivesUp=*/true);
     const SequenceResult result = RunCalculationSequence(
         p_.chart, questions, EntrySequenceOptions(p_), SequenceStart::kFromJulianDay);
     ShowEphemerisNotice(p_);
@@ -104,8 +104,7 @@ void HarmonicAspects(Program& p) {
 
 void Solar(Program& p) {
   EntryDerivedSteps steps(p);
-  if (ChartGuard(p)) SolarReturn(p, steps);
-  p.windows.Close();  // the solar return's window, or the menu when there was none
+  if (ChartGuard(p)) SolarReturn(p, steps);  // which closes its own window
 }
 
 void Progressions(Program& p) {

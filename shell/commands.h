@@ -118,7 +118,7 @@ struct Command {
 
 // Put checks the chart itself: without one it forgets the current file name as well.
 // Houses refuses with two beeps. Solar checks the chart itself, after the solar-return
-// guard, because it closes the most recent window either way.
+// guard, so that each refusal is one beep.
 // clang-format off
 inline constexpr Command kCommands[] = {
     {bar::kFiles, "Load          F2", "Load an astrological file from disk", Guard::kNone, LoadChartFile, After::kRestoreBar, keys::kF2},
@@ -232,7 +232,8 @@ constexpr bool ItemsOfAMenuAlike() {
     if (std::string_view(c.text).size() !=
         std::string_view(kCommands[RowOf(c.menu, 1)].text).size())
       return false;
-    if ((c.run == nullptr) == (c.decide == nullptr)) return false;
+    // (One handler per row is checked by the tests: a function pointer compared with null
+    // is no constant expression in a sanitizer build.)
     // The items and the frame stay above the status line.
     if (WindowOf(c.menu).top + WindowOf(c.menu).height > 24) return false;
   }
@@ -245,7 +246,7 @@ constexpr bool NumbersDistinct() {
   return true;
 }
 static_assert(MenusInOrderAndFilled(), "rows of a menu together, menus 1 to 7 in order");
-static_assert(ItemsOfAMenuAlike(), "one item width per menu, one handler per row");
+static_assert(ItemsOfAMenuAlike(), "one item width per menu, windows above the status line");
 static_assert(NumbersDistinct(), "two items of the table have the same number");
 }  // namespace check
 

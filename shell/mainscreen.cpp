@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "core/clicks.h"
+#include "core/ephemeris.h"
 #include "core/preferences.h"
 #include "core/prompts.h"
 #include "core/text.h"
@@ -17,7 +18,6 @@ namespace zd {
 
 namespace {
 
-constexpr const char* kSettingsFile = "zd.ini";
 constexpr const char* kNamesFile = "zd2.arr";
 
 // The chart state as start-up and the error trap's start-up branches leave it.
@@ -38,11 +38,6 @@ void ReEntry(Program& p) {
   DrawFreshMainScreen(p);
 }
 
-// A message box text cut so the box fits on the screen.
-std::string Fit(const std::string& text) {
-  return text.size() > 59 ? text.substr(0, 59) : text;
-}
-
 }  // namespace
 
 std::string ModeLetterFrom(const std::vector<std::string>& words) {
@@ -54,33 +49,6 @@ std::string ModeLetterFrom(const std::vector<std::string>& words) {
   size_t first = line.find_first_not_of(" \t");
   if (first == std::string::npos) return "";
   return Upper(line.substr(first, 1));
-}
-
-void ReadSettings(Program& p) {
-  std::string text = p.fs.ReadText(kSettingsFile);
-  int fields = ParseSettings(text, p.settings);
-  // The file's mode is the stored one; the trap's mode stays in force in memory.
-  if (p.run.storedScreenMode) {
-    p.run.storedScreenMode = p.settings.screenMode;
-    p.settings.screenMode = kTrapScreenMode;
-  }
-  if (fields < 10)
-    throw RunError(ErrorKind::kBadData, std::string(kSettingsFile) + " holds " +
-                                            std::to_string(fields) + " of its 10 fields");
-}
-
-Settings StoredSettings(const Program& p) {
-  Settings s = p.settings;
-  if (p.run.storedScreenMode) s.screenMode = *p.run.storedScreenMode;
-  return s;
-}
-
-void WriteSettingsOneLine(Program& p) {
-  p.fs.WriteText(kSettingsFile, SettingsOneLine(StoredSettings(p)));
-}
-
-void WriteSettingsPerLine(Program& p) {
-  p.fs.WriteText(kSettingsFile, SettingsPerLine(StoredSettings(p)));
 }
 
 void LoadNameTables(Program& p) {
@@ -108,6 +76,10 @@ void StartUp(Program& p, const std::vector<std::string>& words) {
   p.run.preferenceProblems.clear();
   p.prefs = LoadPreferences(p.fs, p.run.preferenceProblems);
   ReadSettings(p);
+  // What a killed run left half written, here and in the chart directory.
+  p.fs.RemoveStaleTemporaries("");
+  const std::string charts = DefaultDirectory(p.settings);
+  if (!charts.empty()) p.fs.RemoveStaleTemporaries(charts);
   // The display must take the mode of the settings and its glyph set must load; either
   // failure leaves the program without charts (screen mode 0).
   p.run.activity = Activity::kScreenModeTrial;
@@ -137,6 +109,7 @@ void RedrawMainScreen(Program& p) {
   bar.resize(80, ' ');
   p.screen.Write(1, 1, bar, win);
   p.screen.Write(1, 60, "PC Zodiora", win);
+  p.screen.Write(1, 71, EphemerisMark(p), win);
   p.screen.Write(25, 1, StatusText(), win);
   p.screen.Write(1, 79, p.run.modeLetter, HighlightAttr(p));
   p.screen.Write(25, 13, HintText(), win);
@@ -197,6 +170,9 @@ void MainLoop(Program& p) {
 }
 
 void ErrorTrap(Program& p, const RunError& e) {
+  // Every message of the trap is on the text screen: the picture of a failed screen-mode
+  // trial or of a wheel is left first, or it would hide the message.
+  p.graphics.TextMode();
   if (p.run.activity == Activity::kStartUp) {
     p.screen.SetRows(25);
     p.run.storedScreenMode.reset();
@@ -229,7 +205,7 @@ void ErrorTrap(Program& p, const RunError& e) {
   // File and device errors say what failed; the trap never fails silently there.
   if (!shown && e.kind() != ErrorKind::kScreenMode) {
     p.windows.CloseAll();
-    MessageBox(p, Fit(e.what()));
+    MessageBox(p, e.what());
   }
   p.wheel.glyphReload = true;
   // The mode is held in memory only: the settings saves keep writing the stored one.

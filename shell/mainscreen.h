@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "core/program.h"
+#include "core/settings_file.h"
 #include "files/chartfile.h"
 #include "platform/errors.h"
 
@@ -35,17 +36,6 @@ void ErrorTrap(Program& p, const RunError& e);
 // The Quit command's questions; sets p.run.quitting on yes.
 void Quit(Program& p);
 
-// zd.ini: read (throws RunError for a missing or short file), and the two written forms.
-// The screen mode the error trap puts in force, in memory only.
-inline constexpr int kTrapScreenMode = 2;
-
-// Reads zd.ini into p.settings (while the trap's mode is in force, the file's mode becomes
-// the stored one and the trap's stays in memory).
-void ReadSettings(Program& p);
-// The settings as zd.ini is to hold them: the stored screen mode in place of the trap's.
-Settings StoredSettings(const Program& p);
-void WriteSettingsOneLine(Program& p);
-void WriteSettingsPerLine(Program& p);
 // zd2.arr into the name tables; throws a fatal RunError when missing or short.
 void LoadNameTables(Program& p);
 

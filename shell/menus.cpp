@@ -2,6 +2,7 @@
 
 #include <string_view>
 
+#include "core/ephemeris.h"
 #include "core/prompts.h"
 #include "shell/dispatch.h"
 #include "shell/help.h"
@@ -96,6 +97,7 @@ void RestoreBar(Program& p) {
   for (int i = 1; i <= kMenuCount; ++i)
     p.screen.Write(1, kMenuBar[i].column, kMenuBar[i].title, WindowAttr(p));
   p.screen.Write(1, 60, "PC Zodiora", WindowAttr(p));
+  p.screen.Write(1, 71, EphemerisMark(p), WindowAttr(p));
   p.screen.Write(25, 1, StatusText(), WindowAttr(p));
 }
 

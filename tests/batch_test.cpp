@@ -6,6 +6,7 @@
 
 #include <bit>
 
+#include "core/text.h"
 #include "files/chartfile.h"
 #include "shell/mainscreen.h"
 #include "tests/support/rig.h"
@@ -45,6 +46,21 @@ void ExpectSameValues(const ChartFileData& a, const ChartFileData& b, const std:
   EXPECT_TRUE(SameBits(a.GST, b.GST)) << what;
   EXPECT_TRUE(SameBits(a.LST, b.LST)) << what;
   EXPECT_TRUE(SameBits(a.Node, b.Node)) << what;
+}
+
+// The chart in memory holds what a chart file holds: its texts and its numbers.
+void ExpectMemoryIsFile(const Rig& rig, const ChartFileData& file, const std::string& what) {
+  const CurrentChart& c = rig.program.chart;
+  EXPECT_EQ(c.record.nameNotes, file.nameNotes) << what;
+  EXPECT_EQ(c.record.dateText, file.dateText) << what;
+  EXPECT_EQ(c.record.timeText, file.timeText) << what;
+  EXPECT_EQ(c.record.latText, file.latText) << what;
+  EXPECT_EQ(c.record.lonText, file.lonText) << what;
+  EXPECT_EQ(c.record.townText, file.townText) << what;
+  for (int k = 1; k <= 12; ++k)
+    EXPECT_TRUE(SameBits(c.tables.Positions[k], file.positions[k])) << what << " entry " << k;
+  EXPECT_TRUE(SameBits(c.times.JD, file.JD)) << what;
+  EXPECT_TRUE(SameBits(c.times.SVP, file.SVP)) << what;
 }
 
 // The keys of one batch entry; an empty town is not in the gazetteer.
@@ -232,14 +248,15 @@ TEST(BatchRun, ThreeLinesGiveTheChartsEnteredByHand) {
   ASSERT_EQ(RunKeys(batch, create + kRunBatch + kQuit), 0);
   EXPECT_EQ(batch.program.run.activity, Activity::kNone);
   EXPECT_EQ(batch.program.files.currentFile, "Carl.DAT");
-  EXPECT_EQ(batch.program.chart.record.nameNotes, "No data");
-  EXPECT_EQ(batch.program.chart.computed, false);
+  EXPECT_EQ(batch.program.chart.computed, true);
   EXPECT_EQ(batch.program.chart.state.kind, ChartKind::kBatch);
   // "Saving " and the name while each line is computed are not waited on; the files are
   // named by the first eight characters of the names.
   ChartFileData anna = ReadChart(batch, "Anna.DAT");
   ChartFileData bob = ReadChart(batch, "Bo__b.DAT");
   ChartFileData carl = ReadChart(batch, "Carl.DAT");
+  // The chart in memory is the last one saved, whole.
+  ExpectMemoryIsFile(batch, carl, "Carl");
   EXPECT_EQ(anna.nameNotes, "Anna      ");
   EXPECT_EQ(bob.nameNotes, " Bo, b    ");
   EXPECT_EQ(carl.lonText, "12E29");
@@ -300,6 +317,37 @@ TEST(BatchRun, LinesThatDoNotPassTheChecksAreSkippedWithTheirNumber) {
   EXPECT_EQ(rig.windows.OpenCount(), 1);  // the Files menu after Quit's prompt closed
 }
 
+// A line skipped after the last one saved leaves nothing of itself in memory: the chart is
+// the last one saved, and a Put writes it again whole, under its own name.
+TEST(BatchRun, AfterTheRunTheChartIsTheLastOneSavedAndPutWritesItAgain) {
+  Rig rig;
+  rig.dir.WriteFile("towns2.nec", kTowns);
+  rig.dir.WriteFile("two.BCH",
+                    "One       01/03/199012:3051N30000W10\r\n"
+                    "Two       31/04/199012:3041N54012E29\r\n");
+  ASSERT_EQ(RunKeys(rig, std::string(kRunBatch) + "{Esc}" + "{Home}{Down}{Enter}x{Enter}" + kQuit),
+            0);
+  ASSERT_NE(SeenIndex(rig, "Line 2 skipped: its date is refused"), -1);
+  const ChartFileData one = ReadChart(rig, "One.DAT");
+  EXPECT_FALSE(rig.dir.Has("Two.DAT"));
+  ExpectMemoryIsFile(rig, one, "One");
+  EXPECT_EQ(rig.program.chart.computed, true);
+  EXPECT_EQ(rig.dir.ReadFile("x.DAT"), rig.dir.ReadFile("One.DAT"));
+}
+
+// A run that saves nothing leaves the chart from before it, whole.
+TEST(BatchRun, ARunThatSavesNothingLeavesTheChartBeforeIt) {
+  Rig rig;
+  rig.dir.WriteFile("towns2.nec", kTowns);
+  rig.dir.WriteFile("bad.BCH", "Bad       31/04/199012:3041N54012E29\r\n");
+  ASSERT_EQ(RunKeys(rig, ByHand("Anna", "12:30", "01/03/1990", "Nowhere", "51N30", "000W10", "a") +
+                             kRunBatch + "{Esc}" + kQuit),
+            0);
+  ASSERT_NE(SeenIndex(rig, "Line 1 skipped: its date is refused"), -1);
+  ExpectMemoryIsFile(rig, ReadChart(rig, "a.DAT"), "Anna");
+  EXPECT_EQ(rig.program.chart.computed, true);
+}
+
 TEST(BatchRun, CancellingTheSelectorChangesNothing) {
   Rig rig;
   rig.dir.WriteFile("a.BCH", "A         01/03/199012:3051N30000W10\r\n");
@@ -331,11 +379,13 @@ TEST(BatchRun, EveryLineIsComputedAsABatchRecordWhateverChartCameBefore) {
   p.settings.directory = "  ";
   RunBatchFile(p);
   EXPECT_EQ(after.dir.ReadFile("Anna.DAT"), plain.dir.ReadFile("Anna.DAT"));
-  EXPECT_EQ(p.chart.record.nameNotes, "Radix");
-  EXPECT_EQ(p.chart.state.kind, ChartKind::kTransit);
-  EXPECT_EQ(p.chart.state.zodiac, Zodiac::kProgressed);
-  EXPECT_EQ(p.chart.state.entryMode, EntryMode::kProgressions);
-  EXPECT_EQ(p.chart.state.townFound, TownFound::kSolarReturn);
+  // Afterwards the chart is the one the line gave, as a plain batch record.
+  EXPECT_EQ(p.chart.record.nameNotes, plain.program.chart.record.nameNotes);
+  EXPECT_EQ(TrimRight(p.chart.record.nameNotes), "Anna");
+  EXPECT_EQ(p.chart.state.kind, ChartKind::kBatch);
+  EXPECT_EQ(p.chart.state.zodiac, Zodiac::kTropical);
+  EXPECT_EQ(p.chart.state.entryMode, EntryMode::kPlain);
+  EXPECT_EQ(p.chart.state.townFound, TownFound::kBatchRecord);
   EXPECT_EQ(p.chart.computed, true);
   EXPECT_EQ(p.settings.directory, "");  // leading blanks removed
   EXPECT_EQ(p.run.activity, Activity::kNone);

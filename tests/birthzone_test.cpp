@@ -96,6 +96,10 @@ TEST(LocalBirthTime, TheChartIsCastForTheUtMoment) {
       // for the whole minute.
       {"London", "01/06/1800", "12:00", "01/06/1800", "12:01",
        "12:00 local = 12:01 UT local mean time", "local mean time, UT-0:01:15"},
+      // Amsterdam's local mean time is UT+0:19:32 (tzdata: "Z Europe/Amsterdam 0:19:32 -
+      // LMT 1835"), also before the common era: 12:00 is 11:40:28 UT.
+      {"Amsterdam", "01/01/-100", "12:00", "01/01/-100", "11:40",
+       "12:00 local = 11:40 UT local mean time", "local mean time, UT+0:19:32"},
       // A town the user appended takes the zone of the nearest town that has one.
       {"Utrecht", "12/05/1955", "14:30", "12/05/1955", "13:30",
        "14:30 local = 13:30 UT Europe/Amsterdam", "zone of nearest town: Europe/Amsterdam"},
@@ -261,8 +265,9 @@ TEST(UtBirthTime, TheCheckLineLeavesEveryOtherCellAndTheChartAsTheyWere) {
       ASSERT_EQ(ra.size(), rb.size());
       for (size_t col = 1; col <= ra.size(); ++col) {
         const bool zoneRows = (row == 10 || row == 16) && col >= 22 && col <= 61;
-        if (!zoneRows)
+        if (!zoneRows) {
           EXPECT_EQ(ra[col - 1], rb[col - 1]) << town << " row " << row << " col " << col;
+        }
       }
     }
     EXPECT_EQ(ChartFileLine(ChartFileDataOf(chartA)), ChartFileLine(ChartFileDataOf(chartB)));
@@ -363,7 +368,9 @@ TEST(LocalBirthTime, TransitTimeInTheZoneOfTheTownNearestTheChart) {
     const CurrentChart radix = d.rig.program.chart;
     d.Run(command::kTransits, c.keys);
     if (*c.utTime) {
-      EXPECT_EQ(d.record().timeText, c.utTime) << c.keys;
+      // The record keeps the radix; the transit moment is kept beside it.
+      EXPECT_EQ(d.rig.program.chart.transit.timeText, c.utTime) << c.keys;
+      EXPECT_EQ(d.record().timeText, radix.record.timeText) << c.keys;
       EXPECT_EQ(d.rig.program.chart.derivedKind, DerivedKind::kTransits) << c.keys;
     } else {
       EXPECT_EQ(d.record().timeText, radix.record.timeText) << c.keys;

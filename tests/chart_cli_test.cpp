@@ -201,6 +201,28 @@ TEST(ChartCli, StandardInputGivesOneLinePerChartAndGoesOnAfterErrors) {
   std::fclose(err);
 }
 
+TEST(ChartCli, ABadFieldOfALineIsEchoedWithItsControlBytesAsHex) {
+  std::FILE* in = std::tmpfile();
+  std::FILE* out = std::tmpfile();
+  std::FILE* err = std::tmpfile();
+  std::fputs("01/01/2000 12:00 51N30 000W10 Europe/\x1b]2;x\x07\n"
+             "01/01/2000 12:00 51N30 \x1b[2J000W10\n",
+             in);
+  std::rewind(in);
+  char arg0[] = "zodiora", arg1[] = "--chart", arg2[] = "-";
+  char* argv[] = {arg0, arg1, arg2};
+  EXPECT_EQ(RunChartCli(3, argv, in, out, err), 2);
+  const std::string said = ReadAll(err);
+  const size_t second = said.find('\n') + 1;
+  EXPECT_EQ(said.rfind("zodiora --chart: line 1: zone \"Europe/\\x1B]2;x\\x07\": ", 0), 0u) << said;
+  EXPECT_EQ(said.find("zodiora --chart: line 2: longitude \"\\x1B[2J000W10\": ", second), second)
+      << said;
+  for (char c : said) EXPECT_TRUE(c == '\n' || static_cast<unsigned char>(c) >= 0x20) << said;
+  std::fclose(in);
+  std::fclose(out);
+  std::fclose(err);
+}
+
 TEST(ChartCli, ManyLinesKeepTheirOrder) {
   // Enough lines for the block to be shared among threads; one bad line in the middle.
   std::FILE* in = std::tmpfile();

@@ -239,6 +239,32 @@ TEST(CommandLine, TheBuiltProgramAnswersHelpVersionAndRefusals) {
   }
 }
 
+// A typed text echoed in a message shows its control bytes as \xNN: an escape sequence in an
+// argument or an input line never reaches the terminal. The bytes are made by printf.
+TEST(CommandLine, EchoedTextsShowControlBytesAsHex) {
+  struct Case {
+    std::string args, head;  // the message begins with head; the reason may follow
+  };
+  const std::vector<Case> cases = {
+      {"--chart \"$(printf '01/01/2000\\033]0;PWNED\\007')\" 12:00 51N30 000W10",
+       "zodiora --chart: date \"01/01/2000\\x1B]0;PWNED\\x07\": "},
+      {"--chart 01/01/2000 12:00 51N30 000W10 --zone \"$(printf 'Europe/\\033[2J')\"",
+       "zodiora --chart: zone \"Europe/\\x1B[2J\": "},
+      {"--chart 01/01/2000 12:00 51N30 000W10 --harmonic \"$(printf '9\\033c')\"",
+       "zodiora --chart: --harmonic \"9\\x1Bc\": "},
+      {"\"$(printf -- '--x\\033c')\"", "zodiora: unknown option \"--x\\x1Bc\" "},
+      {"--dir \"$(printf '/no/such\\233')\"", "zodiora: --dir \"/no/such\\x9B\" "},
+      {"--wheel \"$(printf -- '--\\007')\"", "zodiora --wheel: unknown option \"--\\x07\" "},
+  };
+  for (const Case& c : cases) {
+    const BuiltRun run = RunBuilt(c.args);
+    EXPECT_EQ(run.status, 2) << c.args;
+    EXPECT_EQ(run.err.rfind(c.head, 0), 0u) << c.args << "\n" << run.err;
+    for (size_t i = 0; i + 1 < run.err.size(); ++i)
+      EXPECT_GE(static_cast<unsigned char>(run.err[i]), 0x20) << c.args << " at " << i;
+  }
+}
+
 // --help, the manual page's OPTIONS and the tables of modes and options name the same.
 TEST(CommandLine, HelpAndManualPageNameTheSameOptions) {
   const std::set<std::string> help = OptionsIn(HelpText());

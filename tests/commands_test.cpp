@@ -181,6 +181,11 @@ TEST(CommandTable, EveryItemIsReachedByTheKeysAndRunsItsHandler) {
   EXPECT_EQ(reached.size(), std::size(kCases));
 }
 
+TEST(CommandTable, EveryRowHasExactlyOneHandler) {
+  for (int i = 0; i < kCommandCount; ++i)
+    EXPECT_NE(kCommands[i].run == nullptr, kCommands[i].decide == nullptr) << kCommands[i].text;
+}
+
 TEST(CommandTable, TheFunctionKeysReachTheirCommands) {
   struct QuickKey {
     uint8_t scan;

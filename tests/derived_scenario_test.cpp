@@ -140,8 +140,8 @@ TEST(SolarReturnCommand, ATypedYearGivesTheReturnChartAndItsReport) {
             "JD:    " + FixedForm(2448422.5 + c.record.ut / 24, "#######.#####"));
 }
 
-TEST(SolarReturnCommand, ACancelledYearLeavesTheChartButRefusesTheNextReturn) {
-  for (const char* cancel : {"{Esc}", "{Enter}", "    {Enter}"}) {
+TEST(SolarReturnCommand, ABlankYearLeavesTheChartButRefusesTheNextReturn) {
+  for (const char* cancel : {"{Enter}", "    {Enter}"}) {
     SCOPED_TRACE(cancel);
     Desk d(kAnna);
     const CurrentChart radix = d.chart();
@@ -149,7 +149,7 @@ TEST(SolarReturnCommand, ACancelledYearLeavesTheChartButRefusesTheNextReturn) {
     ExpectSameTables(d.chart(), radix);
     EXPECT_EQ(d.chart().derivedLabel, "SSR");
     EXPECT_EQ(d.rig.sound.WarningBeeps(), 0);
-    EXPECT_EQ(d.rig.windows.OpenCount(), 0);  // its window, then the menu, closed
+    EXPECT_EQ(d.rig.windows.OpenCount(), 1);  // its window closed, the Predict menu open
     const std::string menuBar = Desk::Row(d.rig.screen.Dump(), 1);
     d.Run(kSolar);
     EXPECT_EQ(d.rig.sound.WarningBeeps(), 1);
@@ -157,6 +157,56 @@ TEST(SolarReturnCommand, ACancelledYearLeavesTheChartButRefusesTheNextReturn) {
     EXPECT_EQ(Desk::Row(d.rig.screen.Dump(), 1), menuBar);
     ExpectSameTables(d.chart(), radix);
   }
+}
+
+// Esc at any question of the derived charts' dialogs gives the command up: the chart is the
+// one before the command (its label too, so that Solar can be chosen again) and the screen
+// is the menu the command was chosen from. The town Paris is not in the gazetteer, so its
+// latitude and longitude are asked.
+TEST(DerivedDialogs, EscAtAnyQuestionGivesTheCommandUp) {
+  struct Case {
+    const char* item;  // the keys to the menu item
+    const char* keys;  // after its Enter, up to and with the Esc
+    int beeps;
+  } cases[] = {
+      {kSolar, "{Esc}", 0},
+      {kSolar, "1991{Enter}{Esc}", 0},                             // the town
+      {kSolar, "1991{Enter}Par{Esc}", 0},                          // a town half typed
+      {kSolar, "1991{Enter}Paris{Enter}{Esc}", 0},                 // the latitude
+      {kSolar, "1991{Enter}Paris{Enter}4x{Enter}{Esc}", 1},        // a refused latitude
+      {kSolar, "1991{Enter}Paris{Enter}48N52{Enter}{Esc}", 0},     // the longitude
+      {kSolar, "1991{Enter}Paris{Enter}48N52{Enter}2X{Esc}", 0},   // a longitude half typed
+      {kProgressions, "{Esc}", 0},
+      {kProgressions, "5{Esc}", 0},
+      {kTransits, "{Esc}", 0},
+      {kTransits, "13:00{Enter}{Esc}", 0},                   // the date
+      {kTransits, "13:00{Enter}31/11/1990{Enter}{Esc}", 1},  // the date asked again
+      {kTransits, "24:00{Enter}{Esc}", 1},                   // the time asked again
+  };
+  for (const Case& c : cases) {
+    const std::string toItem = std::string(c.item).substr(0, std::string(c.item).size() - 7);
+    SCOPED_TRACE(toItem + " {Enter} " + c.keys);
+    Desk d(kAnna);
+    const CurrentChart before = d.chart();
+    const std::string keys = toItem + "{Enter}" + c.keys;
+    d.Run(keys + "{Down}{Up}");
+    ExpectSameTables(d.chart(), before);
+    EXPECT_EQ(d.chart().derivedLabel, "");
+    EXPECT_EQ(d.chart().derivedKind, DerivedKind::kRadix);
+    EXPECT_EQ(d.chart().state.kind, ChartKind::kBirth);
+    EXPECT_EQ(d.chart().record.townText, before.record.townText);
+    EXPECT_EQ(d.chart().record.latText, before.record.latText);
+    EXPECT_EQ(d.chart().record.lonText, before.record.lonText);
+    EXPECT_EQ(d.rig.sound.WarningBeeps(), c.beeps);
+    EXPECT_EQ(Desk::Row(d.After(keys), 25), Desk::Row(d.After(toItem), 25));
+    EXPECT_EQ(d.After(keys), d.After(toItem));  // the Predict menu as it was chosen from
+    EXPECT_EQ(d.rig.windows.OpenCount(), 1);
+  }
+  // Solar can be chosen again after its Esc.
+  Desk d(kAnna);
+  d.Run(std::string(kSolar) + "1991{Enter}{Esc}" + kSolar + "1991{Enter}Rome{Enter}");
+  EXPECT_EQ(d.chart().derivedLabel, "SSR  1991");
+  EXPECT_EQ(d.rig.sound.WarningBeeps(), 0);
 }
 
 // A birth at noon on 1 January 1960, progressed to the age of 30: the chart of 31 January
@@ -257,13 +307,19 @@ TEST(TransitCommand, SynastryShowsTheOtherPersonsChartAtTheRadixPlace) {
     EXPECT_EQ(c.tables.Positions[k], radix.tables.Positions[k]) << k;
     EXPECT_EQ(c.tables.SecondPositions[k], other.chart().tables.Positions[k]) << k;
   }
-  // The angles, place and sidereal table stay the radix's; the record holds Ben's moment.
+  // The angles, place, sidereal table and the record's moment stay the radix's; Ben's
+  // moment is kept beside it, and the report's time and date lines show it.
   EXPECT_EQ(c.tables.Positions[kAscendant], radix.tables.Positions[kAscendant]);
   EXPECT_EQ(c.tables.SiderealPositions[kSun], radix.tables.SiderealPositions[kSun]);
   EXPECT_EQ(c.record.townText, radix.record.townText);
-  EXPECT_EQ(c.record.timeText, "03:45");
-  EXPECT_EQ(c.record.dateText, "02/11/1972");
+  EXPECT_EQ(c.record.timeText, "14:30");
+  EXPECT_EQ(c.record.dateText, "15/06/1985");
+  EXPECT_EQ(c.times.JD, radix.times.JD);
   const std::string report = d.After(keys + kTropical);
+  EXPECT_EQ(Desk::At(report, 7, 35, 15), "Time:  03:45 UT");
+  EXPECT_EQ(Desk::At(report, 8, 35, 17), "Date:  02/11/1972");
+  EXPECT_EQ(Desk::At(report, 15, 35, 20),
+            "JD:    " + FixedForm(other.chart().times.JD, "#######.#####"));
   const char* const rows[] = {"Sun   ", "Moon  ", "Mercur", "Venus ", "Mars  ",
                               "Jupitr", "Saturn", "Uranus", "Neptun", "Pluto "};
   for (int k = kSun; k <= kPluto; ++k)
@@ -286,6 +342,69 @@ TEST(TransitCommand, ABlankTransitTimeLeavesTheChart) {
     EXPECT_EQ(d.rig.windows.OpenCount(), 1);  // the Predict menu
     EXPECT_EQ(d.rig.sound.WarningBeeps(), 0);
   }
+}
+
+// After Transits the chart is still the radix, with the transit moment beside it: what
+// follows starts from the radix moment as it does without Transits. Each follow-up runs on
+// a radix alone and on the same radix after Transits (12:00 UT on 1 September 1990); the
+// two must agree in every value the follow-up computes or stores.
+TEST(TransitCommand, WhatFollowsTransitsStartsFromTheRadixMoment) {
+  const Typed radixData{"Radix", "12:00", "01/03/1990", "London", "51N30", "000W10"};
+  const std::string transits = std::string(kTransits) + "12:00{Enter}01/09/1990{Enter}";
+  struct Case {
+    const char* name;
+    std::string keys;
+  } cases[] = {
+      {"Solar 1991", std::string(kSolar) + "1991{Enter}Rome{Enter}" + kTropical + "{Esc}"},
+      {"Progressions 30", std::string(kProgressions) + "30{Enter}" + kTropical + "{Esc}"},
+      {"Put", "{Alt-F}{Down}{Enter}A{Enter}"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Desk alone(radixData);
+    alone.Run(c.keys);
+    Desk after(radixData);
+    after.Run(transits + c.keys);
+    const CurrentChart& a = alone.chart();
+    const CurrentChart& b = after.chart();
+    for (int k = kSun; k <= kMC; ++k) {
+      EXPECT_EQ(b.tables.Positions[k], a.tables.Positions[k]) << k;
+      EXPECT_EQ(b.tables.SiderealPositions[k], a.tables.SiderealPositions[k]) << k;
+    }
+    EXPECT_EQ(b.times.JD, a.times.JD);
+    EXPECT_EQ(b.times.SVP, a.times.SVP);
+    EXPECT_EQ(b.record.timeText, "12:00");
+    EXPECT_EQ(b.record.dateText, "01/03/1990");
+    EXPECT_EQ(b.record.ut, a.record.ut);
+    EXPECT_EQ(b.record.nameNotes, a.record.nameNotes);
+    const bool saved = std::string(c.name) == "Put";  // the transits stay beside the radix
+    EXPECT_EQ(b.derivedKind, saved ? DerivedKind::kTransits : a.derivedKind);
+    if (a.derivedKind == DerivedKind::kProgressions) {
+      for (int k = kSun; k <= kPluto; ++k)
+        EXPECT_EQ(b.tables.SecondPositions[k], a.tables.SecondPositions[k]) << k;
+      // Born at noon: the life date is the birth date itself; 30 days after 1 March 1990 is
+      // 31 March.
+      EXPECT_EQ(after.rig.program.reports.progressionNote, " Prog  31  3  1990= 1  3  2020");
+    }
+    EXPECT_EQ(after.rig.dir.ReadFile("A.DAT"), alone.rig.dir.ReadFile("A.DAT"));
+    EXPECT_EQ(alone.rig.dir.Has("A.DAT"), saved);
+  }
+}
+
+// Progressions leave the progressed angles in Positions 11 and 12; Transits after them
+// show the radix's angles in the "Radix" column, as after a plain radix.
+TEST(TransitCommand, AfterProgressionsTheRadixColumnHasTheRadixAngles) {
+  Desk d(kNewYear);
+  const CurrentChart radix = d.chart();
+  const std::string keys = std::string(kProgressions) + "30{Enter}" + kTransits +
+                           "12:00{Enter}01/09/1990{Enter}" + kTropical;
+  d.Run(keys + "{Esc}");
+  EXPECT_EQ(d.chart().tables.Positions[kAscendant], radix.tables.Positions[kAscendant]);
+  EXPECT_EQ(d.chart().tables.Positions[kMC], radix.tables.Positions[kMC]);
+  const std::string report = d.After(keys);
+  EXPECT_EQ(Desk::At(report, 4, 23, 8), "Transits");
+  EXPECT_EQ(Desk::At(report, 6, 4, 16), "Asc    " + Position(d, radix.tables.Positions[kAscendant]));
+  EXPECT_EQ(Desk::At(report, 7, 4, 16), "MC     " + Position(d, radix.tables.Positions[kMC]));
 }
 
 TEST(DerivedData, ALoadAndAFreshEntryClearTheSecondChart) {

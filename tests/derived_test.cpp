@@ -10,6 +10,7 @@
 
 #include "engine/calendar.h"
 #include "engine/sequence.h"
+#include "engine/sunmoon.h"
 #include "entry/moment_checks.h"
 
 namespace zd {
@@ -154,6 +155,42 @@ TEST(SolarReturn, TheReturnMomentHasTheRadixSiderealSun) {
   EXPECT_GT(crossings, 20);
   EXPECT_GT(negatives, 5);
   EXPECT_GT(beyond24, 5);
+}
+
+// Over every year from 1 to 9999 the return moment has the radix's sidereal Sun: the
+// engine's apparent Sun at the moment plus the synetic vernal point of the moment (or of
+// the year) minus 30, against the radix's stored single-precision value, the difference
+// taken the shorter way round by this test's own arithmetic. Far from the birth year the
+// vernal point has moved the return by months (about 50" a year: 111 degrees by 9999).
+TEST(SolarReturn, EveryYearFromOneTo9999LandsOnTheRadixSun) {
+  struct Radix {
+    const char* date;
+    double ut;
+  } radices[] = {{"01/03/1990", 12}, {"14/04/1960", 12}, {"31/12/1975", 23.5}};
+  for (const Radix& rx : radices) {
+    const Chart radix = ComputedChart(rx.date, rx.ut, "51N30", "000W10");
+    const float radixSun = radix.tables.SiderealPositions[kSun];
+    for (bool byYear : {false, true}) {
+      double worst = 0;
+      int worstYear = 0;
+      for (int y = 1; y <= 9999; ++y) {
+        const SolarReturnMoment m = FindSolarReturn(radix, static_cast<float>(y), byYear);
+        const double jd = m.jd1 + m.hours / 24;
+        const double svp =
+            byYear ? SvpFromYear(static_cast<float>(y)) : SyneticVernalPoint(JulianCenturies(jd)).SVP;
+        double d = std::fmod(SunPosition(jd).Longitude + svp - 30 - radixSun, 360.0);
+        if (d > 180) d -= 360;
+        if (d <= -180) d += 360;
+        if (std::abs(d) > worst || std::isnan(d)) {
+          worst = std::isnan(d) ? 999 : std::abs(d);
+          worstYear = y;
+        }
+        ASSERT_LE(m.steps, kSolarReturnSteps) << y;
+      }
+      EXPECT_LT(worst, 0.00001) << rx.date << (byYear ? " by year" : "") << ", worst in "
+                                << worstYear;
+    }
+  }
 }
 
 // Born at 00:30 UT on 1 March 1990: three tropical years (3 x 365.2422 days) fall short of

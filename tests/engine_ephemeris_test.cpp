@@ -7,6 +7,7 @@
 // program applies no Delta T (it takes UT as the time of its theories), so the reference
 // is evaluated at the dynamical time equal to the chart's UT: date = UT - ephem.delta_t,
 // iterated. Julian days are of the proleptic Gregorian calendar, as the program counts.
+// tools/make_ephemeris_cases.py writes the table of cases below.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -24,6 +25,7 @@ struct EphemerisCase {
   double lon[10];  // Sun, Moon, Mercury .. Pluto, degrees
 };
 
+// Written by tools/make_ephemeris_cases.py from PyEphem 4.1.4.
 constexpr EphemerisCase kCases[] = {
     {"15/06/1000", "06:00", 2086467.750000,
      {83.15701, 141.92704, 106.43311, 73.55689, 146.99804,

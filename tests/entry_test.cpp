@@ -594,13 +594,19 @@ TEST(Transits, TheTransitMomentIsEnteredAtTheRadixPlace) {
   EXPECT_EQ(At(d.SeenAfter(toDate), 12, 20, 44),
             "\xC8" + std::string(42, '\xCD') + "\xBC");  // a window of nine rows
 
+  // The record and the chart kind stay the radix's; the transit moment is kept beside.
   const CurrentChart& c = d.rig.program.chart;
-  EXPECT_EQ(c.state.kind, ChartKind::kTransit);
+  EXPECT_EQ(c.state.kind, ChartKind::kBirth);
   EXPECT_EQ(d.rig.program.run.activity, Activity::kTransits);
   EXPECT_EQ(c.derivedKind, DerivedKind::kTransits);
   EXPECT_EQ(c.derivedLabel, "Transits");
-  EXPECT_EQ(c.record.timeText, "13:00");
-  EXPECT_EQ(c.record.dateText, "02/03/1990");
+  EXPECT_EQ(c.record.timeText, "12:00");
+  EXPECT_EQ(c.record.dateText, "01/03/1990");
+  EXPECT_EQ(c.record.ut, 12);
+  EXPECT_EQ(c.times.JD, radix.times.JD);
+  EXPECT_EQ(c.transit.timeText, "13:00");
+  EXPECT_EQ(c.transit.dateText, "02/03/1990");
+  EXPECT_EQ(c.transit.times.JD, 2447952.5 + 13.0 / 24);  // 2 March 1990, 13h UT
   EXPECT_EQ(c.record.nameNotes, "Smith");
   EXPECT_EQ(c.record.townText, radix.record.townText);
   EXPECT_EQ(c.record.latitude, radix.record.latitude);
@@ -623,8 +629,8 @@ TEST(Transits, ATransitTimeWithoutDigitsIsAskedAgain) {
   OpenMenu(d.rig.program, 5);
   d.Run(185, "1300{Enter}ab:cd{Enter}13 00{Enter}02/03/1990{Enter}");
   EXPECT_EQ(d.rig.sound.WarningBeeps(), 2);
-  EXPECT_EQ(d.record().timeText, "13:00");
-  EXPECT_EQ(d.record().ut, 13.0);
+  EXPECT_EQ(d.chart().transit.timeText, "13:00");
+  EXPECT_EQ(d.chart().transit.times.JD, 2447952.5 + 13.0 / 24);  // 2 March 1990, 13h UT
 }
 
 TEST(Transits, WithoutAChartOnlyTheBeep) {

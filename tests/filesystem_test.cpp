@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -15,6 +16,7 @@
 #include <fstream>
 #include <set>
 #include <sstream>
+#include <vector>
 
 #include "platform/errors.h"
 #include "platform/sha256.h"
@@ -339,6 +341,46 @@ TEST_F(FileSystemTest, AFailedWriteLeavesTheOldFileAndNoTemporary) {
     EXPECT_EQ(e.kind(), ErrorKind::kFileWrite);
     EXPECT_NE(std::string(e.what()).find(std::strerror(ENOENT)), std::string::npos) << e.what();
   }
+}
+
+// A process that has ended: a child that exits at once, waited for.
+pid_t EndedProcess() {
+  const pid_t child = fork();
+  if (child == 0) _exit(0);
+  int status = 0;
+  waitpid(child, &status, 0);
+  return child;
+}
+
+TEST_F(FileSystemTest, TheTemporariesOfEndedProcessesAreRemoved) {
+  const std::string dead = std::to_string(EndedProcess());
+  const std::string mine = std::to_string(getpid()), parent = std::to_string(getppid());
+  const std::vector<std::string> gone = {".zd-" + dead + "-1.tmp", ".zd-" + dead + "-27.tmp"};
+  const std::vector<std::string> kept = {
+      ".zd-" + mine + "-1.tmp",          // this process is writing it
+      ".zd-" + parent + "-3.tmp",        // a running process
+      ".zd-" + dead + "-1.tmp.bak",      // other names
+      ".zd-" + dead + ".tmp",
+      ".zd-" + dead + "-.tmp",
+      ".zd--1.tmp",
+      ".zd-x" + dead + "-1.tmp",
+      "zd-" + dead + "-1.tmp",
+      ".zd-99999999999999-1.tmp",        // no such process number
+      "chart.dat",
+  };
+  for (const std::string& n : gone) Put(n);
+  for (const std::string& n : kept) Put(n);
+  Put("sub/.zd-" + dead + "-2.tmp");
+  fs::create_directory(root_ / (".zd-" + dead + "-9.tmp"));  // not a plain file
+  EXPECT_EQ(fsys_.RemoveStaleTemporaries(""), 2);
+  std::set<std::string> expected(kept.begin(), kept.end());
+  expected.insert("sub");
+  expected.insert(".zd-" + dead + "-9.tmp");
+  EXPECT_EQ(Entries(), expected);
+  // Another directory, by its DOS path.
+  EXPECT_EQ(fsys_.RemoveStaleTemporaries(Dos("sub")), 1);
+  EXPECT_TRUE(Entries("sub").empty());
+  EXPECT_EQ(fsys_.RemoveStaleTemporaries(Dos("no-such-folder")), 0);
 }
 
 TEST_F(FileSystemTest, AppendCreatesThenExtends) {

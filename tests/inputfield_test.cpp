@@ -8,6 +8,54 @@
 namespace zd {
 namespace {
 
+// The editor alone, no screen: buffer, cursor, insert mode and what the last key did.
+TEST(LineEditor, EachKeyChangesBufferCursorAndMode) {
+  using R = LineEditor::Result;
+  struct Case {
+    int width;
+    std::string start, keys, buffer;
+    int cursor;
+    bool inserting;
+    R last;
+  } cases[] = {
+      {5, "", "", "     ", 1, false, R::kUnchanged},
+      {3, "abcdef", "", "abc", 1, false, R::kUnchanged},  // cut to the width
+      {5, "ab", "{Enter}", "ab   ", 1, false, R::kEntered},
+      {5, "ab", "{Esc}", "     ", 1, false, R::kCancelled},
+      {5, "", "AB", "AB   ", 3, false, R::kChanged},
+      {4, "", "ABCDEFG", "ABCG", 4, false, R::kChanged},  // the cursor stays on the last
+      {3, "", "{Right}{Right}", "   ", 3, false, R::kChanged},
+      {3, "", "{Right}{Right}{Right}", "   ", 3, false, R::kUnchanged},  // stops at n
+      {3, "", "{Left}", "   ", 1, false, R::kUnchanged},                  // stops at 1
+      {4, "ABCD", "{Ins}", "ABCD", 1, true, R::kChanged},
+      {4, "ABCD", "{Ins}{Ins}", "ABCD", 1, false, R::kChanged},
+      {4, "ABCD", "{Ins}X", "XABC", 2, true, R::kChanged},  // the last character is lost
+      {4, "ABCD", "{Ins}{Right}{Right}{Right}X", "ABCD", 4, true, R::kBlocked},
+      {5, "ABCDE", "{Right}{Del}", "ACDE ", 2, false, R::kChanged},
+      {5, "ABCDE", "{Right}{Right}{CtrlEnd}", "AB   ", 3, false, R::kChanged},
+      {5, "", "AB{Bksp}", "A    ", 2, false, R::kChanged},
+      {5, "", "{Bksp}", "     ", 1, false, R::kBlocked},
+      {5, "", "A{Tab}", "A    ", 2, false, R::kUnchanged},  // other control characters
+      {5, "", "A{F1}", "A    ", 2, false, R::kUnchanged},   // other scan codes
+  };
+  for (const auto& c : cases) {
+    LineEditor e(c.width, c.start);
+    R last = R::kUnchanged;
+    for (const Key& k : ParseKeyScript(c.keys)) last = e.Apply(k);
+    EXPECT_EQ(e.Buffer(), c.buffer) << c.keys;
+    EXPECT_EQ(e.Cursor(), c.cursor) << c.keys;
+    EXPECT_EQ(e.Inserting(), c.inserting) << c.keys;
+    EXPECT_EQ(last, c.last) << c.keys;
+  }
+  // A refused printable character, and one code page 437 cannot show, change nothing.
+  LineEditor digits(3, "", [](uint8_t ch) { return ch < '0' || ch > '9'; });
+  EXPECT_EQ(digits.Apply(Key::Char('x')), R::kRefused);
+  EXPECT_EQ(digits.Apply(Key::Scan(keys::kNotInCodePage)), R::kRefused);
+  EXPECT_EQ(digits.Apply(Key::Char('7')), R::kChanged);
+  EXPECT_EQ(digits.Buffer(), "7  ");
+  EXPECT_EQ(digits.Cursor(), 2);
+}
+
 TEST(InputField, KeysGiveTheExpectedBuffer) {
   struct Case {
     int width;

@@ -123,5 +123,43 @@ TEST(Picture, ImagesAreTheTerminalsOwnSequences) {
   EXPECT_EQ(RenderImage(g, PictureKind::kSymbols, area, 10, 20), "");
 }
 
+TEST(Picture, TheCellSizeOfTheTerminalIsCheckedBeforeUse) {
+  struct Case {
+    int cols, rows, xpixel, ypixel;
+    CellPixels cell;
+  } cases[] = {
+      {80, 25, 800, 500, {10, 20}},
+      {80, 25, 480, 150, {6, 6}},         // the least taken
+      {80, 25, 80 * 128, 25 * 128, {128, 128}},
+      {80, 25, 0, 0, {8, 16}},            // no pixel size told
+      {80, 25, 80, 25, {8, 16}},          // one pixel a cell
+      {80, 25, 479, 500, {8, 16}},        // five pixels wide
+      {80, 25, 800, 149, {8, 16}},        // five pixels high
+      {80, 25, 80 * 129, 500, {8, 16}},   // absurdly wide
+      {1, 1, 65535, 65535, {8, 16}},
+      {0, 0, 800, 500, {8, 16}},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(CellPixelsOfWindow(c.cols, c.rows, c.xpixel, c.ypixel), c.cell)
+        << c.cols << "x" << c.rows << " " << c.xpixel << "x" << c.ypixel;
+}
+
+// An image less than six pixels high cannot be a sixel image: cells below six pixels are
+// drawn as 8 x 16 ones, and every cell size gives a whole sixel sequence.
+TEST(Picture, ImagesOfTinyOrAbsurdCellsAreStillWhole) {
+  const GraphicsScreen g = TestPicture(9);
+  struct Case {
+    int cols, rows, cellWidth, cellHeight;
+  } cases[] = {{1, 1, 5, 5}, {1, 1, 1, 1}, {10, 1, 2, 3}, {80, 1, 8, 5},
+               {1, 5, 0, 0},  {2, 2, -4, 9}, {1, 1, 100000, 1}, {3, 1, 6, 200}};
+  for (const Case& c : cases) {
+    const PictureArea area = PictureAreaFor(c.cols, c.rows, c.cellWidth, c.cellHeight);
+    const std::string sixel = RenderImage(g, PictureKind::kSixel, area, c.cellWidth, c.cellHeight);
+    ASSERT_GT(sixel.size(), 4u) << c.cellWidth << "x" << c.cellHeight;
+    EXPECT_EQ(sixel.substr(0, 2), "\x1bP");
+    EXPECT_EQ(sixel.substr(sixel.size() - 2), "\x1b\\");
+  }
+}
+
 }  // namespace
 }  // namespace zd

@@ -14,6 +14,8 @@
 #include "entry/entry.h"
 #include "files/chartfile.h"
 #include "tests/precise_rig.h"
+#include "shell/mainscreen.h"
+#include "shell/menus.h"
 #include "tests/rig.h"
 
 namespace zd {
@@ -50,10 +52,25 @@ TEST(PreciseWorkstation, EveryCalculationTakesTheChosenSource) {
   Program& p = rig.program;
   EXPECT_EQ(ChartSource(p), nullptr);
   EXPECT_EQ(EntrySequenceOptions(p).source, nullptr);
-  p.ephemeris.precise = true;
-  p.ephemeris.options.node = NodeKind::kTrue;
+  ASSERT_TRUE(SetValue(p.prefs, "ephemeris", "precise"));
+  ASSERT_TRUE(SetValue(p.prefs, "node", "true"));
   EXPECT_EQ(EntrySequenceOptions(p).source, p.ephemeris.source.get());
   EXPECT_EQ(p.ephemeris.source->Options().node, NodeKind::kTrue);
+}
+
+// Row 1 says "precise" in columns 71 to 77 while the precise ephemeris is chosen.
+TEST(PreciseWorkstation, TheMenuBarMarksThePreciseEphemeris) {
+  const std::string bar = "   Files  Data  Horoscope  Charts  Predict  Time  Other    PC Zodiora";
+  for (const bool precise : {false, true}) {
+    Rig rig;
+    Program& p = rig.program;
+    ASSERT_TRUE(SetValue(p.prefs, "ephemeris", precise ? "precise" : "classic"));
+    RedrawMainScreen(p);
+    EXPECT_EQ(rig.screen.Row(1).substr(0, 77), bar + (precise ? " precise" : "        "));
+    rig.screen.Write(1, 71, "xxxxxxx", 0x07);  // a menu drawn over it, say
+    RestoreBar(p);
+    EXPECT_EQ(rig.screen.Row(1).substr(0, 77), bar + (precise ? " precise" : "        "));
+  }
 }
 
 TEST(PreciseWorkstation, ALoadedChartIsRecomputedFromItsStoredMoment) {
@@ -65,7 +82,7 @@ TEST(PreciseWorkstation, ALoadedChartIsRecomputedFromItsStoredMoment) {
   EXPECT_EQ(p.chart.times.ephemeris, EphemerisUsed::kClassic);
   EXPECT_EQ(TropicalDocument(p).find("Ephemeris"), std::string::npos);
 
-  p.ephemeris.precise = true;
+  ASSERT_TRUE(SetValue(p.prefs, "ephemeris", "precise"));
   ApplyLoadedChart(p, Anna());
   const CurrentChart& c = p.chart;
   EXPECT_EQ(c.times.ephemeris, EphemerisUsed::kPrecise);
@@ -109,9 +126,9 @@ TEST(PreciseWorkstation, TheSolarReturnFindsThePreciseSunsMoment) {
   const double radixSun = SiderealSunAt(target, 2024, false, source);
   const SolarReturnMoment m = FindSolarReturn(1, 3, 2024, radixSun, false, source);
   EXPECT_EQ(m.jd1, 2460370.5);
-  // The search interpolates linearly over the day: good to some seconds of time (4.2 here,
-  // a sixth of an arc second of the Sun).
-  EXPECT_NEAR(m.hours, 0.4 * 24, 10 / 3600.0);
+  // The interpolation over the day alone was 4.2 s of time off here; corrected at the
+  // moment found, the search lands within 0.01 s.
+  EXPECT_NEAR(m.hours, 0.4 * 24, 0.01 / 3600.0);
   // The classic Sun reaches it minutes of time away.
   const SolarReturnMoment classic = FindSolarReturn(1, 3, 2024, radixSun, false);
   EXPECT_GT(std::abs(classic.hours - m.hours), 0.01);
@@ -122,8 +139,8 @@ TEST(PreciseWorkstation, TheMissingFilesNoticeComesOnce) {
   Program& p = rig.program;
   const std::string empty = rig.dir.Path() + "/noephe";
   std::filesystem::create_directories(empty);
-  p.ephemeris.precise = true;
-  p.ephemeris.options.dataFolder = empty;
+  ASSERT_TRUE(SetValue(p.prefs, "ephemeris", "precise"));
+  p.ephemeris.dataFolder = empty;
   rig.keyboard.Add("{Esc}");
   for (int i = 0; i < 3; ++i) {
     ApplyLoadedChart(p, Anna());

@@ -107,9 +107,15 @@ TEST(PreferencesFile, RewritingKeepsTheUsersLinesAndReadsBack) {
       {"colour = red\r\n",
        "colour = red\r\n# Birth-time zone: ut | local (default ut)\r\nbirth-time = local\r\n"},
   };
+  // The rows after the birth-time zone, which these cases leave at their defaults.
+  const std::string laterRows =
+      "# Ephemeris: classic | precise (default classic)\r\nephemeris = classic\r\n"
+      "# Node (precise): mean | true (default mean)\r\nnode = mean\r\n"
+      "# Ayanamsa (precise): svp | lahiri | fagan-bradley | raman | krishnamurti (default "
+      "svp)\r\nayanamsa = svp\r\n";
   for (const Case& c : cases) {
     const std::string text = PreferencesText(c.old, local);
-    EXPECT_EQ(text, c.written) << c.old;
+    EXPECT_EQ(text, c.written + laterRows) << c.old;
     std::vector<std::string> problems;
     EXPECT_EQ(ParsePreferences(text, problems), local) << c.old;
   }

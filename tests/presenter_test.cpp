@@ -2,17 +2,21 @@
 // too-small notice.
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <poll.h>
+#include <sys/ioctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <csignal>
 #include <cstdlib>
+#include <cstring>
 #include <set>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "platform/errors.h"
+#include "platform/graphics.h"
 #include "platform/terminal.h"
 
 namespace zd {
@@ -373,6 +377,62 @@ TEST(CursesTerminal, AFatalSignalSwitchesTheModesOff) {
   ASSERT_NE(off, std::string::npos) << out;
   EXPECT_LT(on, off);
   EXPECT_TRUE(Has(out.substr(on), kMouseOff));
+}
+
+// A terminal that tells a cell size of one pixel (80 x 2 cells in 80 x 2 pixels) gets a
+// sixel picture of 8 x 16 cells, and the program goes on. The terminal is a pseudo-terminal
+// of a child process, which ends by its own exit.
+TEST(CursesTerminal, ASixelPictureOnATerminalOfOnePixelCells) {
+  const int master = posix_openpt(O_RDWR | O_NOCTTY);
+  ASSERT_GE(master, 0);
+  ASSERT_EQ(grantpt(master), 0);
+  ASSERT_EQ(unlockpt(master), 0);
+  const std::string slaveName = ptsname(master);
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    const int slave = open(slaveName.c_str(), O_RDWR | O_NOCTTY);
+    winsize ws{};
+    ws.ws_row = 2;
+    ws.ws_col = 80;
+    ws.ws_xpixel = 80;
+    ws.ws_ypixel = 2;
+    ioctl(slave, TIOCSWINSZ, &ws);
+    setenv("ZODIORA_GRAPHICS", "sixel", 1);
+    unsetenv("LINES");
+    unsetenv("COLUMNS");
+    TextScreen screen;
+    GraphicsScreen g;
+    g.SetMode(9);
+    g.SetColour(15);
+    g.Line(0, 0, 639, 349);
+    CursesTerminal term(screen);
+    term.ShowGraphics(&g);
+    term.OpenOn(slave, slave, "xterm-256color");
+    term.Present(screen);
+    term.Close();
+    _exit(0);
+  }
+  std::string out;
+  char buf[4096];
+  int status = 0;
+  // Read until the child has ended and its output is drained (a read then fails).
+  bool ended = false;
+  for (;;) {
+    if (!ended) ended = waitpid(child, &status, WNOHANG) == child;
+    pollfd p{master, POLLIN, 0};
+    ssize_t n = 0;
+    if (poll(&p, 1, 100) > 0) n = read(master, buf, sizeof buf);
+    if (n > 0) {
+      out.append(buf, n);
+    } else if (ended) {
+      break;
+    }
+  }
+  close(master);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0)
+      << (WIFSIGNALED(status) ? strsignal(WTERMSIG(status)) : "exit");
+  EXPECT_NE(out.find("\x1bP"), std::string::npos);  // the sixel sequence was written
 }
 
 }  // namespace

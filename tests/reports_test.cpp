@@ -2,6 +2,8 @@
 // position texts, the fixed number forms and the report sinks.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "analysis/ascii.h"
 #include "analysis/aspects.h"
 #include "analysis/details.h"
@@ -74,7 +76,7 @@ TEST(ElementCount, SignsByElementAndQuality) {
   const int quality[12] = {0, 1, 2, 0, 1, 2, 0, 1, 2, 0, 1, 2};
   for (int s = 0; s < 12; ++s) {
     PointTable points{};
-    for (int i = kSun; i <= kPluto; ++i) points[i] = 400;  // not counted
+    for (int i = kSun; i <= kPluto; ++i) points[i] = std::nan("");  // not counted
     points[kSun] = 30.0 * s + 15;
     ElementCounts c = ElementCount(points);
     int total = 0;
@@ -85,20 +87,48 @@ TEST(ElementCount, SignsByElementAndQuality) {
   }
 }
 
+// Each body is counted in the sign its position text shows: a longitude outside 0..360 by
+// its sign after whole turns, 360 (a tiny negative longitude reduced, a float just below 360
+// rounded up) as Aries.
 TEST(ElementCount, EdgesOfTheCircle) {
-  PointTable points{};
-  for (int i = kSun; i <= kPluto; ++i) points[i] = 360;  // 360 itself is not counted
-  points[kSun] = 0;                                      // fire, cardinal
-  points[kMoon] = 359;                                   // water, mutable
-  points[kAscendant] = 100;                              // angles are not counted
-  points[kMC] = 100;
-  ElementCounts c = ElementCount(points);
-  EXPECT_EQ(c.count[0][0], 1);
-  EXPECT_EQ(c.count[3][2], 1);
-  int total = 0;
-  for (auto& e : c.count)
-    for (int q : e) total += q;
-  EXPECT_EQ(total, 2);
+  struct Case {
+    double x;
+    int element, quality;  // -1: not counted
+    const char* sign;      // as the position text shows it
+  } cases[] = {
+      {0, 0, 0, "AR"},
+      {359, 3, 2, "PI"},
+      {359.99999999999994, 3, 2, "PI"},  // the largest double below 360
+      {360, 0, 0, "AR"},
+      {-1e-14, 0, 0, "AR"},  // -1e-14 + 360 rounds to 360
+      {-1e-12, 3, 2, "PI"},
+      {static_cast<float>(359.99999999), 0, 0, "AR"},  // the float is 360
+      {400, 1, 1, "TA"},                               // 40
+      {-45, 2, 1, "AQ"},                               // 315, sign 10
+      {720.5, 0, 0, "AR"},
+      {std::nan(""), -1, -1, nullptr},
+      {HUGE_VAL, -1, -1, nullptr},
+      {-HUGE_VAL, -1, -1, nullptr},
+  };
+  const NameTables n = Names();
+  for (const Case& c : cases) {
+    PointTable points{};
+    for (int i = kSun; i <= kPluto; ++i) points[i] = std::nan("");
+    points[kMoon] = c.x;
+    points[kAscendant] = 100;  // angles are not counted
+    points[kMC] = 100;
+    const ElementCounts counts = ElementCount(points);
+    int total = 0;
+    for (auto& e : counts.count)
+      for (int q : e) total += q;
+    if (c.element < 0) {
+      EXPECT_EQ(total, 0) << c.x;
+      continue;
+    }
+    EXPECT_EQ(total, 1) << c.x;
+    EXPECT_EQ(counts.count[c.element][c.quality], 1) << c.x;
+    EXPECT_EQ(PositionText(n, c.x).substr(4, 2), c.sign) << c.x;
+  }
 }
 
 TEST(AsterismOf, MansionsOfThirteenDegreesAndAThird) {
@@ -223,6 +253,50 @@ TEST(AsciiNames, DocumentNameInTheDefaultDirectory) {
   for (char c : std::string("ABZaz09_-$!~#%&'()@^{}`")) EXPECT_FALSE(RefusedInBaseName(c)) << c;
   for (char c : std::string(" .\"*+,/:;<=>?[\\]|")) EXPECT_TRUE(RefusedInBaseName(c)) << c;
   EXPECT_TRUE(RefusedInBaseName(0x82));
+}
+
+}  // namespace
+}  // namespace zd
+
+namespace zd {
+namespace {
+
+// The Part of Fortune of the tropical report: ascendant + Moon - Sun, each step reduced to
+// 0..360, printed as whole degrees within its sign, the sign, and the minutes.
+TEST(PartOfFortune, AscendantPlusMoonMinusSun) {
+  // Number form: a blank before a non-negative number and one after.
+  auto nf = [](int v) { return " " + std::to_string(v) + " "; };
+  struct Case {
+    double asc, moon, sun;
+    int degrees;  // within the sign
+    const char* sign;
+    int minutes;
+  } cases[] = {
+      {15.5, 100.25, 280.5, 15, "LI", 15},   // 115.75 - 280.5 = -164.75 -> 195.25
+      {300, 100, 10, 0, "TA", 0},            // 400 -> 40; 40 - 10 = 30: the first of Taurus
+      {10, 20, 30, 0, "AR", 0},              // 0 exactly
+      {200.5, 350.75, 1, 10, "LI", 15},      // 551.25 -> 191.25; - 1 = 190.25
+      {0.25, 0.5, 359.5, 1, "AR", 15},       // 0.75 - 359.5 = -358.75 -> 1.25
+      {120, 240, 0.5, 29, "PI", 30},         // 360 -> 0; - 0.5 -> 359.5
+  };
+  for (const auto& c : cases) {
+    test::Rig rig;
+    Program& p = rig.program;
+    StartUp(p, {});
+    LoadNameTables(p);
+    p.chart.computed = true;
+    p.chart.tables.Positions[kSun] = c.sun;
+    p.chart.tables.Positions[kMoon] = c.moon;
+    p.chart.tables.Positions[kAscendant] = c.asc;
+    p.reports.sink = ReportTarget::kDocument;
+    p.reports.documentText.clear();
+    DetailsLines(p, Zodiac::kTropical);
+    const std::string expected =
+        "Part of Fortune:" + nf(c.degrees) + " " + c.sign + " " + nf(c.minutes);
+    EXPECT_NE(p.reports.documentText.find(expected), std::string::npos)
+        << c.asc << " " << c.moon << " " << c.sun << ": " << expected << "\n"
+        << p.reports.documentText;
+  }
 }
 
 }  // namespace

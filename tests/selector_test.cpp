@@ -168,6 +168,9 @@ TEST(Selector, KeysMoveWithinTheList) {
       {"{End}{Home}{Enter}", "F01"},
       {"x{F1}{Ins}{Down}{Enter}", "F05"},  // other keys do nothing
       {"{Right}{Right}{Right}{Right}{Down}{Enter}", "F09"},
+      // Onto the exact ends: Down from entry 56 of 60 reaches 60, Up from 5 reaches 1.
+      {"{End}{Left}{Left}{Left}{Left}{Down}{Enter}", "F60"},
+      {"{Right}{Right}{Right}{Right}{Up}{Enter}", "F01"},
   };
   for (const auto& c : cases) {
     Rig rig;

@@ -1,5 +1,13 @@
 // Scenario tests of the main screen, the menus, the prompts and the error trap.
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <filesystem>
+#include <optional>
+#include <vector>
 
 #include "core/prompts.h"
 #include "platform/errors.h"
@@ -336,6 +344,39 @@ TEST(Prompts, MessageBoxOfFortyCharactersIsFiftySevenWideAtColumnTwelve) {
   EXPECT_EQ(rig.screen.Dump(true), before);  // closed after Esc, only itself
 }
 
+// A reason too long for one line is wrapped at a blank and shown whole; the box ends at
+// column 78, the last a window may use.
+TEST(Prompts, ALongMessageIsWrappedAndShownWhole) {
+  Rig rig;
+  rig.program.settings = ShippedSettings();
+  rig.keyboard.Add("{Esc}");
+  const std::string first = "zd.ini cannot be written in /home/someone/astrology/charts/2026: No space";
+  const std::string text = first + " left on device";
+  ASSERT_EQ(first.size(), 73u);
+  MessageBox(rig.program, text, 31);
+  const std::string& shown = rig.SeenAt(0);
+  // 73 characters and a blank each side in a frame: 77 wide from column 2 (40 - 77 / 2).
+  EXPECT_EQ(Rig::RowOf(shown, 15), " \xDA" + std::string(75, '\xC4') + "\xBF  ");
+  EXPECT_EQ(Rig::RowOf(shown, 16), " \xB3 " + first + " \xB3  ");
+  EXPECT_EQ(Rig::RowOf(shown, 17),
+            std::string(" \xB3 left on device  Press <Esc>") + std::string(73 - 27, ' ') + " \xB3  ");
+  EXPECT_EQ(Rig::RowOf(shown, 18), " \xC0" + std::string(75, '\xC4') + "\xD9  ");
+
+  // A text of many lines grows upward and keeps to rows 1 to 23.
+  Rig tall;
+  tall.program.settings = ShippedSettings();
+  tall.keyboard.Add("{Esc}");
+  std::string words;
+  for (int i = 0; i < 30; ++i) words += std::string(70, 'a' + i % 26) + " ";
+  MessageBox(tall.program, words, 31);
+  const std::string& seen = tall.SeenAt(0);
+  // Lines of 70 characters: 74 wide from column 40 - 74 / 2 = 3.
+  EXPECT_EQ(Rig::RowOf(seen, 1).substr(2, 2), "\xDA\xC4");
+  EXPECT_EQ(Rig::RowOf(seen, 2).substr(4, 70), std::string(70, 'a'));
+  EXPECT_EQ(Rig::RowOf(seen, 23).substr(2, 2), "\xC0\xC4");
+  EXPECT_NE(Rig::RowOf(seen, 22).find("Press <Esc>"), std::string::npos);
+}
+
 TEST(Windows, RefusalNestingAndClose) {
   TextScreen screen;
   WindowManager wm(screen);
@@ -508,8 +549,12 @@ TEST(Settings, ShippedValuesAreThoseOfTheInstalledFile) {
   test::TempDir dir;
   FileSystem fs;
   Settings s;
-  EXPECT_EQ(ParseSettings(fs.ReadText(std::string(ZODIORA_SOURCE_DIR) + "/data/zd.ini"), s), 10);
+  const std::string shipped = fs.ReadText(std::string(ZODIORA_SOURCE_DIR) + "/data/zd.ini");
+  EXPECT_EQ(ParseSettings(shipped, s), 10);
   EXPECT_EQ(s, ShippedSettings());
+  // The shipped file is the one-line form of the shipped values, byte for byte.
+  EXPECT_EQ(SettingsOneLine(ShippedSettings()), shipped);
+  EXPECT_EQ(SettingsOneLine(ShippedSettings()), "7,2,113,31,15,1,\"\",12,9,1\r\n");
 }
 
 }  // namespace
@@ -517,6 +562,66 @@ TEST(Settings, ShippedValuesAreThoseOfTheInstalledFile) {
 
 namespace zd {
 namespace {
+
+// A run killed while it wrote a file leaves its temporary file; the next start removes it,
+// but not the one another running instance is writing.
+TEST(StartUp, RemovesTheTemporaryFilesOfEndedRuns) {
+  test::Rig rig;
+  const pid_t child = fork();
+  if (child == 0) _exit(0);
+  int status = 0;
+  waitpid(child, &status, 0);  // its number now names no process
+  const std::string stale = ".zd-" + std::to_string(child) + "-4.tmp";
+  const std::string running = ".zd-" + std::to_string(getppid()) + "-1.tmp";
+  rig.dir.WriteFile(stale, "half a chart");
+  rig.dir.WriteFile(running, "being written");
+  StartUp(rig.program, {});
+  EXPECT_FALSE(std::filesystem::exists(rig.dir.Path() + "/" + stale));
+  EXPECT_EQ(rig.dir.ReadFile(running), "being written");
+}
+
+// Keys read through a script, each read noting whether the graphics screen (which the
+// terminal shows instead of the text screen) was active then.
+class GraphicsWatchingKeyboard : public Keyboard {
+ public:
+  GraphicsWatchingKeyboard(ScriptedKeyboard& keys, const GraphicsScreen& g) : keys_(keys), g_(g) {}
+  std::optional<Key> Next(int timeoutMs) override {
+    graphicsShown.push_back(g_.Active());
+    return keys_.Next(timeoutMs);
+  }
+  std::vector<bool> graphicsShown;
+
+ private:
+  ScriptedKeyboard& keys_;
+  const GraphicsScreen& g_;
+};
+
+// A start without a glyph file in a directory where zd.ini cannot be written either (here:
+// a file-size limit that no write fits under): the trap's own write fails, and its message
+// is shown on the text screen, not behind the picture of the failed screen-mode trial.
+TEST(ErrorTrap, AFailedTrialWhoseSettingsCannotBeWrittenShowsWhyOnTheTextScreen) {
+  test::Rig rig;
+  std::filesystem::remove(rig.dir.Path() + "/pis.ega");
+  GraphicsWatchingKeyboard keyboard(rig.keyboard, rig.graphics);
+  Program p(Services{rig.screen, rig.windows, keyboard, rig.sound, rig.fs, rig.graphics,
+                     rig.interpreter, rig.printer});
+  rig.keyboard.Add("{Esc}{Home}{Up}{Enter}y");
+  struct rlimit saved;
+  ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
+  auto oldHandler = signal(SIGXFSZ, SIG_IGN);
+  struct rlimit tiny = saved;
+  tiny.rlim_cur = 1;
+  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &tiny), 0);
+  const int status = RunProgram(p, {});
+  setrlimit(RLIMIT_FSIZE, &saved);
+  signal(SIGXFSZ, oldHandler);
+  ASSERT_EQ(status, 0);
+  const int box = test::SeenIndex(rig, "Cannot write zd.ini");
+  ASSERT_GE(box, 0);
+  ASSERT_GT(keyboard.graphicsShown.size(), static_cast<size_t>(box));
+  EXPECT_FALSE(keyboard.graphicsShown[box]);
+  EXPECT_EQ(rig.dir.ReadFile("zd.ini"), test::kTestSettings);  // unchanged
+}
 
 TEST(ErrorTrap, AfterStartUpAnErrorIsNotAScreenModeError) {
   test::Rig rig;

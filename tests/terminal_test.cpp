@@ -170,6 +170,66 @@ TEST(RealTerminal, TheShellEscapeTakesExitInAnyLetterCase) {
   }
 }
 
+// The shell escape with the program's standard error in a file, and with a TMPDIR whose
+// name holds a blank, a ";" and a "$( )": the shell is interactive (the user's start-up file
+// is read, EXIT is known), and nothing of the folder's name is run. A TMPDIR that does not
+// exist is said to leave EXIT unknown; exit still ends the shell.
+TEST(RealTerminal, TheShellEscapeWithStandardErrorRedirectedAndAnOddTmpdir) {
+  if (Shell("command -v tmux").empty()) GTEST_SKIP() << "tmux is not installed";
+  struct Case {
+    const char *shell, *tmpdir, *typed;
+    bool exitKnown;
+  } cases[] = {
+      {"/bin/bash", "", "EXIT", true},
+      {"/usr/bin/zsh", "", "EXIT", true},
+      {"/bin/sh", "", "EXIT", true},
+      {"/usr/bin/zsh", "/a b;touch PWNED;$(touch PWNED2)", "EXIT", true},
+      {"/bin/bash", "/a b;touch PWNED;$(touch PWNED2)", "EXIT", true},
+      {"/bin/sh", "/a b;touch PWNED;$(touch PWNED2)", "EXIT", true},
+      {"/bin/bash", "/no such folder", "exit", false},
+  };
+  int ran = 0;
+  for (const auto& c : cases) {
+    if (access(c.shell, X_OK) != 0) continue;
+    ++ran;
+    const std::string what = std::string(c.shell) + " TMPDIR=" + c.tmpdir;
+    test::TempDir dir;
+    dir.WriteFile("zd.ini", test::kTestSettings);
+    dir.WriteFile("zd2.arr", test::TestNameTables());
+    for (const char* rc : {"env", ".bashrc", ".zshrc"})
+      dir.WriteFile(rc, "echo USER-START-UP-READ\n");
+    std::string env = "HOME=" + dir.Path() + " ENV=" + dir.Path() + "/env SHELL=" + c.shell;
+    if (*c.tmpdir) {
+      const std::string tmp = dir.Path() + c.tmpdir;
+      if (c.exitKnown) std::filesystem::create_directories(tmp);
+      std::string escaped;  // for the double quotes of the command line
+      for (char ch : tmp) {
+        if (ch == '$' || ch == '"' || ch == '\\' || ch == '`') escaped += '\\';
+        escaped += ch;
+      }
+      env += " TMPDIR=\"" + escaped + "\"";
+    }
+    Tmux tmux(dir.Path(), env + " " + ZODIORA_BINARY + " 2>" + dir.Path() + "/log");
+    ASSERT_TRUE(tmux.WaitFor("PC Zodiora")) << what;
+    tmux.Keys("Down Down Down Down Enter");  // Files: Shell
+    ASSERT_TRUE(tmux.WaitFor("Type EXIT to return to ZD")) << what;
+    EXPECT_TRUE(tmux.WaitFor("USER-START-UP-READ")) << what;
+    if (!c.exitKnown) {
+      EXPECT_TRUE(tmux.WaitFor("EXIT will not work, type exit: its start-up file cannot be made"))
+          << what;
+    }
+    tmux.Keys(std::string(c.typed) + " Enter");
+    EXPECT_TRUE(tmux.WaitFor("PC Zodiora")) << what << " did not take " << c.typed;
+    tmux.Keys("Home Up Enter");
+    ASSERT_TRUE(tmux.WaitFor("Are you sure (Y/N) ?")) << what;
+    tmux.Keys("y");
+    EXPECT_TRUE(tmux.WaitFor("EXITED 0")) << what;
+    EXPECT_FALSE(dir.Has("PWNED")) << what;
+    EXPECT_FALSE(dir.Has("PWNED2")) << what;
+  }
+  if (ran == 0) GTEST_SKIP() << "none of the shells is installed";
+}
+
 // A terminal of 120 by 40: the screen sits in its middle (rows 8 to 32, columns 21 to 100),
 // and a click on a menu title there opens that menu.
 TEST(RealTerminal, ALargerTerminalShowsTheScreenCentredAndClicksFindTheirPlace) {

@@ -129,29 +129,100 @@ TEST(TimeMenu, NineteenNinetyInEachCountry) {
   }
 }
 
-TEST(TimeMenu, YearsWithoutSummerTime) {
+// A year without summer time states the clock that was kept; a year the table does not
+// cover says which years it does, never "not kept".
+TEST(TimeMenu, YearsWithoutSummerTimeShowTheirClock) {
+  const std::string covers = "The table covers the years 1900 to 2399 only";
   struct Case {
     int item;
     const char* year;
+    std::string shown;  // row 13 from column 4
   } cases[] = {
-      {4, "1935"},       // Spain kept no summer time in 1935
-      {4, "1968"},       // nor from 1950 to 1973
-      {1, "1900"},       // Britain began in 1916
-      {1, "90{Enter}"},  // two characters do not match 1990
+      // Spain kept western European time (UT+0) until 16 March 1940, 23:00, then central
+      // European time (UT+1), with no summer time from 1950 to 1973.
+      {4, "1935", "1935 Summer Time not kept: UT+0 all year"},
+      {4, "1940", "1940 Summer Time not kept: UT+0 to 16 Mar 23h; UT+1 after"},
+      {4, "1968", "1968 Summer Time not kept: UT+1 all year"},
+      // France, Germany and the Netherlands kept UT+1 all year in 1968 and 1975.
+      {2, "1968", "1968 Summer Time not kept: UT+1 all year"},
+      {2, "1975", "1975 Summer Time not kept: UT+1 all year"},
+      {3, "1968", "1968 Summer Time not kept: UT+1 all year"},
+      {3, "1975", "1975 Summer Time not kept: UT+1 all year"},
+      {5, "1968", "1968 Summer Time not kept: UT+1 all year"},
+      {5, "1975", "1975 Summer Time not kept: UT+1 all year"},
+      {1, "1900", "1900 Summer Time not kept: UT+0 all year"},  // Britain began in 1916
+      // Amsterdam mean time, 19 min 32 s ahead of Greenwich, before 1916.
+      {5, "1910", "1910 Summer Time not kept: UT+0:19:32 all year"},
+      // Today's rule goes on: 2100 and 2399 both run from the last Sunday of March (the
+      // 28th) to the last Sunday of October (the 31st).
+      {1, "2100", "2100 summer UT+1 from 28 Mar 01:00 to 31 Oct 02:00"},
+      {2, "2399", "2399 summer UT+2 from 28 Mar 02:00 to 31 Oct 03:00"},
+      {1, "2400", covers},
+      {1, "1899", covers},
+      {4, "90{Enter}", covers},  // two characters are not the year 1990
+      {1, "-500", covers},
   };
   for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.item) + " " + c.year);
     Rig rig;
     CopyTables(rig);
     std::string year = c.year;
     if (year.find('{') == std::string::npos) year += "{Enter}";
     ASSERT_EQ(test::RunKeys(rig, TimeItem(c.item) + year + "{Esc}" + kQuit), 0);
-    int shown = test::SeenIndex(rig, "Summer Time not kept");
-    ASSERT_GE(shown, 0) << c.year;
-    EXPECT_EQ(
-        Rig::RowOf(rig.SeenAt(shown), 13).substr(1, 61),
-        "\xB3" + std::string(17, ' ') + "Summer Time not kept" + std::string(21, ' ') + "\xB3 ")
-        << c.year;
+    const int shown = test::SeenIndex(rig, c.shown);
+    ASSERT_GE(shown, 0);
+    EXPECT_EQ(Rig::RowOf(rig.SeenAt(shown), 13).substr(1, 61),
+              "\xB3 " + Padded(c.shown, 57) + "\xB3 ");
+    EXPECT_EQ(test::SeenIndex(rig, "Summer Time not kept" + std::string(21, ' ')), -1);
   }
+}
+
+// A table that does not list every year: a year between its first and last lines without
+// a line of its own kept no summer time.
+TEST(TimeMenu, AYearInsideASparseTableWasNotKept) {
+  struct Case {
+    const char* year;
+    const char* shown;
+    int col;
+  } cases[] = {
+      {"1950", "Summer Time not kept", 20},
+      {"1990", "1990 summer UT+1", 4},
+      {"1916", "1916 summer UT+1", 4},
+      {"2000", "The table covers the years 1916 to 1990 only", 4},
+  };
+  for (const Case& c : cases) {
+    Rig rig;
+    rig.dir.WriteFile("bst31.NEC", "1916 summer UT+1\r\n1990 summer UT+1\r\nTHEE\r\n");
+    ASSERT_EQ(test::RunKeys(rig, TimeItem(1) + c.year + "{Enter}{Esc}" + kQuit), 0);
+    const int shown = test::SeenIndex(rig, c.shown);
+    ASSERT_GE(shown, 0) << c.year;
+    EXPECT_EQ(Rig::RowOf(rig.SeenAt(shown), 13).substr(c.col - 1, std::string(c.shown).size()),
+              c.shown);
+  }
+}
+
+TEST(SummerRule, TheYearsATableHolds) {
+  struct Case {
+    const char* text;
+    const char* first;
+    const char* last;
+  } cases[] = {
+      {"1900 a\r\n1901 b\r\n2399 c\r\nTHEE\r\n2400 d\r\n", "1900", "2399"},
+      {"note\r\n1916 a\r\n19x0 b\r\n1990 c\r\nTHEE\r\n", "1916", "1990"},
+      {"THEE\r\n1990 a\r\n", "", ""},
+      {"", "", ""},
+      {"2024\n", "2024", "2024"},
+  };
+  for (const Case& c : cases) {
+    const TableYears years = SummerTableYears(c.text);
+    EXPECT_EQ(years.first, c.first) << c.text;
+    EXPECT_EQ(years.last, c.last) << c.text;
+  }
+  const TableYears years{"1900", "2399"};
+  for (const char* year : {"1900", "2000", "2399"}) EXPECT_TRUE(CoversYear(years, year)) << year;
+  for (const char* year : {"1899", "2400", "90  ", "  90", "-500", "19a0", "", "19000"})
+    EXPECT_FALSE(CoversYear(years, year)) << year;
+  EXPECT_FALSE(CoversYear({}, "1990"));
 }
 
 TEST(TimeMenu, RuleInTheWindowAttributeTableInTheHighlight) {

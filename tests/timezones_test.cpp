@@ -6,8 +6,13 @@
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <fstream>
+#include <set>
+#include <sstream>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -202,7 +207,11 @@ TEST(TimeZones, TheClosingRuleAgreesWithTheListedYears) {
 
 TEST(TimeZones, RulesThatDoNotReadAreRefused) {
   for (const char* rule : {"", "GMT0BST", "GMT0BST,M3.5.0", "XX0", "GMT0BST,M13.1.0,M10.5.0",
-                           "GMT0BST,M3.6.0,M10.5.0", "<+01-1", "GMT0BST,M3.5.0/x,M10.5.0"})
+                           "GMT0BST,M3.6.0,M10.5.0", "<+01-1", "GMT0BST,M3.5.0/x,M10.5.0",
+                           // numbers too long for any field (beyond a signed 64-bit integer)
+                           "AAA99999999999999999999BBB,M3.5.0,M10.5.0",
+                           "GMT0BST,M3.5.0/18446744073709551617,M10.5.0",
+                           "AAA1:00:1000001"})
     EXPECT_EQ(LocalToUniversalByRule(rule, Local(1, 1, 2050, 12, 0)).kind,
               LocalTimeKind::kUnknownZone)
         << rule;
@@ -215,6 +224,10 @@ TEST(TimeZones, RulesThatDoNotReadAreRefused) {
             "29/02/2048 12:00:00");
   EXPECT_EQ(Text(LocalToUniversalByRule("<+0330>-3:30", Local(1, 7, 2050, 12, 0)).earlier.ut),
             "01/07/2050 08:30:00");
+  // A rule without daylight time names its one offset.
+  EXPECT_EQ(LocalToUniversalByRule("UTC0", Local(1, 7, 2050, 12, 0)).earlier.abbreviation, "UTC");
+  EXPECT_EQ(LocalToUniversalByRule("<+0330>-3:30", Local(1, 7, 2050, 12, 0)).later.abbreviation,
+            "+0330");
 }
 
 TEST(TimeZones, UnknownZonesAndTheNameList) {
@@ -239,7 +252,41 @@ TEST(TimeZones, UnknownZonesAndTheNameList) {
   EXPECT_TRUE(names.empty());
 }
 
-// The string value of "key" in a JSON line.
+// The accepted names are those the database's own source lists as zones ("Z" lines) and links
+// ("L" lines): tzdata.zi of the zoneinfo folder, read here without the date library. Factory
+// is a zone there, but no place.
+TEST(TimeZones, TheAcceptedNamesAreTheZonesAndLinksOfTzdata) {
+  std::ifstream zi("/usr/share/zoneinfo/tzdata.zi");
+  if (!zi) GTEST_SKIP() << "no /usr/share/zoneinfo/tzdata.zi";
+  std::set<std::string> expected;
+  std::string line;
+  while (std::getline(zi, line)) {
+    std::istringstream words(line);
+    std::string kind, first, second;
+    words >> kind >> first >> second;
+    if (kind == "Z") expected.insert(first);
+    if (kind == "L") expected.insert(second);
+  }
+  expected.erase("Factory");
+  std::vector<std::string> names;
+  std::string error;
+  ASSERT_TRUE(ZoneNamesContaining("", names, error)) << error;
+  EXPECT_EQ(std::set<std::string>(names.begin(), names.end()), expected);
+  for (const std::string& n : expected) EXPECT_TRUE(ZoneNameAccepted(n)) << n;
+
+  // Files of the zoneinfo folder that are no zones of their own.
+  for (const char* name : {"localtime", "posixrules", "Factory", "posix/Europe/London",
+                           "right/Europe/London", "right/UTC", "posix/UTC", "zone.tab",
+                           "tzdata.zi", "Europe", "Europe/"}) {
+    EXPECT_FALSE(ZoneNameAccepted(name)) << name;
+    EXPECT_EQ(LocalToUniversal(name, Local(1, 1, 2000, 12, 0)).kind, LocalTimeKind::kUnknownZone)
+        << name;
+    ASSERT_TRUE(ZoneNamesContaining(name, names, error));
+    EXPECT_EQ(std::count(names.begin(), names.end(), name), 0) << name;
+  }
+}
+
+// The string value of "key" in a JSON line.// The string value of "key" in a JSON line.
 std::string StringAfter(const std::string& json, const std::string& key) {
   const size_t at = json.find("\"" + key + "\":\"");
   if (at == std::string::npos) return "(missing)";
@@ -369,9 +416,9 @@ struct Result {
   std::string out, err;
 };
 
-Result RunBuilt(const std::string& args) {
+Result RunBuilt(const std::string& args, const std::string& env = "") {
   test::TempDir scratch;
-  const std::string command = std::string(ZODIORA_BINARY) + " " + args + " </dev/null >" +
+  const std::string command = env + " " + ZODIORA_BINARY + " " + args + " </dev/null >" +
                               scratch.Path() + "/out 2>" + scratch.Path() + "/err";
   Result r;
   const int status = std::system(command.c_str());
@@ -405,6 +452,9 @@ TEST(ChartCliZones, TheBuiltProgramTakesZoneOptionsAndListsZones) {
             "zodiora --chart: --earlier and --later need --zone (see zodiora --help)\n"},
            {"--zones", "zodiora --zones: needs a pattern (see zodiora --help)\n"},
            {"--zones a b", "zodiora --zones: unexpected \"b\" (see zodiora --help)\n"},
+           {"--chart 01/01/2000 12:00 51N30 000W10 --zone localtime",
+            "zodiora --chart: zone \"localtime\": no such time zone (zodiora --zones PATTERN "
+            "lists the names)\n"},
        }) {
     r = RunBuilt(c.args);
     EXPECT_EQ(r.status, 2) << c.args;
@@ -420,6 +470,23 @@ TEST(ChartCliZones, TheBuiltProgramTakesZoneOptionsAndListsZones) {
   EXPECT_EQ(r.status, 1);
   EXPECT_EQ(r.out, "");
   EXPECT_EQ(r.err, "zodiora: no time-zone name contains \"Olympus\"\n");
+}
+
+// TZDIR is not honoured: the date library reads the system's folder whatever it says, and
+// so do the rules for the years after the list. British Summer Time (UT+1) in July 2050,
+// as Python's zoneinfo gives it, with TZDIR missing or naming a folder whose London is UTC.
+TEST(ChartCliZones, TzdirIsNotHonoured) {
+  test::TempDir fake;
+  std::filesystem::create_directories(fake.Path() + "/Europe");
+  std::filesystem::copy_file("/usr/share/zoneinfo/Etc/UTC", fake.Path() + "/Europe/London");
+  for (const std::string& env : {std::string(), std::string("TZDIR=/nonexistent"),
+                                 "TZDIR='" + fake.Path() + "'"}) {
+    const Result r =
+        RunBuilt("--chart 01/07/2050 12:00 51N30 000W10 --zone Europe/London", "env " + env);
+    EXPECT_EQ(r.status, 0) << env << r.err;
+    EXPECT_NE(r.out.find("\"Offset\":1,"), std::string::npos) << env << r.out;
+    EXPECT_EQ(StringAfter(r.out, "UT"), "01/07/2050 11:00") << env;
+  }
 }
 
 }  // namespace

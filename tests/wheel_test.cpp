@@ -571,6 +571,9 @@ TEST(WheelGolden, TropicalChartWithATransitRing) {
     Program& p = d.rig.program;
     p.chart.derivedKind = DerivedKind::kTransits;
     p.chart.derivedLabel = "Transits";
+    // The transit moment the wheel shows: here the chart's own texts.
+    p.chart.transit.timeText = p.chart.record.timeText;
+    p.chart.transit.dateText = p.chart.record.dateText;
     for (int k = 1; k <= kBodies; ++k) p.chart.tables.SecondPositions[k] = kBenTransits[k];
     p.chart.state.zodiac = Zodiac::kTropical;
     DrawChartWheel(p);

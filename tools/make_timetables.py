@@ -4,14 +4,21 @@
 Everything comes from the IANA time-zone database as the system ships it (Debian's tzdata
 package, read through Python's zoneinfo); nothing is typed by hand.
 
-Summer-time tables: one line for each year from 1900 to 2099 in which summer time was kept,
-then the end line "THEE". A year counts as kept when at some moment of it the database marks
-daylight saving, or the clocks were ahead of the zone's standard time of today (Britain's
-standard time of 1968-71). The program finds a year by the first four characters of a line,
-reads each line as one text item and shows at most 57 characters, so a line is at most 57
-characters and holds no comma. Every date and time is the local clock time at which the
-clocks were changed, in the time in force just before the change. A line takes the first of
-these forms that fits:
+Summer-time tables: one line for each year from 1900 to 2399, then the end line "THEE"; a
+year the table does not hold is one it does not cover (the program says so). A year counts
+as kept when at some moment of it the database marks daylight saving, or the clocks were
+ahead of the zone's standard time at the end of the range (Britain's standard time of
+1968-71). The program finds a year by the first four characters of a line, reads each line
+as one text item and shows at most 57 characters, so a line is at most 57 characters and
+holds no comma. Every date and time is the local clock time at which the clocks were
+changed, in the time in force just before the change. A year without summer time states
+the clock it kept:
+
+  1968 Summer Time not kept: UT+1 all year
+  1940 Summer Time not kept: UT+0 to 16 Mar 23h; UT+1 after
+      ("no summer time:" or "no summer:" where the line would not fit otherwise)
+
+A year with summer time takes the first of these forms that fits:
 
   1990 summer UT+1 from 25 Mar 01:00 to 28 Oct 02:00
       one summer period inside the year, one hour ahead of the time before and after it
@@ -25,13 +32,20 @@ these forms that fits:
       the summer offsets one after another, each with its span; a period that follows the
       one before without a break gives only its end ("to D Mon T"), or "after" when it
       lasts into the next year
+  1940 UT+0 to 25 Feb 2h; UT+1 to 14 Jun 23h; UT+2 after
+      every offset of the year in turn, each to the change that ends it
 A span is "D Mon T-D Mon T", "from D Mon T" (kept into the next year), "to D Mon T" (kept
 since the year before) or "all year". Times are "HH:MM", or "Hh" where the line would not
-fit otherwise.
+fit otherwise. The time outside summer is stated ("; winter UT+0", or first after the year)
+wherever the reader could not take it for the zone's standard time of today or, in the
+first form, for an hour behind the summer offset; only Amsterdam's 1937, with two mean
+times, has no room for it.
 
 US.NEC: 19 lines: the six zones with their present standard and summer offsets and since
-when the standard offset holds, then the federal summer-time rules by period, each worded
-from the database's changes of the four mainland zones (which must agree).
+when the standard offset holds, with a line under a zone for each spell of another
+standard offset since then (Chicago's Eastern time of 1936), then the federal summer-time
+rules by period, each worded from the database's changes of the four mainland zones (which
+must agree). The heading names the database version; only it depends on the machine.
 
 Usage: make_timetables.py [OUTPUT_DIR]     (default data/)
 """
@@ -48,7 +62,7 @@ COUNTRIES = [  # table code, zone
     (34, "Europe/Madrid"),
     (35, "Europe/Amsterdam"),
 ]
-FIRST_YEAR, LAST_YEAR = 1900, 2099
+FIRST_YEAR, LAST_YEAR = 1900, 2399
 MAX_LINE = 57
 END_LINE = "THEE"
 MONTHS = ["Jan", "Feb", "Mar", "Apr", "May", "Jun", "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"]
@@ -251,26 +265,83 @@ def runs_form(y, terse, dash):
     return f"{y.year} " + "; ".join(parts)
 
 
+def timeline_text(t, terse):
+    """Every offset of the year in turn: "UT+0 to 25 Feb 02:00; UT+1 after"."""
+    if len(t) == 1:
+        return f"{fmt_offset(t[0][2])} all year"
+    parts = []
+    for begin, end, off, _ in t:
+        parts.append(f"{fmt_offset(off)} " + ("after" if end is None
+                                              else "to " + fmt_moment(end, terse)))
+    return "; ".join(parts)
+
+
+def timeline_form(y, terse, dash):
+    return f"{y.year} " + timeline_text(y.timeline(), terse)
+
+
+NOT_KEPT = ["Summer Time not kept: ", "no summer time: ", "no summer: "]
+
+
+def not_kept_line(y):
+    for prefix in NOT_KEPT:
+        for terse in (False, True):
+            line = f"{y.year} {prefix}" + timeline_text(y.timeline(), terse)
+            if len(line) <= MAX_LINE:
+                return line
+    raise SystemExit(f"{y.year}: no line without summer time fits in {MAX_LINE} characters")
+
+
 def year_line(zone, year, std_today=None):
-    """The table line of one year, or None when no summer time was kept."""
+    """The table line of one year."""
     if std_today is None:
         std_today = standard_today(zone)
     y = Year(zone, year, std_today)
     if not y.kept():
-        return None
-    # A local mean time outside summer is not what a reader guesses from the summer
-    # offset: it is stated where the line has room for it.
-    winter = sorted({off for _, _, off, summer in y.timeline() if not summer})
-    suffixes = [""]
-    if any(off % timedelta(hours=1) for off in winter):
-        suffixes.insert(0, "; winter " + " and ".join(fmt_offset(off) for off in winter))
-    for suffix in suffixes:
-        for form in (pair_form, nested_form, runs_form):
-            for terse, dash in ((False, False), (False, True), (True, True)):
+        return not_kept_line(y)
+    t = y.timeline()
+    winter = sorted({off for _, _, off, summer in t if not summer})
+    winter_text = " and ".join(fmt_offset(off) for off in winter)
+    styles = ((False, False), (False, True), (True, True))
+
+    def fits(line):
+        return line is not None and len(line) <= MAX_LINE and "," not in line
+
+    # The time outside summer is stated where a reader could not take it for today's
+    # standard time, nor (in the first form) for an hour behind the summer offset; a local
+    # mean time also where the line has room.
+    hidden = [off for off in winter if off != std_today]
+    odd = any(off % timedelta(hours=1) for off in winter)
+    for form in (pair_form, nested_form, runs_form):
+        implied = form is pair_form and not odd
+        if (hidden or odd) and not implied:
+            for terse, dash in styles:
                 line = form(y, terse, dash)
-                if line is not None and len(line + suffix) <= MAX_LINE:
-                    assert "," not in line
-                    return line + suffix
+                if line is not None and fits(line + "; winter " + winter_text):
+                    return line + "; winter " + winter_text
+            continue
+        for terse, dash in styles:
+            line = form(y, terse, dash)
+            if fits(line):
+                return line
+    for terse, dash in styles:
+        line = timeline_form(y, terse, dash)
+        if fits(line):
+            return line
+    # The winter offset first, where the year begins outside summer.
+    if len(winter) == 1 and not t[0][3]:
+        for form in (nested_form, runs_form):
+            for terse, dash in styles:
+                line = form(y, terse, dash)
+                if line is not None:
+                    line = f"{year} {winter_text}; " + line[5:]
+                    if fits(line):
+                        return line
+    for form in (pair_form, nested_form, runs_form):
+        for terse, dash in styles:
+            line = form(y, terse, dash)
+            if fits(line):
+                return line
     raise SystemExit(f"{zone.key} {year}: no line form fits in {MAX_LINE} characters")
 
 
@@ -279,9 +350,7 @@ def summer_table(zone_name):
     std = standard_today(zone)
     lines = []
     for year in range(FIRST_YEAR, LAST_YEAR + 1):
-        line = year_line(zone, year, std)
-        if line is not None:
-            lines.append(line)
+        lines.append(year_line(zone, year, std))
     lines.append(END_LINE)
     return lines
 
@@ -368,20 +437,32 @@ def us_table():
         zone = ZoneInfo(zone_name)
         std, dst_summer = state(zone, unix(2025, 1, 15)), state(zone, unix(2025, 7, 15))
         summer = fmt_offset(dst_summer[0]) if dst_summer[1] else "none"
-        # The last change of the standard offset (offset less daylight saving).
-        last = None
+        # The standard offset (offset less daylight saving) through time: since when the
+        # present one holds, and the spells of another one since then.
+        spells = []  # [local moment it began, standard offset]
         for when, b, a in changes(zone, unix(1880), unix(2026)):
+            if not spells:
+                spells.append([None, b[0] - b[1]])
             if a[0] - a[1] != b[0] - b[1]:
-                last = (local_before(when, b[0]), b[0] - b[1])
+                spells.append([local_before(when, b[0]), a[0] - a[1]])
+        present = std[0] - std[1]
+        first = next(i for i, (_, off) in enumerate(spells) if off == present)
         since = ""
-        if last is not None:
-            moment, old = last
+        if spells[first][0] is not None:
+            moment, old = spells[first][0], spells[first - 1][1]
             since += f"{moment.day} {MONTH_NAMES[moment.month - 1][:3]} {moment.year}"
             if old.total_seconds() % 900 == 0:
                 since += f" ({fmt_offset(old)} before)"
             else:
                 since += " (mean time before)"
         lines.append(f"{name:<10}{fmt_offset(std[0]):<9}{summer:<8}{city:<13}{since}")
+        for i in range(first + 1, len(spells)):
+            if spells[i][1] == present:
+                continue
+            begin, end = spells[i][0], spells[i + 1][0]
+            lines.append(f"{'':40}but {fmt_offset(spells[i][1])} "
+                         f"{begin.day} {MONTH_NAMES[begin.month - 1][:3]} {begin.year} to "
+                         f"{end.day} {MONTH_NAMES[end.month - 1][:3]} {end.year}")
     all_clocks = set()
     period_lines = []
     for first, last in US_PERIODS:
@@ -390,13 +471,15 @@ def us_table():
         years = f"{first}" if last == first else f"{first}-{last or ''}"
         period_lines.append(f"{years:<11}{text}")
     clock = "/".join(sorted(all_clocks))
-    lines.append("")
+    lines.append("")  # dropped below when the window has no room for it
     lines.append(f"Federal summer time (clocks change at {clock} local time):")
     lines.extend(period_lines)
     without = [place for place, zone_name in NO_SUMMER
                if not any(state(ZoneInfo(zone_name), unix(2025, m, 15))[1] for m in (1, 7))]
     lines.append("Other years: local rules. " + " and ".join(without) +
                  " keep no summer time.")
+    if len(lines) > US_LINES:
+        lines.remove("")
     if len(lines) != US_LINES:
         raise SystemExit(f"US.NEC: {len(lines)} lines, the window holds {US_LINES}")
     for line in lines:
