@@ -253,7 +253,8 @@ const std::vector<ModeSpec>& Modes() {
        "every aspect angle (exact, and the orb entered and left, with the orbs of zd.ini), "
        "sign ingresses, stations, sidereal solar and lunar returns, new and full moons, each "
        "in UT to the minute.",
-       {"--from", "--to", "--kinds", "--format", "--mode-letter"},
+       {"--from", "--to", "--kinds", "--format", "--mode-letter", "--ephemeris", "--node",
+        "--ayanamsa"},
        {"text", "json", "csv", "ics"},
        1,
        1,
