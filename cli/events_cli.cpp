@@ -35,7 +35,7 @@ int RunEventsMode(const Invocation& inv, CliContext& context) {
   const std::string head = MessageHead(inv);       // "zodiora --events: "
   const std::string name = head.substr(0, head.size() - 2);  // "zodiora --events"
   auto refuse = [&](const std::string& why) {
-    std::fprintf(context.err, "%s%s (see zodiora --help)\n", head.c_str(), why.c_str());
+    std::fprintf(context.err, "%s%s (see zodiora --help)\n", head.c_str(), Printable(why).c_str());
     return 2;
   };
   double from = 0, to = 0;

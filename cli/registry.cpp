@@ -123,8 +123,9 @@ const std::vector<OptionSpec>& Options() {
       {"--version", "", "", "", "show the version, the copyright and the licence"},
       // The options.
       {"--dir", "-C", "DIR", "a directory",
-       "work in DIR and copy into it the installation files it lacks; by default the current "
-       "directory when it holds zd2.arr, else ${XDG_DATA_HOME:-~/.local/share}/zodiora"},
+       "work in DIR; the files it lacks are read from the installation data. By default the "
+       "current directory when it holds zd.ini, zd2.arr, zodiora.conf or towns2.nec, else "
+       "${XDG_DATA_HOME:-~/.local/share}/zodiora"},
       {"--mode-letter", "", "L", "a letter",
        "as MODE-LETTER: R computes every chart with the year-based synetic vernal point"},
       {"--format", "", "F", "a format",
