@@ -729,22 +729,30 @@ std::string LongitudeText(double x) {
 std::string EventsText(const std::vector<Event>& events, const std::string (&signs)[12],
                        const EventClock& clock, std::string_view clockName) {
   // 74 characters at most: date and time 16, the summary 36, the orb's edge 6, the position
-  // 9 and the retrograde mark.
+  // 8 and the retrograde mark. With a clock of its own the UT time follows its time, and
+  // the edge is written "in" or "out" to make room.
   std::string name(clockName.substr(0, 5));
   name.resize(6, ' ');
-  std::string out = "Date       " + name + "Event                                Orb    Position\n";
+  std::string out = "Date       " + name + (clock ? "UT    " : "") + "Event" +
+                    std::string(32, ' ') + "Orb" + std::string(clock ? 1 : 4, ' ') +
+                    "Position\n";
   for (const Event& e : events) {
     Event bare = e;
     if (bare.type == EventType::kOrbEnter || bare.type == EventType::kOrbLeave)
       bare.type = EventType::kExact;
     std::string summary = EventSummary(bare);
     if (summary.size() < 36) summary.resize(36, ' ');
-    const char* edge = e.type == EventType::kOrbEnter   ? "enters"
-                       : e.type == EventType::kOrbLeave ? "leaves"
-                                                        : "      ";
-    std::string line = DateTimeText(clock ? clock(e.jd) : MinuteOf(e.jd)) + " " + summary +
-                       " " + edge + " " +
-                       PositionOf(e.longitude, signs);
+    const bool enter = e.type == EventType::kOrbEnter, leave = e.type == EventType::kOrbLeave;
+    std::string edge = clock ? (enter ? "in " : leave ? "out" : "   ")
+                             : (enter ? "enters" : leave ? "leaves" : "      ");
+    std::string when;
+    if (clock) {
+      const Minute ut = MinuteOf(e.jd);
+      when = DateTimeText(clock(e.jd)) + Printf(" %02d:%02d", ut.hour, ut.minute);
+    } else {
+      when = DateTimeText(MinuteOf(e.jd));
+    }
+    std::string line = when + " " + summary + " " + edge + " " + PositionOf(e.longitude, signs);
     if (e.retrograde) line += " R";
     out += line + "\n";
   }

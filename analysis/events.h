@@ -153,8 +153,8 @@ Minute MinuteOf(double jd);
 // (the two-letter abbreviations of the name tables).
 // Text: a heading, then one line an event: "dd/mm/yyyy hh:mm", the summary, "enters" or
 // "leaves" for the orb's edges, the position and "R" when retrograde; 74 characters at most.
-// `clock`, when given, turns each moment into the minute shown (a local clock time) and
-// `clockName` heads its column (at most five characters; "UT" by default).
+// `clock`, when given, turns each moment into the minute shown first (a local clock time),
+// `clockName` heading its column (at most five characters), and the UT time follows.
 using EventClock = std::function<Minute(double jd)>;
 std::string EventsText(const std::vector<Event>& events, const std::string (&signs)[12],
                        const EventClock& clock = {}, std::string_view clockName = "UT");

@@ -589,6 +589,14 @@ TEST(Events, TheOutputFormsCarryEveryEvent) {
   EXPECT_NE(longest.find("\n14/07/2026 06:00 Mercury sesquiquadrate natal Mercury leaves 12 GE 30 R\n"),
             std::string::npos)
       << longest;
+  // With a clock of the place (here UT + 2 hours), then the UT time; the edges in short.
+  const EventClock plusTwo = [](double jd) { return MinuteOf(jd + 2.0 / 24); };
+  const std::string local = EventsText({edge}, signs, plusTwo, "Local");
+  EXPECT_EQ(local.substr(0, local.find('\n')),
+            "Date       Local UT    Event" + std::string(32, ' ') + "Orb Position");
+  EXPECT_NE(local.find("\n14/07/2026 08:00 06:00 Mercury sesquiquadrate natal Mercury out 12 GE 30 R\n"),
+            std::string::npos)
+      << local;
   const std::string json = EventsJson(one);
   EXPECT_NE(json.find("\"time\": \"2026-07-14T06:00Z\""), std::string::npos) << json;
   EXPECT_NE(json.find("\"summary\": \"Mars square natal Sun\""), std::string::npos) << json;
