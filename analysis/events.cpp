@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <functional>
 
+#include "analysis/derived.h"
 #include "engine/angles.h"
 #include "engine/calendar.h"
 #include "engine/positions.h"
@@ -503,50 +504,14 @@ bool ParseEventKinds(std::string_view list, EventKinds& kinds, std::string& erro
   return true;
 }
 
-double ConvergedSolarReturn(float day, float month, float year, double radixSun,
-                            bool yearBasedSvp, LongitudeSource& source) {
-  float m = month, y = year, d = day;
-  const double jd1 = JulianDay(m, y, d);
-  auto f = [&](double t) {
-    double l[kPluto + 1];
-    source.At(t, l);
-    return Turn(source.Sidereal(l[kSun], t, yearBasedSvp) - radixSun);
-  };
-  // The Sun moves about a degree a day: the return lies within a few days of the
-  // birthday's date (a leap day and the vernal point's drift move it by about one). A
-  // date that is not the Sun's (the record of a chart set beside transits holds the
-  // transit's) is searched for across half a year each way, the crossing nearest taken.
-  for (const double reach : {5.0, 190.0}) {
-    double best = 0, bestDistance = 1e9;
-    double a = jd1 - reach, fa = f(a);
-    for (double b = a + 1; b <= jd1 + reach; b += 1) {
-      const double fb = f(b);
-      if ((fa < 0) != (fb < 0) && std::fabs(fa - fb) < 180) {
-        const double t = Refine(f, a, fa, b, fb);
-        if (std::fabs(t - jd1) < bestDistance) {
-          best = t;
-          bestDistance = std::fabs(t - jd1);
-        }
-      }
-      a = b;
-      fa = fb;
-    }
-    if (bestDistance < 1e9) return best;
-  }
-  return jd1;  // no crossing: only for a longitude that is no number
-}
-
 PredictionSpan PredictionYear(const Chart& radix, int year, bool yearBasedSvp,
-                              LongitudeSource& source) {
-  const BirthRecord& r = radix.record;
-  const double sun = radix.tables.SiderealPositions[kSun];
+                              PositionSource& source) {
   PredictionSpan s;
-  s.from = ConvergedSolarReturn(r.day, r.monthCopy, static_cast<float>(year), sun, yearBasedSvp,
-                                source) -
-           0.5 / 1440;
-  s.to = ConvergedSolarReturn(r.day, r.monthCopy, static_cast<float>(year + 1), sun,
-                              yearBasedSvp, source) -
-         0.5 / 1440;
+  const SolarReturnMoment a = FindSolarReturn(radix, static_cast<float>(year), yearBasedSvp, source);
+  const SolarReturnMoment b =
+      FindSolarReturn(radix, static_cast<float>(year + 1), yearBasedSvp, source);
+  s.from = a.jd1 + a.hours / 24 - 0.5 / 1440;
+  s.to = b.jd1 + b.hours / 24 - 0.5 / 1440;
   return s;
 }
 

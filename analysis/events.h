@@ -115,19 +115,14 @@ struct EventQuery {
 // Every wanted event, in time order (equal moments keep a fixed order of kind and body).
 std::vector<Event> FindEvents(const EventQuery& query, LongitudeSource& source);
 
-// The sidereal solar return nearest to 0h UT of day/month in `year`: the moment the Sun's
-// sidereal longitude equals `radixSun`, found by root finding on the source's Sun (within
-// five days of that date, else within half a year of it).
-double ConvergedSolarReturn(float day, float month, float year, double radixSun,
-                            bool yearBasedSvp, LongitudeSource& source);
-
 // The span of a prediction: from the solar return of `year` to the next (each half a
 // minute early, so that the opening return is in the span and the next is not).
 struct PredictionSpan {
   double from = 0, to = 0;
 };
+// The returns are those of Predict > Solar (FindSolarReturn, converged) with the source.
 PredictionSpan PredictionYear(const Chart& radix, int year, bool yearBasedSvp,
-                              LongitudeSource& source);
+                              PositionSource& source);
 
 // An EventQuery for the radix chart (Positions, the sidereal Sun and Moon) and span.
 EventQuery QueryOfChart(const Chart& radix, double from, double to, int majorOrb, int minorOrb,

@@ -165,8 +165,6 @@ std::vector<std::string> KalachakraLines(const Program& p, const KalachakraNames
   const Panchanga l = PanchangaOf(jd, t.SiderealPositions[kSun], t.SiderealPositions[kMoon]);
   std::vector<std::string> out;
   out.push_back("Kalachakra: " + TrimRight(chart.record.nameNotes));
-  if (chart.derivedKind == DerivedKind::kTransits)
-    out.push_back("(The record holds the transit moment: its dates stand for the birth's.)");
   out.push_back("Born " + TrimRight(chart.record.dateText) + " " + TrimRight(chart.record.timeText) +
                 " UT   sidereal Sun " + PositionText(p.names, t.SiderealPositions[kSun]) +
                 "   Moon " + PositionText(p.names, t.SiderealPositions[kMoon]));

@@ -35,8 +35,7 @@ zd::Chart Radix() {
 
 void ChartYear(benchmark::State& state, bool allKinds) {
   const zd::Chart radix = Radix();
-  zd::ClassicLongitudes classic;
-  const zd::PredictionSpan span = zd::PredictionYear(radix, 2026, false, classic);
+  const zd::PredictionSpan span = zd::PredictionYear(radix, 2026, false, zd::ClassicPositions());
   zd::EventQuery q = zd::QueryOfChart(radix, span.from, span.to, 7, 2, false);
   if (allKinds) q.kinds.moon = true;
   size_t count = 0;
@@ -66,8 +65,7 @@ BENCHMARK(BM_EventsChartYearWithMoon)->Unit(benchmark::kMillisecond);
 void BM_EventsChartYearPrecise(benchmark::State& state) {
   const zd::Chart radix = Radix();
   zd::PreciseSource precise;
-  zd::SourceLongitudes source(precise);
-  const zd::PredictionSpan span = zd::PredictionYear(radix, 2026, false, source);
+  const zd::PredictionSpan span = zd::PredictionYear(radix, 2026, false, precise);
   const zd::EventQuery q = zd::QueryOfChart(radix, span.from, span.to, 7, 2, false);
   size_t count = 0;
   for (auto _ : state) {

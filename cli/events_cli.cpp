@@ -107,8 +107,9 @@ int RunEventsMode(const Invocation& inv, CliContext& context) {
                                            "LI", "SC", "SA", "CP", "AQ", "PI"};
     out = EventsText(events, kSigns);
   }
-  std::fwrite(out.data(), 1, out.size(), context.out);
-  if (std::fflush(context.out) != 0 || std::ferror(context.out)) {
+  if (std::fwrite(out.data(), 1, out.size(), context.out) != out.size() ||
+      std::fflush(context.out) != 0 || std::ferror(context.out)) {
+    if (errno == EPIPE) return kClosedPipe;  // the reader has what it wanted
     std::fprintf(context.err, "%scannot write the output: %s\n", head.c_str(),
                  std::strerror(errno));
     return 1;

@@ -377,6 +377,25 @@ struct CursesTerminal::Impl {
     height = cell.height;
   }
 
+  // A picture of text cells, centred in the terminal; a wide character takes its two cells.
+  void DrawCellPicture(const CellPicture& picture) {
+    const CellGrid grid = LayOut(picture);
+    const int firstRow = std::max(0, (LINES - grid.rows) / 2);
+    const int firstCol = std::max(0, (COLS - grid.cols) / 2);
+    for (int r = 0; r < grid.rows && firstRow + r < LINES; ++r)
+      for (int c = 0; c < grid.cols && firstCol + c < COLS; ++c) {
+        const char32_t ch = grid.At(r, c);
+        if (ch == U'\0' || ch == U' ') continue;
+        const uint8_t pc = grid.colour[static_cast<size_t>(r) * grid.cols + c];
+        const int fg = colours >= 8 ? TerminalColourOfPc(pc, colours) : 7;
+        wchar_t wc[2] = {static_cast<wchar_t>(ch), L'\0'};
+        cchar_t cc;
+        setcchar(&cc, wc, colours == 8 && pc >= 8 ? A_BOLD : A_NORMAL,
+                 static_cast<short>(ColourPairFor(fg, 0, colours)), nullptr);
+        mvwadd_wch(stdscr, firstRow + r, firstCol + c, &cc);
+      }
+  }
+
   // The graphics screen over the whole terminal, redrawn only when it or the terminal's
   // size changed: an image where the terminal shows images, otherwise symbol art.
   void PresentPicture(const GraphicsScreen& g) {
@@ -388,11 +407,15 @@ struct CursesTerminal::Impl {
     CellSize(cw, ch);
     // An image that reaches the last line makes the terminal scroll when the cursor
     // moves past it, so images keep the last line free.
-    const bool image = *pictureKind != PictureKind::kSymbols;
+    const bool text = *pictureKind == PictureKind::kText && !g.Cells().Empty();
+    const bool image = !text && *pictureKind != PictureKind::kSymbols &&
+                       *pictureKind != PictureKind::kText;
     const PictureArea area = PictureAreaFor(COLS, image && LINES > 1 ? LINES - 1 : LINES, cw, ch);
     werase(stdscr);
     SetCursor(0);
-    if (!image) {
+    if (text) {
+      DrawCellPicture(g.Cells());
+    } else if (!image) {
       const SymbolArt art = RenderSymbols(g, area, colours, cw, ch);
       for (int y = 0; y < art.rows; ++y)
         for (int x = 0; x < art.cols; ++x) {
@@ -408,7 +431,19 @@ struct CursesTerminal::Impl {
     doupdate();
     if (image) {
       // Written past curses, once the cleared screen is out.
-      const std::string sequences = RenderImage(g, *pictureKind, area, cw, ch);
+      std::string sequences;
+      if (g.PictureRenderer()) {
+        // A picture drawn for the area's own pixels.
+        // (At most 4096 pixels each way: chafa scales it to the area.)
+        int w = area.cols * cw, h = area.rows * ch;
+        const int most = std::max(w, h);
+        if (most > 4096) {
+          w = std::max(1, static_cast<int>(int64_t{w} * 4096 / most));
+          h = std::max(1, static_cast<int>(int64_t{h} * 4096 / most));
+        }
+        sequences = RenderRgbaImage(g.PictureRenderer()(w, h), w, h, *pictureKind, area, cw, ch);
+      }
+      if (sequences.empty()) sequences = RenderImage(g, *pictureKind, area, cw, ch);
       std::fprintf(out, "\x1b[%d;%dH", area.top + 1, area.left + 1);
       std::fwrite(sequences.data(), 1, sequences.size(), out);
       std::fflush(out);

@@ -447,6 +447,9 @@ TEST(CursesTerminal, StoppedTheModesGoOffContinuedTheyComeBackWithThePicture) {
   const pid_t child = fork();
   ASSERT_GE(child, 0);
   if (child == 0) {
+    // A process group of its own, with its parent in another: a stop signal to an orphaned
+    // group would be discarded.
+    setpgid(0, 0);
     close(out[0]);
     close(in[1]);
     setenv("LINES", "25", 1);
@@ -470,10 +473,12 @@ TEST(CursesTerminal, StoppedTheModesGoOffContinuedTheyComeBackWithThePicture) {
   close(out[1]);
   close(in[0]);
   fcntl(out[0], F_SETFL, O_NONBLOCK);
-  auto readAll = [&] {
+  // The output until it holds `until` and then stays quiet for a quarter of a second (at
+  // most ten seconds in all: a slow start, a sanitizer build).
+  auto readAll = [&](const char* until) {
     std::string s;
     char buf[4096];
-    for (int quiet = 0; quiet < 5;) {
+    for (int quiet = 0, waited = 0; (quiet < 5 || !Has(s, until)) && waited < 200; ++waited) {
       const ssize_t n = read(out[0], buf, sizeof buf);
       if (n > 0) {
         s.append(buf, n);
@@ -485,19 +490,27 @@ TEST(CursesTerminal, StoppedTheModesGoOffContinuedTheyComeBackWithThePicture) {
     }
     return s;
   };
-  const std::string started = readAll();
+  const std::string started = readAll("\x1bP");
   EXPECT_TRUE(Has(started, kMetaOn) && Has(started, kMouseOn) && Has(started, "\x1bP"));
 
   kill(child, SIGTSTP);
   int status = 0;
-  ASSERT_EQ(waitpid(child, &status, WUNTRACED), child);
-  EXPECT_TRUE(WIFSTOPPED(status));
-  const std::string stopped = readAll();
+  bool stoppedNow = false;
+  for (int waited = 0; waited < 200 && !stoppedNow; ++waited) {
+    if (waitpid(child, &status, WUNTRACED | WNOHANG) == child) {
+      stoppedNow = true;
+    } else {
+      usleep(50000);
+    }
+  }
+  if (!stoppedNow) kill(child, SIGKILL);
+  ASSERT_TRUE(stoppedNow && WIFSTOPPED(status)) << "the program did not stop";
+  const std::string stopped = readAll(kMouseOff);
   EXPECT_TRUE(Has(stopped, kMetaOff) && Has(stopped, kMouseOff)) << stopped;
   EXPECT_FALSE(Has(stopped, kMetaOn)) << stopped;
 
   kill(child, SIGCONT);
-  const std::string continued = readAll();
+  const std::string continued = readAll("\x1bP");
   EXPECT_TRUE(Has(continued, kMetaOn) && Has(continued, kMouseOn)) << continued;
   EXPECT_TRUE(Has(continued, "\x1bP")) << "the picture is drawn again";
 
