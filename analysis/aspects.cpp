@@ -46,6 +46,23 @@ std::string AspectCell(int d, int majorOrb, int minorOrb) {
   return "-    ";
 }
 
+std::vector<FoundAspect> FindAspects(const PointTable& points, int majorOrb, int minorOrb) {
+  std::vector<FoundAspect> found;
+  for (int i = kSun; i <= kPluto; ++i)
+    for (int j = i + 1; j <= kBodies; ++j) {
+      const std::string cell = AspectCell(Separation(points[i], points[j]), majorOrb, minorOrb);
+      if (cell[0] == '-') continue;
+      FoundAspect a;
+      a.from = i;
+      a.to = j;
+      a.kind = cell.substr(0, 2);
+      a.minor = a.kind == "Se" || a.kind == "Ss" || a.kind == "Si" || a.kind == "Qi";
+      a.exact = cell[2] == '!';
+      found.push_back(a);
+    }
+  return found;
+}
+
 void AspectGrid(Program& p, const std::string& title, const PointTable& points,
                 ReportTarget selector) {
   ReportSink out(p, selector);

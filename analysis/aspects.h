@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "analysis/details.h"
 #include "core/program.h"
@@ -17,6 +18,21 @@ int Separation(double a, double b);
 // "Sq", "Tr", "Tr", "Se", "Ss", "Si", "Qi", the comparisons strict) followed by "!  " when d
 // is 0, 90, 180, 270 or 360 and by three blanks otherwise; "-    " when none matches.
 std::string AspectCell(int d, int majorOrb, int minorOrb);
+
+// One aspect of the grid: the pair of points (i from 1 to 10, j after it up to 12), the
+// cell's text ("Co" ... "Qi"), whether it is one of the minor-orb aspects (Se, Ss, Si, Qi)
+// and whether the cell carries the exactness mark.
+struct FoundAspect {
+  int from = 0, to = 0;
+  std::string kind;
+  bool minor = false;
+  bool exact = false;
+  bool operator==(const FoundAspect&) const = default;
+};
+
+// Every cell of the grid that names an aspect, line by line as the grid prints them: the
+// one calculation of the grid, for pictures that draw its aspects.
+std::vector<FoundAspect> FindAspects(const PointTable& points, int majorOrb, int minorOrb);
 
 // The grid on the sink `selector` (printer, screen or document): its window (row 2,
 // column 1, 21 by 77, highlight attribute; not kept when printing), the heading with the

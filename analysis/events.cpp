@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <functional>
 
+#include "analysis/derived.h"
 #include "engine/angles.h"
 #include "engine/calendar.h"
 #include "engine/positions.h"
@@ -99,6 +100,61 @@ struct Crossing {
   const Target* target;
 };
 
+// Where the track crosses X between its samples i and i + 1, from the parabola through
+// those two and a neighbour (the line through the two when there is none): no position is
+// computed. The samples' values are unwrapped around sample i.
+double Guess(const Track& track, size_t i, double X) {
+  const double ta = track.t[i], tb = track.t[i + 1];
+  const double base = track.v[i];
+  const double ua = 0, ub = Turn(track.v[i + 1] - base), x = Turn(X - base);
+  const bool after = i + 2 < track.t.size(), before = i > 0;
+  double tc = 0, uc = 0;
+  const bool quadratic = after || before;
+  if (after) {
+    tc = track.t[i + 2];
+    uc = ub + Turn(track.v[i + 2] - track.v[i + 1]);
+  } else if (before) {
+    tc = track.t[i - 1];
+    uc = Turn(track.v[i - 1] - base);
+  }
+  auto p = [&](double t) {
+    if (!quadratic || tc == ta || tc == tb) return ua + (ub - ua) * (t - ta) / (tb - ta);
+    return ua * (t - tb) * (t - tc) / ((ta - tb) * (ta - tc)) +
+           ub * (t - ta) * (t - tc) / ((tb - ta) * (tb - tc)) +
+           uc * (t - ta) * (t - tb) / ((tc - ta) * (tc - tb));
+  };
+  // Bisection on the parabola, which changes sign between the samples as the track does.
+  double lo = ta, hi = tb;
+  const bool rising = ub > ua;
+  for (int n = 0; n < 40; ++n) {
+    const double mid = (lo + hi) / 2;
+    if ((p(mid) < x) == rising)
+      lo = mid;
+    else
+      hi = mid;
+  }
+  return (lo + hi) / 2;
+}
+
+// A root of f in (a, b) (fa and fb of opposite signs) near the guess: when the guess lies
+// within a few seconds of it, two positions bracket it at once; otherwise the bracket
+// the two leave is refined.
+double RefineNear(const std::function<double(double)>& f, double guess, double a, double fa,
+                  double b, double fb) {
+  const double h = kTolerance / 4;
+  if (guess - h > a && guess + h < b) {
+    const double lo = guess - h, hi = guess + h;
+    const double flo = f(lo);
+    if ((flo < 0) == (fa < 0)) {
+      const double fhi = f(hi);
+      if ((fhi < 0) != (fa < 0)) return guess;  // bracketed within half the tolerance
+      return Refine(f, hi, fhi, b, fb);
+    }
+    return Refine(f, a, fa, lo, flo);
+  }
+  return Refine(f, a, fa, b, fb);
+}
+
 // Every crossing of the targets by the track, the targets sorted by longitude.
 void Crossings(const Track& track, std::vector<Target>& targets, std::vector<Crossing>& out) {
   if (targets.empty()) return;
@@ -106,13 +162,15 @@ void Crossings(const Track& track, std::vector<Target>& targets, std::vector<Cro
             [](const Target& x, const Target& y) { return x.longitude < y.longitude; });
   std::vector<double> keys(targets.size());
   for (size_t i = 0; i < targets.size(); ++i) keys[i] = targets[i].longitude;
-  auto visit = [&](size_t k, double ta, double va, double tb, double vb) {
+  auto visit = [&](size_t k, size_t i) {
     const Target& target = targets[k];
     const double X = target.longitude;
+    const double ta = track.t[i], tb = track.t[i + 1];
+    const double va = track.v[i], vb = track.v[i + 1];
     auto f = [&](double t) { return Turn(track.at(t) - X); };
     const double fa = Turn(va - X), fb = Turn(vb - X);
     if ((fa < 0) == (fb < 0)) return;  // at an end exactly: found in the neighbour pair
-    out.push_back({Refine(f, ta, fa, tb, fb), fa < 0, &target});
+    out.push_back({RefineNear(f, Guess(track, i, X), ta, fa, tb, fb), fa < 0, &target});
   };
   for (size_t i = 0; i + 1 < track.t.size(); ++i) {
     const double va = track.v[i], vb = track.v[i + 1];
@@ -125,7 +183,7 @@ void Crossings(const Track& track, std::vector<Target>& targets, std::vector<Cro
       auto first = std::upper_bound(keys.begin(), keys.end(), from);
       auto last = std::upper_bound(keys.begin(), keys.end(), to);
       for (auto it = first; it != last; ++it)
-        visit(static_cast<size_t>(it - keys.begin()), track.t[i], va, track.t[i + 1], vb);
+        visit(static_cast<size_t>(it - keys.begin()), i);
     };
     if (hi < 360) {
       range(lo, hi);
@@ -446,50 +504,14 @@ bool ParseEventKinds(std::string_view list, EventKinds& kinds, std::string& erro
   return true;
 }
 
-double ConvergedSolarReturn(float day, float month, float year, double radixSun,
-                            bool yearBasedSvp, LongitudeSource& source) {
-  float m = month, y = year, d = day;
-  const double jd1 = JulianDay(m, y, d);
-  auto f = [&](double t) {
-    double l[kPluto + 1];
-    source.At(t, l);
-    return Turn(source.Sidereal(l[kSun], t, yearBasedSvp) - radixSun);
-  };
-  // The Sun moves about a degree a day: the return lies within a few days of the
-  // birthday's date (a leap day and the vernal point's drift move it by about one). A
-  // date that is not the Sun's (the record of a chart set beside transits holds the
-  // transit's) is searched for across half a year each way, the crossing nearest taken.
-  for (const double reach : {5.0, 190.0}) {
-    double best = 0, bestDistance = 1e9;
-    double a = jd1 - reach, fa = f(a);
-    for (double b = a + 1; b <= jd1 + reach; b += 1) {
-      const double fb = f(b);
-      if ((fa < 0) != (fb < 0) && std::fabs(fa - fb) < 180) {
-        const double t = Refine(f, a, fa, b, fb);
-        if (std::fabs(t - jd1) < bestDistance) {
-          best = t;
-          bestDistance = std::fabs(t - jd1);
-        }
-      }
-      a = b;
-      fa = fb;
-    }
-    if (bestDistance < 1e9) return best;
-  }
-  return jd1;  // no crossing: only for a longitude that is no number
-}
-
 PredictionSpan PredictionYear(const Chart& radix, int year, bool yearBasedSvp,
-                              LongitudeSource& source) {
-  const BirthRecord& r = radix.record;
-  const double sun = radix.tables.SiderealPositions[kSun];
+                              PositionSource& source) {
   PredictionSpan s;
-  s.from = ConvergedSolarReturn(r.day, r.monthCopy, static_cast<float>(year), sun, yearBasedSvp,
-                                source) -
-           0.5 / 1440;
-  s.to = ConvergedSolarReturn(r.day, r.monthCopy, static_cast<float>(year + 1), sun,
-                              yearBasedSvp, source) -
-         0.5 / 1440;
+  const SolarReturnMoment a = FindSolarReturn(radix, static_cast<float>(year), yearBasedSvp, source);
+  const SolarReturnMoment b =
+      FindSolarReturn(radix, static_cast<float>(year + 1), yearBasedSvp, source);
+  s.from = a.jd1 + a.hours / 24 - 0.5 / 1440;
+  s.to = b.jd1 + b.hours / 24 - 0.5 / 1440;
   return s;
 }
 
@@ -672,22 +694,30 @@ std::string LongitudeText(double x) {
 std::string EventsText(const std::vector<Event>& events, const std::string (&signs)[12],
                        const EventClock& clock, std::string_view clockName) {
   // 74 characters at most: date and time 16, the summary 36, the orb's edge 6, the position
-  // 9 and the retrograde mark.
+  // 8 and the retrograde mark. With a clock of its own the UT time follows its time, and
+  // the edge is written "in" or "out" to make room.
   std::string name(clockName.substr(0, 5));
   name.resize(6, ' ');
-  std::string out = "Date       " + name + "Event                                Orb    Position\n";
+  std::string out = "Date       " + name + (clock ? "UT    " : "") + "Event" +
+                    std::string(32, ' ') + "Orb" + std::string(clock ? 1 : 4, ' ') +
+                    "Position\n";
   for (const Event& e : events) {
     Event bare = e;
     if (bare.type == EventType::kOrbEnter || bare.type == EventType::kOrbLeave)
       bare.type = EventType::kExact;
     std::string summary = EventSummary(bare);
     if (summary.size() < 36) summary.resize(36, ' ');
-    const char* edge = e.type == EventType::kOrbEnter   ? "enters"
-                       : e.type == EventType::kOrbLeave ? "leaves"
-                                                        : "      ";
-    std::string line = DateTimeText(clock ? clock(e.jd) : MinuteOf(e.jd)) + " " + summary +
-                       " " + edge + " " +
-                       PositionOf(e.longitude, signs);
+    const bool enter = e.type == EventType::kOrbEnter, leave = e.type == EventType::kOrbLeave;
+    std::string edge = clock ? (enter ? "in " : leave ? "out" : "   ")
+                             : (enter ? "enters" : leave ? "leaves" : "      ");
+    std::string when;
+    if (clock) {
+      const Minute ut = MinuteOf(e.jd);
+      when = DateTimeText(clock(e.jd)) + Printf(" %02d:%02d", ut.hour, ut.minute);
+    } else {
+      when = DateTimeText(MinuteOf(e.jd));
+    }
+    std::string line = when + " " + summary + " " + edge + " " + PositionOf(e.longitude, signs);
     if (e.retrograde) line += " R";
     out += line + "\n";
   }

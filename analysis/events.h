@@ -115,19 +115,14 @@ struct EventQuery {
 // Every wanted event, in time order (equal moments keep a fixed order of kind and body).
 std::vector<Event> FindEvents(const EventQuery& query, LongitudeSource& source);
 
-// The sidereal solar return nearest to 0h UT of day/month in `year`: the moment the Sun's
-// sidereal longitude equals `radixSun`, found by root finding on the source's Sun (within
-// five days of that date, else within half a year of it).
-double ConvergedSolarReturn(float day, float month, float year, double radixSun,
-                            bool yearBasedSvp, LongitudeSource& source);
-
 // The span of a prediction: from the solar return of `year` to the next (each half a
 // minute early, so that the opening return is in the span and the next is not).
 struct PredictionSpan {
   double from = 0, to = 0;
 };
+// The returns are those of Predict > Solar (FindSolarReturn, converged) with the source.
 PredictionSpan PredictionYear(const Chart& radix, int year, bool yearBasedSvp,
-                              LongitudeSource& source);
+                              PositionSource& source);
 
 // An EventQuery for the radix chart (Positions, the sidereal Sun and Moon) and span.
 EventQuery QueryOfChart(const Chart& radix, double from, double to, int majorOrb, int minorOrb,
@@ -153,8 +148,8 @@ Minute MinuteOf(double jd);
 // (the two-letter abbreviations of the name tables).
 // Text: a heading, then one line an event: "dd/mm/yyyy hh:mm", the summary, "enters" or
 // "leaves" for the orb's edges, the position and "R" when retrograde; 74 characters at most.
-// `clock`, when given, turns each moment into the minute shown (a local clock time) and
-// `clockName` heads its column (at most five characters; "UT" by default).
+// `clock`, when given, turns each moment into the minute shown first (a local clock time),
+// `clockName` heading its column (at most five characters), and the UT time follows.
 using EventClock = std::function<Minute(double jd)>;
 std::string EventsText(const std::vector<Event>& events, const std::string (&signs)[12],
                        const EventClock& clock = {}, std::string_view clockName = "UT");

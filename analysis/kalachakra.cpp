@@ -144,6 +144,12 @@ std::vector<Period> SubPeriods(const Period& period) {
   return out;
 }
 
+double BirthMoment(const Chart& chart) {
+  const BirthRecord& r = chart.record;
+  float month = r.monthCopy, year = r.yearCopy, day = r.day;
+  return JulianDay(month, year, day) + r.ut / 24;
+}
+
 std::string DayText(double jd) {
   const CalendarDate d = JulianToDate(jd);
   return Printf("%02d/%02d/%04d", static_cast<int>(std::floor(d.day)), d.month, d.year);
@@ -155,7 +161,7 @@ std::vector<std::string> KalachakraLines(const Program& p, const KalachakraNames
                                          "Rahu",    "Jupiter", "Saturn", "Mercury"};
   const CurrentChart& chart = p.chart;
   const ChartTables& t = chart.tables;
-  const double jd = chart.times.JD;
+  const double jd = BirthMoment(chart);
   const Panchanga l = PanchangaOf(jd, t.SiderealPositions[kSun], t.SiderealPositions[kMoon]);
   std::vector<std::string> out;
   out.push_back("Kalachakra: " + TrimRight(chart.record.nameNotes));

@@ -72,6 +72,11 @@ std::vector<Period> SubPeriods(const Period& period);
 std::vector<std::string> KalachakraLines(const Program& p, const KalachakraNames& names,
                                          double today);
 
+// The moment of the record (its date and UT): the birth moment of a radix, also when
+// progressions or transits are set beside it (they move the chart's JD or keep their own
+// moment, not the record's).
+double BirthMoment(const Chart& chart);
+
 // dd/mm/yyyy of a Julian day.
 std::string DayText(double jd);
 

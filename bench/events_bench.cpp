@@ -1,11 +1,20 @@
 // The events of one chart-year (Predict): the default kinds, and every kind with the
 // Moon's transits, against the same year computed as hourly charts. Target: one
 // chart-year under 0.1 s on one core.
+//
+// Measured on the build machine (a shared virtual machine, while other builds ran; three
+// repetitions, processor time): the default kinds 10.4 to 11.5 ms (about 2,000 events from
+// 5,200 moments of the engine: a grid of half days, then two moments an event around the
+// guess of a parabola through the grid), every kind with the Moon 40 to 42 ms (8,900
+// events, 19,800 moments), the same year as 8,766 hourly charts 16.8 to 17.0 ms. With the
+// precise ephemeris (the Swiss Ephemeris, about 28 microseconds a moment) the default
+// kinds take 144 to 160 ms: over the target, which the classic series, the default, meets.
 #include <benchmark/benchmark.h>
 
 #include "analysis/events.h"
 #include "engine/sequence.h"
 #include "entry/moment_checks.h"
+#include "precise/precise.h"
 
 namespace {
 
@@ -26,8 +35,7 @@ zd::Chart Radix() {
 
 void ChartYear(benchmark::State& state, bool allKinds) {
   const zd::Chart radix = Radix();
-  zd::ClassicLongitudes classic;
-  const zd::PredictionSpan span = zd::PredictionYear(radix, 2026, false, classic);
+  const zd::PredictionSpan span = zd::PredictionYear(radix, 2026, false, zd::ClassicPositions());
   zd::EventQuery q = zd::QueryOfChart(radix, span.from, span.to, 7, 2, false);
   if (allKinds) q.kinds.moon = true;
   size_t count = 0;
@@ -52,6 +60,23 @@ void BM_EventsChartYearWithMoon(benchmark::State& state) {
   ChartYear(state, true);
 }
 BENCHMARK(BM_EventsChartYearWithMoon)->Unit(benchmark::kMillisecond);
+
+// The default kinds with the precise ephemeris (the Swiss Ephemeris) as the source.
+void BM_EventsChartYearPrecise(benchmark::State& state) {
+  const zd::Chart radix = Radix();
+  zd::PreciseSource precise;
+  const zd::PredictionSpan span = zd::PredictionYear(radix, 2026, false, precise);
+  const zd::EventQuery q = zd::QueryOfChart(radix, span.from, span.to, 7, 2, false);
+  size_t count = 0;
+  for (auto _ : state) {
+    zd::SourceLongitudes each(precise);
+    const std::vector<zd::Event> events = zd::FindEvents(q, each);
+    count = events.size();
+    benchmark::DoNotOptimize(events.data());
+  }
+  state.counters["events"] = static_cast<double>(count);
+}
+BENCHMARK(BM_EventsChartYearPrecise)->Unit(benchmark::kMillisecond);
 
 // The same year as 8,766 hourly charts through the whole calculation sequence.
 void BM_HourlyChartsYear(benchmark::State& state) {

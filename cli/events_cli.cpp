@@ -1,48 +1,23 @@
 #include "cli/events_cli.h"
 
 #include <cerrno>
-#include <cmath>
 #include <cstring>
 #include <ctime>
-#include <fstream>
-#include <sstream>
+#include <optional>
 #include <string>
 
 #include "analysis/events.h"
+#include "cli/ephemeris_options.h"
+#include "cli/headless.h"
+#include "core/ephemeris.h"
 #include "core/settings.h"
-#include "engine/angles.h"
+#include "core/text.h"
 #include "files/chartfile.h"
-#include "platform/filesystem.h"
+#include "platform/errors.h"
 
 namespace zd {
 
 namespace {
-
-bool ReadWhole(const std::string& path, std::string& text) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return false;
-  std::ostringstream s;
-  s << in.rdbuf();
-  text = s.str();
-  return !in.bad();
-}
-
-// The settings of the working directory, else of the first data folder that has them,
-// else the shipped ones.
-Settings OrbSettings(const CliContext& context) {
-  Settings s = ShippedSettings();
-  std::string text;
-  if (ReadWhole("zd.ini", text)) {
-    ParseSettings(text, s);
-    return s;
-  }
-  for (const std::string& dir : context.dataDirs)
-    if (ReadWhole(dir + "/zd.ini", text)) {
-      ParseSettings(text, s);
-      break;
-    }
-  return s;
-}
 
 // The DTSTAMP: now, in UTC.
 std::string Stamp() {
@@ -57,19 +32,20 @@ std::string Stamp() {
 }  // namespace
 
 int RunEventsMode(const Invocation& inv, CliContext& context) {
-  const std::string head = MessageHead(inv);
+  const std::string head = MessageHead(inv);       // "zodiora --events: "
+  const std::string name = head.substr(0, head.size() - 2);  // "zodiora --events"
   auto refuse = [&](const std::string& why) {
-    std::fprintf(context.err, "%s%s (see zodiora --help)\n", head.c_str(), why.c_str());
+    std::fprintf(context.err, "%s%s (see zodiora --help)\n", head.c_str(), Printable(why).c_str());
     return 2;
   };
   double from = 0, to = 0;
   if (!inv.Has("--from")) return refuse("needs --from DATE");
   if (!inv.Has("--to")) return refuse("needs --to DATE");
   if (!ReadEventDate(inv.Value("--from"), from))
-    return refuse("--from \"" + std::string(inv.Value("--from")) +
+    return refuse("--from \"" + Printable(inv.Value("--from")) +
                   "\" is no date (YYYY-MM-DD or DD/MM/YYYY)");
   if (!ReadEventDate(inv.Value("--to"), to))
-    return refuse("--to \"" + std::string(inv.Value("--to")) +
+    return refuse("--to \"" + Printable(inv.Value("--to")) +
                   "\" is no date (YYYY-MM-DD or DD/MM/YYYY)");
   to += 1;  // to the end of that day
   if (to <= from) return refuse("--to is before --from");
@@ -77,37 +53,47 @@ int RunEventsMode(const Invocation& inv, CliContext& context) {
   EventKinds kinds;
   std::string error;
   if (inv.Has("--kinds") && !ParseEventKinds(inv.Value("--kinds"), kinds, error))
-    return refuse("--kinds: " + error);
+    return refuse("--kinds: " + Printable(error));
+  if (EphemerisRefused(inv, name.c_str(), context.err)) return 2;
+  EphemerisChoice choice;
+  ReadEphemerisChoice(inv, choice, error);
   const std::string_view format = inv.Value("--format", "text");
 
   const std::string& path = inv.operands[0];
-  std::string text;
-  if (!ReadWhole(path, text)) {
-    std::fprintf(context.err, "%s%s: %s\n", head.c_str(), path.c_str(),
-                 errno ? std::strerror(errno) : "cannot be read");
-    return 1;
-  }
   ChartFileData data;
-  if (!ParseChartFile(text, data, error)) {
-    std::fprintf(context.err, "%s%s: %s\n", head.c_str(), path.c_str(), error.c_str());
+  if (!ReadChartFileAt(path, data, error)) {
+    std::fprintf(context.err, "%s%s: %s\n", head.c_str(), Printable(path).c_str(),
+                 Printable(error).c_str());
     return 1;
   }
 
-  const Settings settings = OrbSettings(context);
-  EventQuery q;
-  q.from = from;
-  q.to = to;
-  for (int b = kSun; b <= kMC; ++b) q.natal[b] = Reduce360(data.positions[b]);
-  // The radix's sidereal Sun and Moon as the chart load makes them.
-  q.siderealSun = static_cast<float>(Reduce360(data.positions[kSun] + data.SVP - 30));
-  q.siderealMoon = static_cast<float>(Reduce360(data.positions[kMoon] + data.SVP - 30));
-  q.majorOrb = ClampOrb(settings.majorOrb);
-  q.minorOrb = ClampOrb(settings.minorOrb);
-  q.yearBasedSvp = inv.Value("--mode-letter").substr(0, 1) == "R" ||
-                   inv.Value("--mode-letter").substr(0, 1) == "r";
-  q.kinds = kinds;
-  ClassicLongitudes source;
-  const std::vector<Event> events = FindEvents(q, source);
+  std::vector<Event> events;
+  std::string key;
+  try {
+    // The chart as Files > Load makes it (recomputed from its JD with the precise
+    // ephemeris), the orbs of zd.ini.
+    Headless h;
+    Program& p = h.p;
+    UseInstallData(h, context.dataDirs);
+    LoadHeadlessSettings(h, context.dataDirs);
+    ChooseEphemeris(p, choice.precise, choice.options);
+    const EphemerisNotice notice{p.ephemeris.source.get(), name.c_str(), context.err};
+    ApplyLoadedChart(p, data);
+    const char letter = inv.Value("--mode-letter").empty() ? 0 : inv.Value("--mode-letter")[0];
+    const bool modeR = letter == 'R' || letter == 'r';
+    EventQuery q = QueryOfChart(p.chart, from, to, ClampOrb(p.settings.majorOrb),
+                                ClampOrb(p.settings.minorOrb), modeR);
+    q.kinds = kinds;
+    ClassicLongitudes classic;
+    std::optional<SourceLongitudes> chosen;
+    if (PositionSource* precise = ChartSource(p)) chosen.emplace(*precise);
+    LongitudeSource& source = chosen ? static_cast<LongitudeSource&>(*chosen) : classic;
+    events = FindEvents(q, source);
+    key = ChartKey(data.nameNotes, q.natal);
+  } catch (const RunError& e) {
+    std::fprintf(context.err, "%s%s\n", head.c_str(), Printable(e.what()).c_str());
+    return 1;
+  }
 
   std::string out;
   if (format == "json") {
@@ -115,14 +101,15 @@ int RunEventsMode(const Invocation& inv, CliContext& context) {
   } else if (format == "csv") {
     out = EventsCsv(events);
   } else if (format == "ics") {
-    out = EventsIcs(events, ChartKey(data.nameNotes, q.natal), Stamp());
+    out = EventsIcs(events, key, Stamp());
   } else {
     static const std::string kSigns[12] = {"AR", "TA", "GE", "CA", "LE", "VI",
                                            "LI", "SC", "SA", "CP", "AQ", "PI"};
     out = EventsText(events, kSigns);
   }
-  std::fwrite(out.data(), 1, out.size(), context.out);
-  if (std::fflush(context.out) != 0 || std::ferror(context.out)) {
+  if (std::fwrite(out.data(), 1, out.size(), context.out) != out.size() ||
+      std::fflush(context.out) != 0 || std::ferror(context.out)) {
+    if (errno == EPIPE) return kClosedPipe;  // the reader has what it wanted
     std::fprintf(context.err, "%scannot write the output: %s\n", head.c_str(),
                  std::strerror(errno));
     return 1;

@@ -10,6 +10,7 @@
 #include "cli/command_line.h"
 #include "cli/events_cli.h"
 #include "cli/convert_cli.h"
+#include "cli/draw_cli.h"
 #include "cli/help_cli.h"
 #include "cli/report_cli.h"
 #include "cli/wheel_cli.h"
@@ -93,6 +94,19 @@ bool HousesValue(std::string_view v, std::string& why) {
   return true;
 }
 
+bool ThemeValue(std::string_view v, std::string& why) {
+  if (v == "light" || v == "dark" || v == "mono") return true;
+  why = "expected light, dark or mono";
+  return false;
+}
+
+bool SizeValue(std::string_view v, std::string& why) {
+  int n = 0;
+  if (WholeNumber(v, 100, 10000, n)) return true;
+  why = "expected a whole number from 100 to 10000";
+  return false;
+}
+
 constexpr size_t kAny = SIZE_MAX;
 
 }  // namespace
@@ -117,21 +131,34 @@ const std::vector<OptionSpec>& Options() {
       {"--report", "", "", "", ""},
       {"--convert", "", "", "", ""},
       {"--wheel", "", "", "", ""},
+      {"--draw", "", "", "", ""},
       {"--events", "", "", "", ""},
       {"--zones", "", "", "", ""},
       {"--help", "-h", "", "", "show this text"},
       {"--version", "", "", "", "show the version, the copyright and the licence"},
       // The options.
       {"--dir", "-C", "DIR", "a directory",
-       "work in DIR and copy into it the installation files it lacks; by default the current "
-       "directory when it holds zd2.arr, else ${XDG_DATA_HOME:-~/.local/share}/zodiora"},
+       "work in DIR; the files it lacks are read from the installation data. By default the "
+       "current directory when it holds zd.ini, zd2.arr, zodiora.conf or towns2.nec, else "
+       "${XDG_DATA_HOME:-~/.local/share}/zodiora"},
       {"--mode-letter", "", "L", "a letter",
        "as MODE-LETTER: R computes every chart with the year-based synetic vernal point"},
       {"--format", "", "F", "a format",
        "what is written: text (the default on a terminal), json (the default otherwise) or "
-       "csv for charts; png for pictures; text (the default), json, csv or ics (an "
-       "iCalendar file, one VEVENT an event, its start in UTC) for events",
+       "csv for charts; png or sixel for the classic wheel, svg, pdf or png for the modern "
+       "wheel (by default the picture file's extension: .six is sixel); text (the default), "
+       "json, csv or ics (an iCalendar file, one VEVENT an event, its start in UTC) for "
+       "events",
        FormatValue},
+      {"--square", "", "", "",
+       "the classic wheel resampled to 640 x 480 square pixels (a PNG carries its pixel "
+       "aspect; many viewers ignore it)"},
+      {"--theme", "", "T", "a theme", "light (the default), dark or mono (for printing)",
+       ThemeValue},
+      {"--size", "", "PIXELS", "a number",
+       "the side of the modern wheel's square for SVG and PNG, 100 to 10000 (default 800)",
+       SizeValue},
+      {"--with", "", "OTHER.DAT", "a chart file", "a second chart on the outer ring (synastry)"},
       {"--zodiac", "", "Z",
        "tropical or sidereal",
        "tropical (the default) or sidereal: the sidereal column of the text, the sidereal "
@@ -236,16 +263,33 @@ const std::vector<ModeSpec>& Modes() {
        "needs a chart file or a batch file",
        RunConvertMode},
       {"--wheel",
-       {"--wheel FILE.DAT OUT.png|- [--zodiac sidereal] [--mode 2|9|12]"},
+       {"--wheel FILE.DAT OUT.png|OUT.six|- [--sidereal] [--mode 2|9|12]",
+        "--wheel FILE.DAT OUT.png|- [--square] [--format png|sixel]"},
        "draws the chart wheel of a chart file as a PNG picture (- : on standard output) at "
-       "the resolution of a screen mode, with its colours; the glyph sets, zd2.arr and zd.ini "
-       "come from the current directory, else from the installation data.",
-       {"--format", "--zodiac", "--mode", "--ephemeris", "--node", "--ayanamsa"},
-       {"png"},
+       "the resolution of a screen mode, with its colours and its pixel aspect, or as a "
+       "sixel picture of 640 x 480 with one colour register per colour used; the glyph "
+       "sets, zd2.arr and zd.ini come from the current directory, else from the "
+       "installation data.",
+       {"--format", "--zodiac", "--mode", "--square", "--ephemeris", "--node", "--ayanamsa"},
+       {"png", "sixel"},
        2,
        2,
        "needs a chart file and a picture file",
        RunWheelMode},
+      {"--draw",
+       {"--draw FILE.DAT OUT.svg|OUT.pdf|OUT.png [--theme T] [--size N]",
+        "--draw FILE.DAT - --format svg|pdf|png [--zodiac Z] [--with F]"},
+       "draws the modern wheel of a chart file: SVG (bodies, aspects and cusps as groups "
+       "with a class and data- attributes), PNG, or PDF (one A4 page with the wheel, the "
+       "position table and the aspect grid). The sidereal wheel has the harmonic ring "
+       "outside; the orbs come from zd.ini.",
+       {"--theme", "--size", "--zodiac", "--with", "--format", "--ephemeris", "--node",
+        "--ayanamsa"},
+       {"svg", "pdf", "png"},
+       2,
+       2,
+       "needs a chart file and a picture file",
+       RunDrawMode},
       {"--events",
        {"--events FILE.DAT --from DATE --to DATE [--kinds L] [--format F]"},
        "lists the events of a span for the chart of a chart file, as Predict > Predict does "
@@ -253,7 +297,8 @@ const std::vector<ModeSpec>& Modes() {
        "every aspect angle (exact, and the orb entered and left, with the orbs of zd.ini), "
        "sign ingresses, stations, sidereal solar and lunar returns, new and full moons, each "
        "in UT to the minute.",
-       {"--from", "--to", "--kinds", "--format", "--mode-letter"},
+       {"--from", "--to", "--kinds", "--format", "--mode-letter", "--ephemeris", "--node",
+        "--ayanamsa"},
        {"text", "json", "csv", "ics"},
        1,
        1,

@@ -1,5 +1,6 @@
 #include "cli/wheel_cli.h"
 
+#include <cctype>
 #include <cerrno>
 #include <cstring>
 
@@ -11,6 +12,7 @@
 #include "graphics/wheel.h"
 #include "platform/errors.h"
 #include "platform/png.h"
+#include "platform/sixel.h"
 
 namespace zd {
 
@@ -43,6 +45,15 @@ int RunWheelMode(const Invocation& inv, CliContext& context) {
   if (inv.Has("--mode")) mode = std::stoi(std::string(inv.Value("--mode")));  // 2, 9 or 12
   const std::string& chartPath = inv.operands[0];
   const std::string& picturePath = inv.operands[1];
+  const bool square = inv.Has("--square");
+  std::string format(inv.Value("--format"));  // empty: by the picture file's extension
+  const bool toStdout = picturePath == "-";
+  if (format.empty()) {
+    const size_t dot = picturePath.rfind('.');
+    std::string ext = dot == std::string::npos ? "" : picturePath.substr(dot + 1);
+    for (char& c : ext) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    format = ext == "six" || ext == "sixel" ? "sixel" : "png";
+  }
 
   ChartFileData data;
   std::string error;
@@ -89,16 +100,27 @@ int RunWheelMode(const Invocation& inv, CliContext& context) {
     ApplyLoadedChart(p, data);
     p.chart.state.zodiac = sidereal ? Zodiac::kSidereal : Zodiac::kTropical;
     DrawChartWheel(p);
-    if (picturePath == "-") {
+    if (format == "sixel") {
+      // Square pixels at 4:3, as a sixel terminal shows them.
+      const std::string sixel = WriteSixel(h.graphics, 640, 480);
+      if (!toStdout) {
+        h.fs.WriteText(picturePath, sixel);
+      } else if (std::fwrite(sixel.data(), 1, sixel.size(), context.out) != sixel.size() ||
+                 std::fflush(context.out) != 0) {
+        if (errno == EPIPE) return kClosedPipe;
+        std::fprintf(err, "zodiora --wheel: writing the output: %s\n", std::strerror(errno));
+        return 1;
+      }
+    } else if (toStdout) {
       // The picture on standard output, for a pipe or a redirection.
-      if (!WritePngTo(context.out, h.graphics, error)) {
+      if (!WritePngTo(context.out, h.graphics, error, square)) {
         if (errno == EPIPE) return kClosedPipe;
         std::fprintf(err, "zodiora --wheel: writing the output: %s\n",
                      error == "cannot write" ? std::strerror(errno) : error.c_str());
         return 1;
       }
     } else {
-      WritePng(picturePath, h.graphics);
+      WritePng(picturePath, h.graphics, square);
     }
   } catch (const RunError& e) {
     std::fprintf(err, "zodiora --wheel: %s\n", Printable(e.what()).c_str());

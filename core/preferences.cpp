@@ -18,6 +18,8 @@ const PreferenceDef kPreferenceTable[] = {
     {"node", "Node (precise)", "mean", {"mean", "true"}},
     {"ayanamsa", "Ayanamsa (precise)", "svp",
      {"svp", "lahiri", "fagan-bradley", "raman", "krishnamurti"}},
+    {"wheel", "Chart wheel", "classic", {"classic", "modern"}},
+    {"glyphs", "Wheel glyphs", "symbols", {"symbols", "letters"}},
 };
 
 constexpr std::string_view kBlanks = " \t";

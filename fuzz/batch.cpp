@@ -9,6 +9,19 @@
 #include "fuzz/harness.h"
 #include "shell/dispatch.h"
 
+namespace {
+
+// A text as the chart file writer puts it between its quotes.
+std::string Written(std::string s) {
+  for (char& c : s) {
+    if (c == '"') c = '\'';
+    if (c == '\r' || c == '\n') c = ' ';
+  }
+  return s;
+}
+
+}  // namespace
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   using namespace zd;
   const std::string_view text = fuzz::Text(data, size);
@@ -34,7 +47,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (name.size() > 4 && name.substr(name.size() - 4) == ".DAT")
       ZD_FUZZ_CHECK(LegalBaseName(name.substr(0, name.size() - 4)));
   }
-  // The chart in memory is the last one saved, whole: the texts its file holds.
+  // The chart in memory is the last one saved, whole: the texts its file holds (as the
+  // writer forms them).
   const std::string& saved = desk.program.files.currentFile;
   if (saved.empty()) return 0;
   ChartFileData d;
@@ -42,7 +56,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   ZD_FUZZ_CHECK(ParseChartFile(fuzz::ReadFile(saved), d, error));
   const BirthRecord& r = desk.program.chart.record;
   ZD_FUZZ_CHECK(desk.program.chart.computed);
-  ZD_FUZZ_CHECK(r.nameNotes == d.nameNotes && r.dateText == d.dateText &&
-                r.timeText == d.timeText && r.latText == d.latText && r.lonText == d.lonText);
+  ZD_FUZZ_CHECK(Written(r.nameNotes) == d.nameNotes && Written(r.dateText) == d.dateText &&
+                Written(r.timeText) == d.timeText && Written(r.latText) == d.latText &&
+                Written(r.lonText) == d.lonText);
   return 0;
 }

@@ -50,6 +50,8 @@ void GraphicsScreen::SetMode(int mode) {
     textRows_ = m.textRows;
     colour_ = m.defaultColour;
     pixels_.assign(static_cast<size_t>(width_) * height_, 0);
+    cells_ = CellPicture{};
+    renderer_ = nullptr;
     SetWindow(0, 0, width_ - 1, height_ - 1);
     active_ = true;
     ++version_;

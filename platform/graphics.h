@@ -4,9 +4,12 @@
 #pragma once
 
 #include <array>
+#include <functional>
 #include <cstdint>
 #include <string_view>
 #include <vector>
+
+#include "platform/cell_picture.h"
 
 namespace zd {
 
@@ -71,6 +74,24 @@ class GraphicsScreen {
   // Changes whenever a pixel or the mode changes (for presenters that redraw on change).
   uint64_t Version() const { return version_; }
 
+  // The same picture in text cells, for terminals that show no images (empty unless the
+  // drawing supplies one; a mode switch empties it).
+  void SetCellPicture(CellPicture picture) {
+    cells_ = std::move(picture);
+    ++version_;
+  }
+  const CellPicture& Cells() const { return cells_; }
+
+  // A picture drawn afresh for the size it is shown at, in place of the pixels where the
+  // terminal shows images: RGBA bytes, row by row, of width x height (empty unless the
+  // drawing supplies one; a mode switch empties it).
+  using Renderer = std::function<std::vector<uint8_t>(int width, int height)>;
+  void SetRenderer(Renderer renderer) {
+    renderer_ = std::move(renderer);
+    ++version_;
+  }
+  const Renderer& PictureRenderer() const { return renderer_; }
+
  private:
   // A pixel inside the screen set to `colour`, without counting a change (the drawing
   // operations count theirs once).
@@ -83,6 +104,8 @@ class GraphicsScreen {
   int colour_ = 0;
   double wx1_ = 0, wy1_ = 0, sx_ = 1, sy_ = 1;  // logical to pixel: (x - wx1) * sx
   std::vector<uint8_t> pixels_;
+  CellPicture cells_;
+  Renderer renderer_;
   uint64_t version_ = 0;
 };
 

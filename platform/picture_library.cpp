@@ -10,6 +10,9 @@
 #ifndef ZODIORA_CHAFA_LIBRARY
 #define ZODIORA_CHAFA_LIBRARY "libchafa.so.0"
 #endif
+#ifndef ZODIORA_PANGOCAIRO_LIBRARY
+#define ZODIORA_PANGOCAIRO_LIBRARY "libpangocairo-1.0.so.0"
+#endif
 
 namespace zd {
 
@@ -20,24 +23,32 @@ struct Loaded {
   std::string why;
 };
 
-const Loaded& Library() {
-  static const Loaded loaded = [] {
-    Loaded l;
-    l.handle = dlopen(ZODIORA_CHAFA_LIBRARY, RTLD_NOW | RTLD_LOCAL);
-    if (!l.handle) {
-      const char* e = dlerror();
-      l.why = e ? e : "cannot be loaded";
-    }
-    return l;
-  }();
+Loaded Open(const char* soname) {
+  Loaded l;
+  l.handle = dlopen(soname, RTLD_NOW | RTLD_LOCAL);
+  if (!l.handle) {
+    const char* e = dlerror();
+    l.why = e ? e : "cannot be loaded";
+  }
+  return l;
+}
+
+const Loaded& Chafa() {
+  static const Loaded loaded = Open(ZODIORA_CHAFA_LIBRARY);
   return loaded;
 }
 
-// A function of the library (GLib's are found through it too). The modes that draw have
-// loaded the library before they start; should it still be missing here, the program
-// ends with the loader's reason, as it would have ended had the library been linked.
-void* Symbol(const char* name) {
-  const Loaded& l = Library();
+// pango's cairo library brings cairo, pango and GLib's objects with it.
+const Loaded& Drawing() {
+  static const Loaded loaded = Open(ZODIORA_PANGOCAIRO_LIBRARY);
+  return loaded;
+}
+
+// A function of a loaded library or of the libraries it brought (GLib's are found through
+// them too). The modes that draw have loaded the library before they start; should it
+// still be missing here, the program ends with the loader's reason, as it would have
+// ended had the library been linked.
+void* Symbol(const Loaded& l, const char* name) {
   void* f = l.handle ? dlsym(l.handle, name) : nullptr;
   if (!f) {
     std::fprintf(stderr, "zodiora: %s\n", l.handle ? dlerror() : l.why.c_str());
@@ -46,12 +57,24 @@ void* Symbol(const char* name) {
   return f;
 }
 
+void* Symbol(const char* name) {
+  return Symbol(Chafa(), name);
+}
+
 }  // namespace
 
 bool LoadPictureLibrary(std::string& why) {
-  const Loaded& l = Library();
-  why = l.why;
-  return l.handle != nullptr;
+  why = Chafa().why;
+  return Chafa().handle != nullptr;
+}
+
+bool LoadDrawingLibrary(std::string& why) {
+  why = Drawing().why;
+  return Drawing().handle != nullptr;
+}
+
+void* DrawingSymbol(const char* name) {
+  return Symbol(Drawing(), name);
 }
 
 }  // namespace zd

@@ -28,7 +28,7 @@ using File = std::unique_ptr<FILE, FileCloser>;
 void OnPngWarning(png_structp, png_const_charp) {}
 
 // Writes the whole picture to an open file; false (with `error`) when libpng fails.
-bool WriteTo(FILE* f, const GraphicsScreen& s, std::string& error) {
+bool WriteTo(FILE* f, const GraphicsScreen& s, bool square, std::string& error) {
   png_structp png =
       png_create_write_struct(PNG_LIBPNG_VER_STRING, &error, OnPngError, OnPngWarning);
   if (!png) return false;
@@ -41,7 +41,9 @@ bool WriteTo(FILE* f, const GraphicsScreen& s, std::string& error) {
     return false;
   }
   png_init_io(png, f);
-  png_set_IHDR(png, info, s.Width(), s.Height(), depth, PNG_COLOR_TYPE_PALETTE, PNG_INTERLACE_NONE,
+  const int width = square ? 640 : s.Width();
+  const int height = square ? 480 : s.Height();
+  png_set_IHDR(png, info, width, height, depth, PNG_COLOR_TYPE_PALETTE, PNG_INTERLACE_NONE,
                PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
   std::vector<png_color> palette(colours);
   for (int i = 0; i < colours; ++i) {
@@ -50,14 +52,18 @@ bool WriteTo(FILE* f, const GraphicsScreen& s, std::string& error) {
                   static_cast<png_byte>(rgb)};
   }
   png_set_PLTE(png, info, palette.data(), colours);
+  const PixelAspect aspect = PixelAspectOf(width, height);
+  png_set_pHYs(png, info, aspect.x, aspect.y, PNG_RESOLUTION_UNKNOWN);
   png_write_info(png, info);
   const int perByte = 8 / depth;
-  row.assign((s.Width() + perByte - 1) / perByte, 0);
-  for (int y = 0; y < s.Height(); ++y) {
+  row.assign((width + perByte - 1) / perByte, 0);
+  for (int y = 0; y < height; ++y) {
     std::fill(row.begin(), row.end(), 0);
-    for (int x = 0; x < s.Width(); ++x) {
+    const int sy = static_cast<int>(int64_t{y} * s.Height() / height);
+    for (int x = 0; x < width; ++x) {
+      const int sx = static_cast<int>(int64_t{x} * s.Width() / width);
       int shift = 8 - depth * (x % perByte + 1);
-      row[x / perByte] |= static_cast<png_byte>((s.Pixel(x, y) & ((1 << depth) - 1)) << shift);
+      row[x / perByte] |= static_cast<png_byte>((s.Pixel(sx, sy) & ((1 << depth) - 1)) << shift);
     }
     png_write_row(png, row.data());
   }
@@ -68,7 +74,20 @@ bool WriteTo(FILE* f, const GraphicsScreen& s, std::string& error) {
 
 }  // namespace
 
-void WritePng(const std::string& path, const GraphicsScreen& screen) {
+PixelAspect PixelAspectOf(int width, int height) {
+  // A pixel is 4/width wide and 3/height high; pixels per unit go inversely.
+  uint32_t x = static_cast<uint32_t>(3 * width), y = static_cast<uint32_t>(4 * height);
+  if (x == 0 || y == 0) return {};
+  uint32_t a = x, b = y;
+  while (b) {
+    const uint32_t t = a % b;
+    a = b;
+    b = t;
+  }
+  return {x / a, y / a};
+}
+
+void WritePng(const std::string& path, const GraphicsScreen& screen, bool square) {
   if (screen.Width() <= 0 || screen.Height() <= 0)
     throw RunError(ErrorKind::kFileWrite, path + ": no picture to write");
   const std::string temp = path + ".part";
@@ -76,7 +95,7 @@ void WritePng(const std::string& path, const GraphicsScreen& screen) {
   bool ok = false;
   {
     File f(std::fopen(temp.c_str(), "wb"));
-    if (f) ok = WriteTo(f.get(), screen, error);
+    if (f) ok = WriteTo(f.get(), screen, square, error);
     if (f && std::fflush(f.get()) != 0) ok = false;
     if (!f) error = "cannot create the file";
   }
@@ -85,13 +104,13 @@ void WritePng(const std::string& path, const GraphicsScreen& screen) {
   throw RunError(ErrorKind::kFileWrite, path + ": " + error);
 }
 
-bool WritePngTo(FILE* f, const GraphicsScreen& screen, std::string& error) {
+bool WritePngTo(FILE* f, const GraphicsScreen& screen, std::string& error, bool square) {
   error = "cannot write";
   if (screen.Width() <= 0 || screen.Height() <= 0) {
     error = "no picture to write";
     return false;
   }
-  return WriteTo(f, screen, error) && std::fflush(f) == 0 && !std::ferror(f);
+  return WriteTo(f, screen, square, error) && std::fflush(f) == 0 && !std::ferror(f);
 }
 
 PngPicture ReadPng(const std::string& path) {
@@ -123,6 +142,12 @@ PngPicture ReadPng(const std::string& path) {
   for (int i = 0; i < count; ++i)
     pic.palette.push_back(uint32_t{colours[i].red} << 16 | uint32_t{colours[i].green} << 8 |
                           colours[i].blue);
+  png_uint_32 resX = 0, resY = 0;
+  int unit = 0;
+  if (png_get_pHYs(png, info, &resX, &resY, &unit) && unit == PNG_RESOLUTION_UNKNOWN) {
+    pic.hasAspect = true;
+    pic.aspect = {resX, resY};
+  }
   row.resize(png_get_rowbytes(png, info));
   pic.indices.reserve(static_cast<size_t>(pic.width) * pic.height);
   for (int y = 0; y < pic.height; ++y) {

@@ -137,7 +137,7 @@ size_t gRestoreLen = 0;
 int gWake[2] = {-1, -1};  // written by the resize handler, polled by Next
 CursesTerminal* gOpen = nullptr;
 struct sigaction gOldActions[kSignalCount];
-struct sigaction gOldWinch;
+struct sigaction gOldWinch, gOldTstp, gOldCont;
 bool gAtExitSet = false;
 bool gMouse = false;  // mouse reports are on while the terminal is the program's
 alignas(16) char gAltStack[64 * 1024];
@@ -183,13 +183,35 @@ void OnFatalSignal(int sig) {
   errno = savedErrno;
 }
 
-void OnResize(int) {
+// Tells the key loop through the wake pipe: 'r' the terminal was resized, 's' the program
+// is asked to stop (SIGTSTP), 'c' it has been continued (SIGCONT). The work is done there.
+void Wake(char what) {
   const int savedErrno = errno;
   if (gWake[1] >= 0) {
-    ssize_t ignored = write(gWake[1], "r", 1);
+    ssize_t ignored = write(gWake[1], &what, 1);
     (void)ignored;
   }
   errno = savedErrno;
+}
+
+void OnResize(int) {
+  Wake('r');
+}
+
+void OnStop(int) {
+  Wake('s');
+}
+
+void OnContinue(int) {
+  Wake('c');
+}
+
+void SetHandler(int sig, void (*handler)(int), struct sigaction* old) {
+  struct sigaction sa {};
+  sa.sa_handler = handler;
+  sigemptyset(&sa.sa_mask);
+  sa.sa_flags = SA_RESTART;
+  sigaction(sig, &sa, old);
 }
 
 void AtExitRestore() {
@@ -356,6 +378,25 @@ struct CursesTerminal::Impl {
     height = cell.height;
   }
 
+  // A picture of text cells, centred in the terminal; a wide character takes its two cells.
+  void DrawCellPicture(const CellPicture& picture) {
+    const CellGrid grid = LayOut(picture);
+    const int firstRow = std::max(0, (LINES - grid.rows) / 2);
+    const int firstCol = std::max(0, (COLS - grid.cols) / 2);
+    for (int r = 0; r < grid.rows && firstRow + r < LINES; ++r)
+      for (int c = 0; c < grid.cols && firstCol + c < COLS; ++c) {
+        const char32_t ch = grid.At(r, c);
+        if (ch == U'\0' || ch == U' ') continue;
+        const uint8_t pc = grid.colour[static_cast<size_t>(r) * grid.cols + c];
+        const int fg = colours >= 8 ? TerminalColourOfPc(pc, colours) : 7;
+        wchar_t wc[2] = {static_cast<wchar_t>(ch), L'\0'};
+        cchar_t cc;
+        setcchar(&cc, wc, colours == 8 && pc >= 8 ? A_BOLD : A_NORMAL,
+                 static_cast<short>(ColourPairFor(fg, 0, colours)), nullptr);
+        mvwadd_wch(stdscr, firstRow + r, firstCol + c, &cc);
+      }
+  }
+
   // The graphics screen over the whole terminal, redrawn only when it or the terminal's
   // size changed: an image where the terminal shows images, otherwise symbol art.
   void PresentPicture(const GraphicsScreen& g) {
@@ -367,11 +408,15 @@ struct CursesTerminal::Impl {
     CellSize(cw, ch);
     // An image that reaches the last line makes the terminal scroll when the cursor
     // moves past it, so images keep the last line free.
-    const bool image = *pictureKind != PictureKind::kSymbols;
+    const bool text = *pictureKind == PictureKind::kText && !g.Cells().Empty();
+    const bool image = !text && *pictureKind != PictureKind::kSymbols &&
+                       *pictureKind != PictureKind::kText;
     const PictureArea area = PictureAreaFor(COLS, image && LINES > 1 ? LINES - 1 : LINES, cw, ch);
     werase(stdscr);
     SetCursor(0);
-    if (!image) {
+    if (text) {
+      DrawCellPicture(g.Cells());
+    } else if (!image) {
       const SymbolArt art = RenderSymbols(g, area, colours, cw, ch);
       for (int y = 0; y < art.rows; ++y)
         for (int x = 0; x < art.cols; ++x) {
@@ -387,7 +432,19 @@ struct CursesTerminal::Impl {
     doupdate();
     if (image) {
       // Written past curses, once the cleared screen is out.
-      const std::string sequences = RenderImage(g, *pictureKind, area, cw, ch);
+      std::string sequences;
+      if (g.PictureRenderer()) {
+        // A picture drawn for the area's own pixels.
+        // (At most 4096 pixels each way: chafa scales it to the area.)
+        int w = area.cols * cw, h = area.rows * ch;
+        const int most = std::max(w, h);
+        if (most > 4096) {
+          w = std::max(1, static_cast<int>(int64_t{w} * 4096 / most));
+          h = std::max(1, static_cast<int>(int64_t{h} * 4096 / most));
+        }
+        sequences = RenderRgbaImage(g.PictureRenderer()(w, h), w, h, *pictureKind, area, cw, ch);
+      }
+      if (sequences.empty()) sequences = RenderImage(g, *pictureKind, area, cw, ch);
       std::fprintf(out, "\x1b[%d;%dH", area.top + 1, area.left + 1);
       std::fwrite(sequences.data(), 1, sequences.size(), out);
       std::fflush(out);
@@ -451,10 +508,41 @@ struct CursesTerminal::Impl {
     lastVersion = s.Version();
   }
 
-  void HandleResize(const TextScreen& s) {
+  // What the wake pipe says: a stop request stops the program here, with the terminal
+  // given back as the shell escape gives it; then (or after a resize or a continue) the
+  // screen is drawn again in full, a picture included.
+  void HandleWake(const TextScreen& s) {
     char buf[64];
-    while (read(gWake[0], buf, sizeof buf) > 0) {
+    bool stop = false;
+    for (ssize_t n; (n = read(gWake[0], buf, sizeof buf)) > 0;)
+      for (ssize_t i = 0; i < n; ++i) stop = stop || buf[i] == 's';
+    if (suspended) return;
+    if (stop) {
+      StopHere();
+      while (read(gWake[0], buf, sizeof buf) > 0) {  // the continue's own wake-up
+      }
     }
+    HandleResize(s);
+  }
+
+  void StopHere() {
+    gActive = 0;
+    endwin();
+    WriteModes(outFd, false);
+    // Stopped by the default action; the handler is put back once continued.
+    struct sigaction dfl {};
+    dfl.sa_handler = SIG_DFL;
+    sigemptyset(&dfl.sa_mask);
+    sigaction(SIGTSTP, &dfl, nullptr);
+    raise(SIGTSTP);
+    SetHandler(SIGTSTP, OnStop, nullptr);
+    WriteModes(outFd, true);
+    decoder.Reset();
+    cursorState = -1;
+    gActive = 1;
+  }
+
+  void HandleResize(const TextScreen& s) {
     if (suspended) return;
     SyncSize();
     BuildRestoreString();
@@ -551,11 +639,11 @@ void CursesTerminal::OpenOn(int inFd, int outFd, const char* termType) {
     sa.sa_flags = SA_ONSTACK;
     sigaction(kHandledSignals[i], &sa, &gOldActions[i]);
   }
-  struct sigaction winch {};
-  winch.sa_handler = OnResize;
-  sigemptyset(&winch.sa_mask);
-  winch.sa_flags = SA_RESTART;
-  sigaction(SIGWINCH, &winch, &gOldWinch);
+  SetHandler(SIGWINCH, OnResize, &gOldWinch);
+  // Stopped (SIGTSTP), the program's own modes go off, as curses' do; continued, they
+  // come back with the whole screen.
+  SetHandler(SIGTSTP, OnStop, &gOldTstp);
+  SetHandler(SIGCONT, OnContinue, &gOldCont);
   if (!gAtExitSet) {
     std::atexit(AtExitRestore);
     gAtExitSet = true;
@@ -581,6 +669,8 @@ void CursesTerminal::Close() {
   }
   for (int i = 0; i < kSignalCount; ++i) sigaction(kHandledSignals[i], &gOldActions[i], nullptr);
   sigaction(SIGWINCH, &gOldWinch, nullptr);
+  sigaction(SIGTSTP, &gOldTstp, nullptr);
+  sigaction(SIGCONT, &gOldCont, nullptr);
   delscreen(m.scr);
   m.scr = nullptr;
   std::fclose(m.out);
@@ -634,7 +724,7 @@ std::optional<Key> CursesTerminal::Next(int timeoutMs) {
     pollfd fds[2] = {{m.inFd, POLLIN, 0}, {gWake[0], POLLIN, 0}};
     int r = poll(fds, gWake[0] >= 0 ? 2 : 1, wait);
     if (r < 0 && errno != EINTR) throw RunError(ErrorKind::kDevice, "cannot read the keyboard");
-    if (r > 0 && (fds[1].revents & POLLIN)) m.HandleResize(screen_);
+    if (r > 0 && (fds[1].revents & POLLIN)) m.HandleWake(screen_);
     if (r > 0 && (fds[0].revents & (POLLIN | POLLHUP | POLLERR | POLLNVAL))) {
       unsigned char buf[256];
       ssize_t n = read(m.inFd, buf, sizeof buf);

@@ -8,7 +8,10 @@
 #include "entry/entry.h"
 #include "entry/gazetteer.h"
 #include "entry/timetables.h"
+#include "core/preferences.h"
+#include "graphics/text_wheel.h"
 #include "graphics/wheel.h"
+#include "shell/modern_chart.h"
 
 namespace zd {
 
@@ -42,6 +45,15 @@ class EntryDerivedSteps : public DerivedChartSteps {
 void Wheel(Program& p, Zodiac zodiac) {
   p.chart.state.zodiac = zodiac;
   DrawChartWheel(p);
+  if (p.graphics.Active()) {
+    const ModernWheelChart chart = ModernChartOf(p, zodiac == Zodiac::kSidereal);
+    // The same chart in text cells, for a terminal that shows no images.
+    p.graphics.SetCellPicture(TextWheel(chart, Is(p.prefs, "glyphs", "letters")
+                                                   ? WheelGlyphs::kLetters
+                                                   : WheelGlyphs::kSymbols));
+    // The modern wheel where the terminal shows images, drawn at its pixel size.
+    if (Is(p.prefs, "wheel", "modern")) p.graphics.SetRenderer(ModernWheelRenderer(chart));
+  }
   WaitEsc(p);
 }
 
@@ -139,7 +151,7 @@ void Holland(Program& p) {
 
 void UnitedStates(Program& p) {
   p.entry.timeTableCode = timetable::kUnitedStates;
-  ShowTimeZoneTable(p, HighlightAttr(p));
+  ShowTimeZoneTable(p, p.fs, HighlightAttr(p));
 }
 
 After Colours(Program& p) {

@@ -83,9 +83,15 @@ std::vector<std::string> PredictionLines(Program& p, int year) {
   std::optional<SourceLongitudes> chosen;
   if (precise) chosen.emplace(*precise);
   LongitudeSource& source = chosen ? static_cast<LongitudeSource&>(*chosen) : classic;
-  const PredictionSpan span = PredictionYear(chart, year, modeR, source);
+  const PredictionSpan span =
+      PredictionYear(chart, year, modeR, precise ? *precise : ClassicPositions());
   EventQuery q = QueryOfChart(chart, span.from, span.to, ClampOrb(p.settings.majorOrb),
                               ClampOrb(p.settings.minorOrb), modeR);
+  // While progressions are set beside the radix its angles are kept aside.
+  if (chart.derivedKind == DerivedKind::kProgressions) {
+    q.natal[kAscendant] = chart.radixAngles[0];
+    q.natal[kMC] = chart.radixAngles[1];
+  }
   const std::vector<Event> events = FindEvents(q, source);
   std::string signs[12];
   for (int s = 0; s < 12; ++s) signs[s] = p.names.sign[s];

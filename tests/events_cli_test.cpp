@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <set>
 #include <string>
@@ -160,6 +161,26 @@ TEST(EventsMode, TheCalendarFileIsValidAndItsUidsStable) {
       "print('Solar return' in summaries, any(s.startswith('Mars ') and ' natal ' in s "
       "for s in summaries), len(a) > 100)\n";
   EXPECT_EQ(Python(f.dir, script), "True True True\n");
+}
+
+// With the precise ephemeris the chart is recomputed from its JD and the events come from
+// the Swiss Ephemeris: the same ingresses, at moments that differ as the two ephemerides do.
+TEST(EventsMode, ThePreciseEphemeris) {
+  ChartFile f;
+  const CliRun classic = Events({"--events", "ANN.DAT", "--from", "2026-07-14", "--to",
+                                 "2026-12-31", "--kinds", "ingresses", "--format", "csv"});
+  const CliRun precise = Events({"--events", "ANN.DAT", "--from", "2026-07-14", "--to",
+                                 "2026-12-31", "--kinds", "ingresses", "--format", "csv",
+                                 "--ephemeris", "precise"});
+  ASSERT_EQ(classic.status, 0) << classic.err;
+  ASSERT_EQ(precise.status, 0) << precise.err;
+  // The same ingresses, one a line; the moments differ by the two ephemerides' difference.
+  auto count = [](const std::string& s) { return std::count(s.begin(), s.end(), '\n'); };
+  EXPECT_EQ(count(classic.out), count(precise.out));
+  EXPECT_NE(classic.out, precise.out);
+  const CliRun refused = Events({"--events", "ANN.DAT", "--from", "2026-07-14", "--to",
+                                 "2026-07-20", "--node", "true"});
+  EXPECT_EQ(refused.status, 2);
 }
 
 TEST(EventsMode, Refusals) {

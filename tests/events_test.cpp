@@ -105,8 +105,6 @@ std::vector<Event> Only(const std::vector<Event>& events,
 
 constexpr double kMinute = 1.0 / 1440;
 
-// The classic series, for the spans of the tests.
-ClassicLongitudes classic;
 
 // The search's moments against the independent ones: the same number, each within a
 // minute, in time order.
@@ -144,15 +142,9 @@ TEST(PredictionSpan, RunsFromTheYearsSiderealSolarReturnToTheNext) {
     const std::vector<Root> next = Bisected(f, nextBirthday - 5, nextBirthday + 5);
     ASSERT_EQ(first.size(), 1u) << c.date;
     ASSERT_EQ(next.size(), 1u) << c.date;
-    const PredictionSpan span = PredictionYear(radix, c.year, false, classic);
+    const PredictionSpan span = PredictionYear(radix, c.year, false, ClassicPositions());
     EXPECT_NEAR(span.from, first[0].jd, kMinute) << c.date;
     EXPECT_NEAR(span.to, next[0].jd, kMinute) << c.date;
-    // A date four months after the Sun's in the same year (a record that holds a
-    // transit's date) finds the same return.
-    EXPECT_NEAR(ConvergedSolarReturn(radix.record.day, radix.record.monthCopy + 4,
-                                     static_cast<float>(c.year), sun, false, classic),
-                first[0].jd, kMinute)
-        << c.date;
   }
 }
 
@@ -185,7 +177,7 @@ TEST(Events, TransitsMatchAnIndependentSearch) {
     const std::string label = std::string(c.date) + " " + std::string(BodyName(c.body)) + " " +
                               std::to_string(c.aspect) + " " + std::string(BodyName(c.natal));
     const Chart radix = RadixOf(c.date, c.time, c.lat, c.lon);
-    const PredictionSpan span = PredictionYear(radix, c.year, false, classic);
+    const PredictionSpan span = PredictionYear(radix, c.year, false, ClassicPositions());
     EventQuery q = QueryOfChart(radix, span.from, span.to, major, minor, false);
     q.kinds.moon = true;
     ClassicLongitudes source;
@@ -269,7 +261,7 @@ TEST(Events, ARetrogradeLoopOverARadixPointGivesThreeExactPasses) {
 
 TEST(Events, StationsMatchTheZerosOfTheSpeed) {
   const Chart radix = RadixOf("03/11/1948", "21:05", "40N43", "074W00");
-  const PredictionSpan span = PredictionYear(radix, 2024, false, classic);
+  const PredictionSpan span = PredictionYear(radix, 2024, false, ClassicPositions());
   ClassicLongitudes source;
   const std::vector<Event> all = FindEvents(QueryOfChart(radix, span.from, span.to, 7, 2, false),
                                             source);
@@ -303,7 +295,7 @@ TEST(Events, StationsMatchTheZerosOfTheSpeed) {
 
 TEST(Events, IngressesReturnsAndLunationsMatchAnIndependentSearch) {
   const Chart radix = RadixOf("22/05/2001", "00:10", "33S52", "151E12");
-  const PredictionSpan span = PredictionYear(radix, 2030, false, classic);
+  const PredictionSpan span = PredictionYear(radix, 2030, false, ClassicPositions());
   EventQuery q = QueryOfChart(radix, span.from, span.to, 7, 2, false);
   q.kinds.moon = true;
   ClassicLongitudes source;
@@ -349,7 +341,7 @@ TEST(Events, AMoonEventNearMidnightKeepsItsDate) {
   // A Moon transit within a few minutes of 0h UT, from the independent search, lies on the
   // same side of midnight in the search's list and in its text.
   const Chart radix = RadixOf("09/09/1999", "15:45", "35N41", "139E41");
-  const PredictionSpan span = PredictionYear(radix, 2021, false, classic);
+  const PredictionSpan span = PredictionYear(radix, 2021, false, ClassicPositions());
   EventQuery q = QueryOfChart(radix, span.from, span.to, 7, 2, false);
   q.kinds = EventKinds{};
   q.kinds.transits = q.kinds.ingresses = q.kinds.stations = q.kinds.returns = false;
@@ -385,7 +377,7 @@ TEST(Events, AMoonEventNearMidnightKeepsItsDate) {
 
 TEST(Events, KindsChooseTheGroups) {
   const Chart radix = RadixOf("14/07/1975", "06:30", "48N52", "002E20");
-  const PredictionSpan span = PredictionYear(radix, 2026, false, classic);
+  const PredictionSpan span = PredictionYear(radix, 2026, false, ClassicPositions());
   struct Case {
     const char* list;
     std::vector<std::string> kinds;  // the kind names present
@@ -417,7 +409,7 @@ TEST(Events, KindsChooseTheGroups) {
 
 TEST(Events, AZeroOrbHasNoAspectsAndAWideOneKeepsItsEdgesInRange) {
   const Chart radix = RadixOf("14/07/1975", "06:30", "48N52", "002E20");
-  const PredictionSpan span = PredictionYear(radix, 2026, false, classic);
+  const PredictionSpan span = PredictionYear(radix, 2026, false, ClassicPositions());
   EventQuery q = QueryOfChart(radix, span.from, span.to, 0, 0, false);
   q.kinds = EventKinds{};
   q.kinds.ingresses = q.kinds.stations = q.kinds.returns = q.kinds.lunations = false;
@@ -514,7 +506,7 @@ TEST(Events, TheCalendarFileReadsBackWithIcalendar) {
   if (std::system("/usr/bin/python3 -c 'import icalendar' 2>/dev/null") != 0)
     GTEST_SKIP() << "python3-icalendar is not installed";
   const Chart radix = RadixOf("14/07/1975", "06:30", "48N52", "002E20");
-  const PredictionSpan span = PredictionYear(radix, 2026, false, classic);
+  const PredictionSpan span = PredictionYear(radix, 2026, false, ClassicPositions());
   ClassicLongitudes source;
   const std::vector<Event> events =
       FindEvents(QueryOfChart(radix, span.from, span.to, 7, 2, false), source);
@@ -589,6 +581,14 @@ TEST(Events, TheOutputFormsCarryEveryEvent) {
   EXPECT_NE(longest.find("\n14/07/2026 06:00 Mercury sesquiquadrate natal Mercury leaves 12 GE 30 R\n"),
             std::string::npos)
       << longest;
+  // With a clock of the place (here UT + 2 hours), then the UT time; the edges in short.
+  const EventClock plusTwo = [](double jd) { return MinuteOf(jd + 2.0 / 24); };
+  const std::string local = EventsText({edge}, signs, plusTwo, "Local");
+  EXPECT_EQ(local.substr(0, local.find('\n')),
+            "Date       Local UT    Event" + std::string(32, ' ') + "Orb Position");
+  EXPECT_NE(local.find("\n14/07/2026 08:00 06:00 Mercury sesquiquadrate natal Mercury out 12 GE 30 R\n"),
+            std::string::npos)
+      << local;
   const std::string json = EventsJson(one);
   EXPECT_NE(json.find("\"time\": \"2026-07-14T06:00Z\""), std::string::npos) << json;
   EXPECT_NE(json.find("\"summary\": \"Mars square natal Sun\""), std::string::npos) << json;

@@ -7,6 +7,9 @@
 #include <fstream>
 #include <string>
 
+#include "engine/sequence.h"
+#include "entry/moment_checks.h"
+
 namespace zd {
 namespace {
 
@@ -176,6 +179,25 @@ TEST(Kalachakra, TheNameDataFile) {
   ASSERT_TRUE(ParseKalachakraNames("[tithi]\r\n1 = Prati\r\n  pada\r\n", "k", got, error));
   EXPECT_EQ(got.tithi[1], "Prati pada");
   EXPECT_EQ(got.tithi[2], "");  // missing: the report shows the number
+}
+
+TEST(Kalachakra, TheBirthMomentIsTheRecordsAlsoWithProgressions) {
+  Chart chart;
+  BirthRecord& r = chart.record;
+  r.dateText = "15/06/1985";
+  r.timeText = "14:30";
+  r.latText = "51N30";
+  r.lonText = "000W10";
+  RecordNumbersFromTexts(r);
+  chart.state.townFound = TownFound::kFound;
+  RecordQuestions questions;
+  RunCalculationSequence(chart, questions, SequenceOptions{});
+  // 15 June 1985 0h UT is JD 2446231.5 (Python: datetime(2000, 1, 1) - 5313 days), 14:30 is
+  // 0.604167 of the day.
+  EXPECT_NEAR(BirthMoment(chart), 2446231.5 + 14.5 / 24, 1e-9);
+  EXPECT_NEAR(BirthMoment(chart), chart.times.JD, 1e-6);
+  chart.times.JD += 30;  // progressions move the chart's JD, not the record
+  EXPECT_NEAR(BirthMoment(chart), 2446231.5 + 14.5 / 24, 1e-9);
 }
 
 TEST(Kalachakra, Utf8NamesOnTheScreen) {

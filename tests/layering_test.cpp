@@ -221,6 +221,11 @@ std::vector<std::string> ForbiddenIncludes(const fs::path& root) {
         std::string where = relative + ":" + std::to_string(number) + ": ";
         std::string name = m[2];
         if (m[1] == "<") {
+          // cairo and pango only in the picture writers' own sources (their own library).
+          const bool pictureLibrary = name.rfind("cairo", 0) == 0 || name.rfind("pango", 0) == 0;
+          if (pictureLibrary &&
+              !std::regex_match(relative, std::regex(R"(platform/cairo_[a-z_]*\.cpp)")))
+            faults.push_back(where + "<" + name + "> belongs to platform/cairo_*.cpp only");
           if (l.standardOnly && !IsStandardHeader(name) && !l.libraries.count(name))
             faults.push_back(where + "<" + name + "> is not the standard library; " + l.folder +
                              " may use only the standard library and " + "the layers below it");
@@ -288,7 +293,7 @@ TEST(Layering, EveryIncludeFollowsAnAllowedArrow) {
   EXPECT_TRUE(faults.empty()) << all;
 }
 
-// The check itself: a small tree with two allowed and four forbidden includes.
+// The check itself: a small tree with allowed and forbidden includes.
 TEST(Layering, ForbiddenArrowsAreNamed) {
   fs::path root = fs::temp_directory_path() / ("zd_layering_" + std::to_string(::getpid()));
   fs::remove_all(root);
@@ -306,15 +311,20 @@ TEST(Layering, ForbiddenArrowsAreNamed) {
   write("core/f.cpp", "#include \"engine/internal/fasttrig.h\"\n");
   write("precise/g.cpp", "#include <swephexp.h>\n#include <curses.h>\n#include \"core/text.h\"\n");
   write("engine/h.cpp", "#include \"precise/precise.h\"\n");
+  write("platform/g.cpp", "#include <pango/pangocairo.h>\n");
+  write("platform/cairo_ok.cpp", "#include <cairo.h>\n");
   auto faults = ForbiddenIncludes(root);
   fs::remove_all(root);
-  ASSERT_EQ(faults.size(), 8u);
+  ASSERT_EQ(faults.size(), 9u);
   std::string all;
   for (const auto& f : faults) all += f + "\n";
   EXPECT_NE(all.find("core/a.cpp:2: includes \"shell/menus.h\": the arrow core -> shell"),
             std::string::npos)
       << all;
   EXPECT_NE(all.find("analysis/b.h:1: includes \"entry/entry.h\": the arrow analysis -> entry"),
+            std::string::npos)
+      << all;
+  EXPECT_NE(all.find("platform/g.cpp:1: <pango/pangocairo.h> belongs to platform/cairo_*.cpp"),
             std::string::npos)
       << all;
   EXPECT_NE(all.find("engine/c.cpp:2: <curses.h> is not the standard library"), std::string::npos)

@@ -14,6 +14,7 @@ TEST(Picture, KindsByName) {
   EXPECT_EQ(PictureKindFromName("kitty"), PictureKind::kKitty);
   EXPECT_EQ(PictureKindFromName("iterm"), PictureKind::kIterm);
   EXPECT_EQ(PictureKindFromName("symbols"), PictureKind::kSymbols);
+  EXPECT_EQ(PictureKindFromName("text"), PictureKind::kText);
   EXPECT_EQ(PictureKindFromName("Sixel"), std::nullopt);
   EXPECT_EQ(PictureKindFromName(""), std::nullopt);
 }
@@ -27,13 +28,14 @@ TEST(Picture, KindFromTheTerminalAndTheOverride) {
       {{"TERM=xterm-256color", "TERM_PROGRAM=iTerm.app"}, PictureKind::kIterm},
       {{"TERM=mlterm"}, PictureKind::kSixel},
       {{"TERM=foot"}, PictureKind::kSixel},
-      // Terminals that may not show images get symbol art: tmux, screen, the console,
-      // and plain xterm (whose sixels depend on how it was started).
-      {{"TERM=tmux-256color"}, PictureKind::kSymbols},
-      {{"TERM=screen"}, PictureKind::kSymbols},
-      {{"TERM=linux"}, PictureKind::kSymbols},
-      {{"TERM=xterm"}, PictureKind::kSymbols},
-      {{}, PictureKind::kSymbols},
+      // Terminals that may not show images get the wheel in text cells: tmux, screen, the
+      // console, and plain xterm (whose sixels depend on how it was started).
+      {{"TERM=tmux-256color"}, PictureKind::kText},
+      {{"TERM=screen"}, PictureKind::kText},
+      {{"TERM=linux"}, PictureKind::kText},
+      {{"TERM=xterm"}, PictureKind::kText},
+      {{}, PictureKind::kText},
+      {{"TERM=tmux-256color", "ZODIORA_GRAPHICS=text"}, PictureKind::kText},
       {{"TERM=xterm-kitty", "ZODIORA_GRAPHICS=symbols"}, PictureKind::kSymbols},
       {{"ZODIORA_GRAPHICS=sixel", "TERM=xterm"}, PictureKind::kSixel},
       {{"ZODIORA_GRAPHICS=kitty", "TERM=screen"}, PictureKind::kKitty},
@@ -108,6 +110,62 @@ TEST(Picture, SymbolArtOfAWheel) {
   }
 }
 
+TEST(Picture, SymbolArtShowsThePcColoursAsTheTerminalsOwn) {
+  // PC colour -> terminal colour with 16 and with 8 colours (hue by hue: PC blue 1 is the
+  // terminal's blue 4, PC brown 6 its yellow 3, grey stays white 7, dark grey 8 is bright
+  // black with 16 colours and grey with 8).
+  struct Case {
+    int pc, with16, with8;
+  } cases[] = {{1, 4, 4},  {2, 2, 2},  {3, 6, 6},   {4, 1, 1},   {5, 5, 5},
+               {6, 3, 3},  {7, 7, 7},  {8, 8, 7},   {9, 12, 4},  {10, 10, 2},
+               {11, 14, 6}, {12, 9, 1}, {13, 13, 5}, {14, 11, 3}, {15, 15, 7}};
+  for (const auto& c : cases) {
+    EXPECT_EQ(TerminalColourOfPc(c.pc, 16), c.with16) << c.pc;
+    EXPECT_EQ(TerminalColourOfPc(c.pc, 8), c.with8) << c.pc;
+    // A screen striped in that colour: every cell that shows dots has the mapped colour
+    // on black.
+    GraphicsScreen g;
+    g.SetMode(12);
+    g.SetColour(c.pc);
+    for (int y = 0; y < 480; y += 3) g.Line(0, y, 639, y);
+    for (int colours : {16, 8}) {
+      const SymbolArt art = RenderSymbols(g, PictureAreaFor(80, 25, 8, 16), colours, 8, 16);
+      int dotted = 0;
+      for (const SymbolCell& cell : art.cells) {
+        EXPECT_EQ(cell.bg, 0);
+        if (cell.ch >= 0x2801 && cell.ch <= 0x28FF) {
+          ++dotted;
+          EXPECT_EQ(cell.fg, colours == 16 ? c.with16 : c.with8) << c.pc;
+        }
+      }
+      EXPECT_GT(dotted, 1000) << c.pc;
+    }
+  }
+  // A grey wheel line beside a small red patch: the cells of the line stay grey.
+  GraphicsScreen g;
+  g.SetMode(9);
+  g.SetColour(7);
+  g.Line(0, 100, 639, 100);
+  g.SetColour(4);
+  g.Line(300, 101, 302, 101);
+  const SymbolArt art = RenderSymbols(g, PictureAreaFor(80, 25, 8, 16), 16, 8, 16);
+  int grey = 0;
+  for (const SymbolCell& cell : art.cells)
+    if (cell.ch >= 0x2801 && cell.ch <= 0x28FF) {
+      EXPECT_TRUE(cell.fg == 7 || cell.fg == 1) << int(cell.fg);
+      grey += cell.fg == 7;
+    }
+  EXPECT_GT(grey, 50);
+  // The two-colour mode shows white.
+  GraphicsScreen cga;
+  cga.SetMode(2);
+  cga.Line(0, 50, 639, 50);
+  for (const SymbolCell& cell : RenderSymbols(cga, PictureAreaFor(80, 25, 8, 16), 16, 8, 16).cells)
+    if (cell.ch >= 0x2801 && cell.ch <= 0x28FF) {
+      EXPECT_EQ(cell.fg, 15);
+    }
+}
+
 TEST(Picture, ImagesAreTheTerminalsOwnSequences) {
   const GraphicsScreen g = TestPicture(9);
   const PictureArea area = PictureAreaFor(80, 25, 10, 20);
@@ -121,6 +179,7 @@ TEST(Picture, ImagesAreTheTerminalsOwnSequences) {
   const std::string iterm = RenderImage(g, PictureKind::kIterm, area, 10, 20);
   EXPECT_EQ(iterm.substr(0, 10), "\x1b]1337;Fil");
   EXPECT_EQ(RenderImage(g, PictureKind::kSymbols, area, 10, 20), "");
+  EXPECT_EQ(RenderImage(g, PictureKind::kText, area, 10, 20), "");
 }
 
 TEST(Picture, TheCellSizeOfTheTerminalIsCheckedBeforeUse) {

@@ -155,6 +155,8 @@ TEST(PredictMenu, WithLocalBirthTimesTheEventsShowTheClockOfThePlace) {
   const int utHour = std::stoi(utRow.substr(u + 6, 2)), localHour = std::stoi(localRow.substr(l + 6, 2));
   EXPECT_EQ((utHour + 1) % 24, localHour) << utRow << "\n" << localRow;
   EXPECT_EQ(utRow.substr(u + 9, 2), localRow.substr(l + 9, 2));  // the same minute
+  // The UT time follows the local one.
+  EXPECT_EQ(localRow.substr(l + 12, 5), utRow.substr(u + 6, 5)) << localRow;
 }
 
 TEST(PredictMenu, ATypedYearThatIsNoNumberIsAskedAgain) {

@@ -112,7 +112,9 @@ TEST(PreferencesFile, RewritingKeepsTheUsersLinesAndReadsBack) {
       "# Ephemeris: classic | precise (default classic)\r\nephemeris = classic\r\n"
       "# Node (precise): mean | true (default mean)\r\nnode = mean\r\n"
       "# Ayanamsa (precise): svp | lahiri | fagan-bradley | raman | krishnamurti (default "
-      "svp)\r\nayanamsa = svp\r\n";
+      "svp)\r\nayanamsa = svp\r\n"
+      "# Chart wheel: classic | modern (default classic)\r\nwheel = classic\r\n"
+      "# Wheel glyphs: symbols | letters (default symbols)\r\nglyphs = symbols\r\n";
   for (const Case& c : cases) {
     const std::string text = PreferencesText(c.old, local);
     EXPECT_EQ(text, c.written + laterRows) << c.old;

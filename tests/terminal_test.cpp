@@ -63,6 +63,12 @@ class Tmux {
     Shell("tmux -L " + socket_ + " send-keys -t zd -l \"$(printf '" + format + "')\"");
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
   }
+  // A tmux format of the pane ("#{pane_pid}", "#{mouse_sgr_flag}"), expanded.
+  std::string Format(const std::string& format) {
+    std::string s = Shell("tmux -L " + socket_ + " display -p -t zd '" + format + "' 2>/dev/null");
+    while (!s.empty() && s.back() == '\n') s.pop_back();
+    return s;
+  }
   void Keys(const std::string& keys) {
     Shell("tmux -L " + socket_ + " send-keys -t zd " + keys);
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
@@ -230,6 +236,34 @@ TEST(RealTerminal, TheShellEscapeWithStandardErrorRedirectedAndAnOddTmpdir) {
   if (ran == 0) GTEST_SKIP() << "none of the shells is installed";
 }
 
+// Under a shell with job control: stopped (SIGTSTP), the program leaves the mouse to the
+// terminal (tmux says whether the pane's program asked for button reports and their SGR
+// form); brought back with fg, it asks again and the screen is drawn again.
+TEST(RealTerminal, StoppedTheMouseIsTheShellsAgainContinuedTheProgramsAgain) {
+  if (Shell("command -v tmux").empty()) GTEST_SKIP() << "tmux is not installed";
+  if (access("/bin/bash", X_OK) != 0) GTEST_SKIP() << "bash is not installed";
+  test::TempDir dir;
+  dir.WriteFile("zd.ini", test::kTestSettings);
+  dir.WriteFile("zd2.arr", test::TestNameTables());
+  Tmux tmux(dir.Path(), "exec /bin/bash --norc --noprofile -i");
+  tmux.Keys(std::string("'") + ZODIORA_BINARY + "' Enter");
+  ASSERT_TRUE(tmux.WaitFor("Load an astrological file from disk"));
+  const std::string flags = "#{mouse_standard_flag}#{mouse_sgr_flag}";
+  EXPECT_EQ(tmux.Format(flags), "11");
+  const std::string program = Shell("ps -o pid= --ppid " + tmux.Format("#{pane_pid}"));
+  ASSERT_GT(std::atoi(program.c_str()), 0) << program;
+  Shell("kill -TSTP " + program);
+  ASSERT_TRUE(tmux.WaitFor("Stopped"));
+  EXPECT_EQ(tmux.Format(flags), "00");
+  tmux.Keys("fg Enter");
+  ASSERT_TRUE(tmux.WaitFor("Load an astrological file from disk"));
+  EXPECT_TRUE(tmux.WaitFor("PC Zodiora"));
+  EXPECT_EQ(tmux.Format(flags), "11");
+  tmux.Keys("Home Up Enter");
+  ASSERT_TRUE(tmux.WaitFor("Are you sure (Y/N) ?"));
+  tmux.Keys("y");
+}
+
 // A terminal of 120 by 40: the screen sits in its middle (rows 8 to 32, columns 21 to 100),
 // and a click on a menu title there opens that menu.
 TEST(RealTerminal, ALargerTerminalShowsTheScreenCentredAndClicksFindTheirPlace) {
@@ -366,6 +400,53 @@ TEST(RealTerminal, TheWheelAsSymbolArtAndEscBackToTheSameMainScreen) {
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
     EXPECT_EQ(tmux.Screen(), before) << key << ": the main screen is not as it was";
   }
+  tmux.Keys("Home");
+  tmux.Keys("Up");
+  tmux.Keys("Enter");
+  ASSERT_TRUE(tmux.WaitFor("Are you sure (Y/N) ?"));
+  tmux.Keys("y");
+  EXPECT_TRUE(tmux.WaitFor("EXITED 0"));
+}
+
+// How often a UTF-8 text stands in the pane.
+int Occurrences(const std::vector<std::string>& pane, const std::string& text) {
+  int n = 0;
+  for (const auto& row : pane)
+    for (size_t at = row.find(text); at != std::string::npos; at = row.find(text, at + 1)) ++n;
+  return n;
+}
+
+TEST(RealTerminal, WithoutImagesTheWheelIsDrawnInTextCells) {
+  if (Shell("command -v tmux").empty()) GTEST_SKIP() << "tmux is not installed";
+  test::TempDir dir;
+  SeedWheelDir(dir);
+  Tmux tmux(dir.Path());  // tmux shows no images: the text wheel
+  ASSERT_TRUE(tmux.WaitFor("Load an astrological file from disk"));
+  tmux.Keys("F2");
+  ASSERT_TRUE(tmux.WaitFor("Anna Smith"));
+  tmux.Keys("Home");
+  const std::string before = tmux.Screen();
+  tmux.Keys("F10");
+  ASSERT_TRUE(tmux.WaitFor("Ascendant")) << tmux.Screen();
+  const std::vector<std::string> pane = tmux.Pane();
+  // Each body's glyph with its degree, once: Sun 340.6 is 10 Pisces, Moon 215.3 5 Scorpio,
+  // Mercury 320.1 20 Aquarius, Venus 296.4 26 Capricorn, Mars 286 16 Capricorn, Jupiter
+  // 93.2 3 Cancer, Saturn 293.6 23 Capricorn, Uranus 278.4 8 Capricorn, Neptune 283.9 13
+  // Capricorn, Pluto 227.2 17 Scorpio.
+  const std::pair<const char*, const char*> marks[] = {
+      {"\u2609", "10"}, {"\u263D", "5"},  {"\u263F", "20"}, {"\u2640", "26"}, {"\u2642", "16"},
+      {"\u2643", "3"},  {"\u2644", "23"}, {"\u2645", "8"},  {"\u2646", "13"}, {"\u2647", "17"}};
+  for (const auto& [glyph, degree] : marks) {
+    EXPECT_EQ(Occurrences(pane, glyph), 1) << glyph << "\n" << tmux.Screen();
+    EXPECT_EQ(Occurrences(pane, std::string(glyph) + degree), 1) << glyph << degree;
+  }
+  for (const char* angle : {"Asc ", "Desc", "MC", "IC"})
+    EXPECT_GE(Occurrences(pane, angle), 1) << angle << "\n" << tmux.Screen();
+  EXPECT_EQ(BrailleCells(pane), 0);
+  tmux.Keys("Escape");
+  ASSERT_TRUE(tmux.WaitFor("PC Zodiora"));
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  EXPECT_EQ(tmux.Screen(), before);
   tmux.Keys("Home");
   tmux.Keys("Up");
   tmux.Keys("Enter");

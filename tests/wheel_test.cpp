@@ -17,6 +17,9 @@
 #include "platform/graphics.h"
 #include "platform/png.h"
 #include "cli/command_line.h"
+#include "core/preferences.h"
+#include "platform/cell_picture.h"
+#include "platform/sixel.h"
 #include "shell/dispatch.h"
 #include "shell/mainscreen.h"
 #include "cli/wheel_cli.h"
@@ -689,6 +692,61 @@ TEST(WheelCommand, FTenAndFNineDrawAndEscRestoresTheMainScreen) {
   }
 }
 
+TEST(WheelCommand, TheTextWheelAndTheModernWheelComeWithThePicture) {
+  struct Case {
+    const char* wheel;
+    const char* glyphs;
+  } cases[] = {{"classic", "symbols"}, {"modern", "letters"}};
+  for (const auto& c : cases) {
+    Rig rig;
+    StartWithChart(rig, 12);
+    StartUp(rig.program, {});
+    ChartFileData data;
+    std::string error;
+    ASSERT_TRUE(ParseChartFile(kAnnaLine, data, error));
+    ApplyLoadedChart(rig.program, data);
+    // What the terminal is given while the wheel waits for Esc.
+    struct Spy : Keyboard {
+      Program* program = nullptr;
+      CellPicture cells;
+      std::vector<uint8_t> rgba;
+      bool renderer = false;
+      std::optional<Key> Next(int) override {
+        cells = program->graphics.Cells();
+        renderer = static_cast<bool>(program->graphics.PictureRenderer());
+        if (renderer) rgba = program->graphics.PictureRenderer()(320, 240);
+        return Key{false, 27};
+      }
+    } spy;
+    Program p(Services{rig.screen, rig.windows, spy, rig.sound, rig.fs, rig.graphics,
+                       rig.interpreter, rig.printer});
+    spy.program = &p;
+    p.settings = rig.program.settings;
+    p.chart = rig.program.chart;
+    p.names = rig.program.names;
+    p.wheel = rig.program.wheel;
+    ASSERT_TRUE(SetValue(p.prefs, "wheel", c.wheel));
+    ASSERT_TRUE(SetValue(p.prefs, "glyphs", c.glyphs));
+    RunCommand(p, 54);
+    const CellGrid grid = LayOut(spy.cells);
+    std::u32string all(grid.ch.begin(), grid.ch.end());
+    EXPECT_NE(all.find(U"Ascendant"), std::u32string::npos) << c.wheel;
+    // The Sun (10 Pisces) as its glyph or its two letters, with its degree.
+    EXPECT_NE(all.find(std::string(c.glyphs) == "letters" ? U"Su10" : U"\u260910"),
+              std::u32string::npos)
+        << c.glyphs;
+    EXPECT_EQ(spy.renderer, std::string(c.wheel) == "modern");
+    if (spy.renderer) {
+      ASSERT_EQ(spy.rgba.size(), 320u * 240 * 4);
+      // On white: the sign ring's tints and the lines and glyphs.
+      int inked = 0;
+      for (size_t i = 0; i < spy.rgba.size(); i += 4)
+        inked += spy.rgba[i] != 255 || spy.rgba[i + 1] != 255 || spy.rgba[i + 2] != 255;
+      EXPECT_GT(inked, 320 * 240 / 10);
+    }
+  }
+}
+
 TEST(WheelCommand, TheChartScreenMarkIsOnWhileTheWheelIsShown) {
   Rig rig;
   StartWithChart(rig, 9);
@@ -870,6 +928,63 @@ TEST(WheelCli, ModesAndTheWorkingDirectoryFirst) {
     EXPECT_EQ(got.height, c.height);
     EXPECT_EQ(got.palette.size(), c.colours);
   }
+}
+
+TEST(WheelCli, PicturesCarryTheirPixelAspectAndCanBeSquare) {
+  // A pixel of W x H shown on a 4:3 display is 4/W wide and 3/H high; pixels per unit go
+  // inversely: 3W : 4H, reduced.
+  struct Case {
+    std::string mode;
+    int height;
+    PixelAspect aspect;
+  } cases[] = {{"2", 200, {12, 5}}, {"9", 350, {48, 35}}, {"12", 480, {1, 1}}};
+  for (const auto& c : cases) {
+    test::TempDir dir;
+    dir.WriteFile("ANNA.DAT", kAnnaLine);
+    ASSERT_EQ(RunWheel({"ANNA.DAT", "a.png", "--mode", c.mode, "--sidereal"}, kInstalled).status, 0);
+    const PngPicture plain = ReadPng(dir.Path() + "/a.png");
+    EXPECT_EQ(plain.height, c.height);
+    EXPECT_TRUE(plain.hasAspect) << c.mode;
+    EXPECT_EQ(plain.aspect, c.aspect) << c.mode;
+    EXPECT_EQ(PixelAspectOf(640, c.height), c.aspect);
+    ASSERT_EQ(RunWheel({"ANNA.DAT", "s.png", "--mode", c.mode, "--sidereal", "--square"},
+                       kInstalled).status, 0);
+    const PngPicture square = ReadPng(dir.Path() + "/s.png");
+    ASSERT_EQ(square.width, 640);
+    ASSERT_EQ(square.height, 480);
+    EXPECT_EQ(square.aspect, (PixelAspect{1, 1}));
+    EXPECT_EQ(square.palette, plain.palette);
+    // Row y of the square picture is row y * H / 480 of the mode's picture.
+    int wrong = 0;
+    for (int y = 0; y < 480; ++y) {
+      const int sy = y * c.height / 480;
+      for (int x = 0; x < 640; ++x)
+        wrong += square.indices[y * 640 + x] != plain.indices[sy * 640 + x];
+    }
+    EXPECT_EQ(wrong, 0) << c.mode;
+  }
+}
+
+TEST(WheelCli, SixelToAFileOrStandardOutput) {
+  test::TempDir dir;
+  dir.WriteFile("ANNA.DAT", kAnnaLine);
+  ASSERT_EQ(RunWheel({"ANNA.DAT", "anna.six", "--sidereal", "--mode", "12"}, kInstalled).status, 0);
+  // The sixel of the golden picture, square at 640 x 480.
+  const PngPicture want = ReadPng(GoldenPath("wheel_sidereal_12.png"));
+  GraphicsScreen g;
+  g.SetMode(12);
+  for (int y = 0; y < 480; ++y)
+    for (int x = 0; x < 640; ++x) g.SetPixel(x, y, want.indices[y * 640 + x]);
+  std::ifstream in(dir.Path() + "/anna.six", std::ios::binary);
+  const std::string file((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  EXPECT_EQ(file, WriteSixel(g, 640, 480));
+  // The format wins over the extension.
+  EXPECT_EQ(RunWheel({"ANNA.DAT", "x.png", "--format", "gif"}, kInstalled).status, 2);
+  ASSERT_EQ(RunWheel({"ANNA.DAT", "odd.png", "--format", "sixel", "--sidereal", "--mode", "12"},
+                     kInstalled).status, 0);
+  std::ifstream odd(dir.Path() + "/odd.png", std::ios::binary);
+  const std::string oddText((std::istreambuf_iterator<char>(odd)), std::istreambuf_iterator<char>());
+  EXPECT_EQ(oddText, file);
 }
 
 TEST(WheelCli, FailuresGoToStandardErrorWithAStatus) {
