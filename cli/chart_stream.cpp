@@ -158,10 +158,11 @@ void HandleChunk(Chunk& c, const LineHandler& handle) {
 }
 
 // One processor: read, handle and write in turn; what was read is written and flushed
-// before the input is waited for again.
+// before the input is waited for again. A block's results stay within the processor's
+// cache until they are written.
 int RunAlone(LineReader& reader, std::FILE* out, std::FILE* err, const char* head,
              const LineHandler& handle) {
-  constexpr size_t kBlock = 8192;
+  constexpr size_t kBlock = 128;
   Chunk c;
   c.lines.resize(kBlock);
   int status = 0;
