@@ -19,13 +19,13 @@ enum class Asked { kNumber, kBlank, kEscaped };
 
 // Asks a year or age in a field of `width` at (row, col) until it is a number, or comes
 // back blank or with Esc.
-Asked AskNumber(Program& p, int row, int col, int width, bool whole, double& value) {
+Asked AskNumber(const Ui& ui, int row, int col, int width, bool whole, double& value) {
   for (;;) {
-    const FieldAnswer answer = AnswerAt(p, row, col, width);
+    const FieldAnswer answer = AnswerAt(ui, row, col, width);
     if (answer.escaped) return Asked::kEscaped;
     if (AllBlank(answer.text)) return Asked::kBlank;
     if (ReadTypedNumber(answer.text, whole, value)) return Asked::kNumber;
-    WarningBeep(p);
+    WarningBeep(ui);
   }
 }
 

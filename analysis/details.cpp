@@ -139,6 +139,7 @@ DetailsContent BuildDetailsLines(const Program& p, Zodiac zodiac) {
         p.names.body[i] + " " + PositionText(p.names, first) + "  " + PositionText(p.names, second);
   }
   c.counts = ElementCount(c.sidereal ? PointsOf(t.SiderealPositions) : PointsOf(t.Positions));
+  c.label = DetailsColumnTitle(p, c.sidereal);
   return c;
 }
 
@@ -152,7 +153,9 @@ std::string DetailsColumnTitle(const Program& p, bool sidereal) {
 }
 
 void DetailsLines(Program& p, Zodiac zodiac) {
-  ChartDetailsReport(p, BuildDetailsLines(p, zodiac));
+  const DetailsContent content = BuildDetailsLines(p, zodiac);
+  p.chart.derivedLabel = content.label;
+  ChartDetailsReport(p, content);
 }
 
 void ChartDetailsReport(Program& p, const DetailsContent& content) {
@@ -162,8 +165,7 @@ void ChartDetailsReport(Program& p, const DetailsContent& content) {
   ReportSink out(p, selector);
 
   const CurrentChart& chart = p.chart;
-  const std::string title = DetailsColumnTitle(p, content.sidereal);
-  p.chart.derivedLabel = title;
+  const std::string& title = content.label;
   const bool fullLines = content.sidereal || chart.derivedKind == DerivedKind::kProgressions ||
                          chart.derivedKind == DerivedKind::kTransits;
   auto lineText = [&](int i) {

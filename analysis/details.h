@@ -60,6 +60,7 @@ std::string AsterismOf(const NameTables& names, double x);
 // What DetailsLines builds for the report.
 struct DetailsContent {
   bool sidereal = false;
+  std::string label;  // the second column's title (DetailsColumnTitle): the derived-chart label
   std::string lines[kBodies + 1];  // 1..12: body name, position text, two blanks, second
   ElementCounts counts;
 };
@@ -73,13 +74,15 @@ DetailsContent BuildDetailsLines(const Program& p, Zodiac zodiac);
 // "Prog:" and the age (a blank before it) after progressions, "Transits" after transits.
 std::string DetailsColumnTitle(const Program& p, bool sidereal);
 
-// Builds the lines for the zodiac letter and runs ChartDetailsReport.
+// Builds the lines for the zodiac letter, stores their label as the derived-chart label and
+// runs ChartDetailsReport.
 void DetailsLines(Program& p, Zodiac zodiac);
 
 // The report on the sink of p.reports.sink: its window (not kept for the printer), heading,
 // twelve point lines with the birth details and element counts, then the Moon and Part of
 // Fortune (tropical) or the asterism and sidereal Sun (sidereal). Unless the sink is the
-// document, ends with the wait for Esc.
+// document, ends with the wait for Esc. It changes no chart state: the caller stores
+// content.label.
 void ChartDetailsReport(Program& p, const DetailsContent& content);
 
 // Commands 88 (tropical) and 116 (sidereal): zodiac letter, print/view question, the report.

@@ -95,7 +95,7 @@ bool ChartLine(const InputLine& input, long lineNo, const LocalZone& zone,
   if (!AssignChartWords(f, std::min<size_t>(n, 6), true, fields, error) ||
       !OneChart(fields, settings, lineNo, chart, error)) {
     err += prefix;
-    err += error;
+    err += Printable(error);  // the refusal may quote the line's own bytes
     err += '\n';
     return false;
   }
@@ -242,7 +242,7 @@ int RunChartMode(const Invocation& inv, CliContext& context) {
   ComputedChart* chart = nullptr;
   if (!AssignChartWords(views.data(), views.size(), false, fields, error) ||
       !OneChart(fields, settings, 0, chart, error)) {
-    std::fprintf(err, "%s: %s\n", kHead, error.c_str());
+    std::fprintf(err, "%s: %s\n", kHead, Printable(error).c_str());
     return 2;
   }
   if (!WithinTheoryYears(chart->input.year))

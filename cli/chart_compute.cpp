@@ -33,21 +33,41 @@ class CheckedPlace : public SequenceQuestions {
 
 }  // namespace
 
-int PlacidusHouse(const HouseSystems& houses, double longitude) {
-  for (int k = 1; k <= 12; ++k)
-    if (!houses.placidusValid[k]) return 0;
-  auto reduce = [](double x) {
-    x = std::fmod(x, 360.0);
-    return x < 0 ? x + 360 : x;
-  };
-  const double x = reduce(longitude);
+namespace {
+
+double Reduce(double x) {
+  x -= 360.0 * std::floor(x / 360.0);
+  return x >= 360 ? 0 : x;
+}
+
+// The house of x among cusps already reduced into [0, 360).
+int HouseAmong(const double (&cusp)[13], double x) {
+  x = Reduce(x);
   for (int k = 1; k <= 12; ++k) {
-    const double from = reduce(houses.cusp[kPlacidus][k]);
-    const double to = reduce(houses.cusp[kPlacidus][k % 12 + 1]);
-    const double width = reduce(to - from), into = reduce(x - from);
-    if (into < width) return k;
+    const double width = Reduce(cusp[k % 12 + 1] - cusp[k]);
+    if (Reduce(x - cusp[k]) < width) return k;
   }
   return 0;
+}
+
+}  // namespace
+
+int PlacidusHouse(const HouseSystems& houses, double longitude) {
+  int house[kBodies + 1];
+  double one[kBodies + 1] = {};
+  one[kSun] = longitude;
+  PlacidusHouses(houses, one, house);
+  return house[kSun];
+}
+
+void PlacidusHouses(const HouseSystems& houses, const double* longitudes, int* house) {
+  bool valid = true;
+  double cusp[13] = {};
+  for (int k = 1; k <= 12; ++k) {
+    valid = valid && houses.placidusValid[k];
+    cusp[k] = Reduce(houses.cusp[kPlacidus][k]);
+  }
+  for (int b = kSun; b <= kMC; ++b) house[b] = valid ? HouseAmong(cusp, longitudes[b]) : 0;
 }
 
 bool ComputeChart(const ChartInput& input, const ChartSettings& settings, ComputedChart& out,

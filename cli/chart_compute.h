@@ -38,6 +38,9 @@ struct ComputedChart {
 // computed (beyond the polar circles).
 int PlacidusHouse(const HouseSystems& houses, double longitude);
 
+// The same for the points 1 to 12 of a table at once, into house[1..12].
+void PlacidusHouses(const HouseSystems& houses, const double* longitudes, int* house);
+
 // Computes `input` into `out` (whose texts keep their capacity from chart to chart), or
 // returns false with `error` when the calculation does not complete.
 bool ComputeChart(const ChartInput& input, const ChartSettings& settings, ComputedChart& out,

@@ -199,6 +199,8 @@ void FormatChartJson(const ComputedChart& c, std::string& out) {
     }
     w.Raw("]");
   }
+  int houseOf[kBodies + 1];
+  PlacidusHouses(c.houses, tables.Positions, houseOf);
   w.Raw("},\"Bodies\":{");
   for (int k = kSun; k <= kMC; ++k) {
     if (k > kSun) w.Raw(",");
@@ -218,7 +220,7 @@ void FormatChartJson(const ComputedChart& c, std::string& out) {
     w.Raw(",\"Harmonic\":");
     w.Num(Within360(tables.HarmonicPositions[k]));
     w.Raw(",\"House\":");
-    const int house = PlacidusHouse(c.houses, tables.Positions[k]);
+    const int house = houseOf[k];
     if (house == 0) {
       w.Raw("null");
     } else {

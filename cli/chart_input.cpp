@@ -374,8 +374,8 @@ bool AssignChartWords(const std::string_view* words, size_t count, bool zoneFiel
   }
   if (zoneField && next < count) f.zone.name = words[next++];
   if (next < count) {
-    error = "unexpected \"" + std::string(words[next]) + "\" after the longitude";
-    if (zoneField) error = "unexpected \"" + std::string(words[next]) + "\" after the zone";
+    error = "unexpected \"" + Printable(words[next]) + "\" after the longitude";
+    if (zoneField) error = "unexpected \"" + Printable(words[next]) + "\" after the zone";
     return false;
   }
   return true;

@@ -1,5 +1,7 @@
 #include "cli/ephemeris_options.h"
 
+#include "core/text.h"
+
 namespace zd {
 
 bool ReadEphemerisChoice(const Invocation& inv, EphemerisChoice& choice, std::string& error) {
@@ -18,7 +20,7 @@ bool EphemerisRefused(const Invocation& inv, const char* head, std::FILE* err) {
   EphemerisChoice choice;
   std::string error;
   if (ReadEphemerisChoice(inv, choice, error)) return false;
-  std::fprintf(err, "%s: %s\n", head, error.c_str());
+  std::fprintf(err, "%s: %s\n", head, Printable(error).c_str());
   return true;
 }
 

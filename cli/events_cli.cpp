@@ -5,13 +5,18 @@
 #include <cstring>
 #include <ctime>
 #include <fstream>
+#include <memory>
 #include <sstream>
 #include <string>
 
 #include "analysis/events.h"
+#include "cli/ephemeris_options.h"
+#include "cli/headless.h"
 #include "core/settings.h"
+#include "core/text.h"
 #include "engine/angles.h"
 #include "files/chartfile.h"
+#include "platform/errors.h"
 #include "platform/filesystem.h"
 
 namespace zd {
@@ -59,7 +64,7 @@ std::string Stamp() {
 int RunEventsMode(const Invocation& inv, CliContext& context) {
   const std::string head = MessageHead(inv);
   auto refuse = [&](const std::string& why) {
-    std::fprintf(context.err, "%s%s (see zodiora --help)\n", head.c_str(), why.c_str());
+    std::fprintf(context.err, "%s%s (see zodiora --help)\n", head.c_str(), Printable(why).c_str());
     return 2;
   };
   double from = 0, to = 0;
@@ -79,17 +84,21 @@ int RunEventsMode(const Invocation& inv, CliContext& context) {
   if (inv.Has("--kinds") && !ParseEventKinds(inv.Value("--kinds"), kinds, error))
     return refuse("--kinds: " + error);
   const std::string_view format = inv.Value("--format", "text");
+  std::string refused;
+  EphemerisChoice choice;
+  if (!ReadEphemerisChoice(inv, choice, refused)) return refuse(refused);
 
   const std::string& path = inv.operands[0];
   std::string text;
   if (!ReadWhole(path, text)) {
-    std::fprintf(context.err, "%s%s: %s\n", head.c_str(), path.c_str(),
+    std::fprintf(context.err, "%s%s: %s\n", head.c_str(), Printable(path).c_str(),
                  errno ? std::strerror(errno) : "cannot be read");
     return 1;
   }
   ChartFileData data;
   if (!ParseChartFile(text, data, error)) {
-    std::fprintf(context.err, "%s%s: %s\n", head.c_str(), path.c_str(), error.c_str());
+    std::fprintf(context.err, "%s%s: %s\n", head.c_str(), Printable(path).c_str(),
+                 Printable(error).c_str());
     return 1;
   }
 
@@ -106,7 +115,30 @@ int RunEventsMode(const Invocation& inv, CliContext& context) {
   q.yearBasedSvp = inv.Value("--mode-letter").substr(0, 1) == "R" ||
                    inv.Value("--mode-letter").substr(0, 1) == "r";
   q.kinds = kinds;
-  ClassicLongitudes source;
+  // With the precise ephemeris the radix is recomputed from its stored JD, as a load is,
+  // and the transiting bodies come from the library too.
+  ClassicLongitudes classic;
+  const auto precise = std::make_shared<PreciseSource>(choice.options);
+  SourceLongitudes preciseLongitudes(*precise);
+  if (choice.precise) {
+    Headless h;
+    ChooseEphemeris(h.p, true, choice.options);
+    h.p.ephemeris.source = precise;
+    try {
+      ApplyLoadedChart(h.p, data);
+    } catch (const RunError& e) {
+      std::fprintf(context.err, "%s%s: %s\n", head.c_str(), Printable(path).c_str(),
+                   Printable(e.what()).c_str());
+      return 1;
+    }
+    for (int b = kSun; b <= kMC; ++b) q.natal[b] = Reduce360(h.p.chart.tables.Positions[b]);
+    q.siderealSun = h.p.chart.tables.SiderealPositions[kSun];
+    q.siderealMoon = h.p.chart.tables.SiderealPositions[kMoon];
+  }
+  const EphemerisNotice notice{choice.precise ? precise.get() : nullptr, "zodiora --events",
+                               context.err};
+  LongitudeSource& source = choice.precise ? static_cast<LongitudeSource&>(preciseLongitudes)
+                                           : static_cast<LongitudeSource&>(classic);
   const std::vector<Event> events = FindEvents(q, source);
 
   std::string out;

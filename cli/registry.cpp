@@ -138,8 +138,9 @@ const std::vector<OptionSpec>& Options() {
       {"--version", "", "", "", "show the version, the copyright and the licence"},
       // The options.
       {"--dir", "-C", "DIR", "a directory",
-       "work in DIR and copy into it the installation files it lacks; by default the current "
-       "directory when it holds zd2.arr, else ${XDG_DATA_HOME:-~/.local/share}/zodiora"},
+       "work in DIR; the files it lacks are read from the installation data. By default the "
+       "current directory when it holds zd.ini, zd2.arr, zodiora.conf or towns2.nec, else "
+       "${XDG_DATA_HOME:-~/.local/share}/zodiora"},
       {"--mode-letter", "", "L", "a letter",
        "as MODE-LETTER: R computes every chart with the year-based synetic vernal point"},
       {"--format", "", "F", "a format",
@@ -296,7 +297,8 @@ const std::vector<ModeSpec>& Modes() {
        "every aspect angle (exact, and the orb entered and left, with the orbs of zd.ini), "
        "sign ingresses, stations, sidereal solar and lunar returns, new and full moons, each "
        "in UT to the minute.",
-       {"--from", "--to", "--kinds", "--format", "--mode-letter"},
+       {"--from", "--to", "--kinds", "--format", "--mode-letter", "--ephemeris", "--node",
+        "--ayanamsa"},
        {"text", "json", "csv", "ics"},
        1,
        1,

@@ -68,9 +68,9 @@ namespace {
 
 // The field drawn at the cursor in the current text colour: the buffer from the start
 // column, the cursor at its index.
-FieldAnswer Edit(Program& p, int width, std::string_view start,
+FieldAnswer Edit(const Ui& ui, int width, std::string_view start,
                  const std::function<bool(uint8_t)>& refuse) {
-  TextScreen& s = p.screen;
+  TextScreen& s = ui.screen;
   const int row = s.CursorRow();
   const int startCol = s.CursorCol();
   LineEditor editor(width, start, refuse);
@@ -83,10 +83,10 @@ FieldAnswer Edit(Program& p, int width, std::string_view start,
   s.ShowCursor(true);
   LineEditor::Result r;
   do {
-    r = editor.Apply(p.keyboard.Wait());
+    r = editor.Apply(ui.keyboard.Wait());
     if (r == LineEditor::Result::kChanged) draw();
-    if (r == LineEditor::Result::kRefused) WarningBeep(p);
-    if (r == LineEditor::Result::kBlocked) p.sound.PlainBeep();
+    if (r == LineEditor::Result::kRefused) WarningBeep(ui);
+    if (r == LineEditor::Result::kBlocked) ui.sound.PlainBeep();
   } while (r != LineEditor::Result::kEntered && r != LineEditor::Result::kCancelled);
   s.ShowCursor(false);
   s.Write(row, startCol, editor.Buffer(), s.TextAttr());
@@ -95,21 +95,21 @@ FieldAnswer Edit(Program& p, int width, std::string_view start,
 
 }  // namespace
 
-std::string EditField(Program& p, int width, std::string_view start,
+std::string EditField(const Ui& ui, int width, std::string_view start,
                       const std::function<bool(uint8_t)>& refuse) {
-  return Edit(p, width, start, refuse).text;
+  return Edit(ui, width, start, refuse).text;
 }
 
-FieldAnswer AnswerAt(Program& p, int row, int col, int width, std::string_view start,
+FieldAnswer AnswerAt(const Ui& ui, int row, int col, int width, std::string_view start,
                      const std::function<bool(uint8_t)>& refuse) {
-  p.screen.Locate(row, col);
-  return Edit(p, width, start, refuse);
+  ui.screen.Locate(row, col);
+  return Edit(ui, width, start, refuse);
 }
 
-std::string EditAt(Program& p, int row, int col, int width, std::string_view start,
+std::string EditAt(const Ui& ui, int row, int col, int width, std::string_view start,
                    const std::function<bool(uint8_t)>& refuse) {
-  p.screen.Locate(row, col);
-  return EditField(p, width, start, refuse);
+  ui.screen.Locate(row, col);
+  return EditField(ui, width, start, refuse);
 }
 
 }  // namespace zd

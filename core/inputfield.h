@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "core/program.h"
+#include "core/prompts.h"
 
 namespace zd {
 
@@ -50,11 +51,11 @@ class LineEditor {
 // `refuse`, when given, names printable characters the caller does not take: such a key
 // sounds the warning beep and changes nothing. So does a typed character that code page
 // 437 cannot show (keys::kNotInCodePage).
-std::string EditField(Program& p, int width, std::string_view start = {},
+std::string EditField(const Ui& ui, int width, std::string_view start = {},
                       const std::function<bool(uint8_t)>& refuse = {});
 
 // Places the cursor at (row, col) and edits there.
-std::string EditAt(Program& p, int row, int col, int width, std::string_view start = {},
+std::string EditAt(const Ui& ui, int row, int col, int width, std::string_view start = {},
                    const std::function<bool(uint8_t)>& refuse = {});
 
 // The field's result and how it ended, for the dialogs where Esc leaves without a change
@@ -63,7 +64,7 @@ struct FieldAnswer {
   std::string text;      // exactly the field's width; all blanks after Esc
   bool escaped = false;  // ended by Esc
 };
-FieldAnswer AnswerAt(Program& p, int row, int col, int width, std::string_view start = {},
+FieldAnswer AnswerAt(const Ui& ui, int row, int col, int width, std::string_view start = {},
                      const std::function<bool(uint8_t)>& refuse = {});
 
 }  // namespace zd

@@ -8,10 +8,13 @@
 
 namespace zd {
 
-void WarningBeep(Program& p) {
+Ui::Ui(Program& p)
+    : Ui(p.screen, p.windows, p.keyboard, p.sound, WindowAttr(p), HighlightAttr(p)) {}
+
+void WarningBeep(const Ui& ui) {
   // A thirty-second note at 120 quarter notes a minute lasts 62.5 ms.
-  p.sound.Note(293.66, 62);
-  p.sound.Note(392.00, 62);
+  ui.sound.Note(293.66, 62);
+  ui.sound.Note(392.00, 62);
 }
 
 bool ChartGuard(Program& p) {
@@ -19,21 +22,21 @@ bool ChartGuard(Program& p) {
   return p.chart.computed;
 }
 
-bool YesNo(Program& p, int row, int col, std::string_view question, uint8_t attr) {
-  p.screen.Locate(4, 1);
-  p.windows.Open(row, col, 3, static_cast<int>(question.size()) + 4, attr, 2, 2, 0);
-  p.screen.Write(row + 1, col + 2, question, attr);
+bool YesNo(const Ui& ui, int row, int col, std::string_view question, uint8_t attr) {
+  ui.screen.Locate(4, 1);
+  ui.windows.Open(row, col, 3, static_cast<int>(question.size()) + 4, attr, 2, 2, 0);
+  ui.screen.Write(row + 1, col + 2, question, attr);
   for (;;) {
-    Key k = p.keyboard.Wait();
+    Key k = ui.keyboard.Wait();
     if (k.extended) continue;
     if (k.code == 'Y' || k.code == 'y') return true;
     if (k.code == 'N' || k.code == 'n' || k.code == ' ') return false;
   }
 }
 
-void WaitEsc(Program& p) {
+void WaitEsc(const Ui& ui) {
   for (;;) {
-    Key k = p.keyboard.Wait();
+    Key k = ui.keyboard.Wait();
     if (!k.extended && k.code == keys::kEsc) return;
   }
 }
@@ -68,7 +71,7 @@ std::vector<std::string> MessageLines(std::string_view text) {
 
 }  // namespace
 
-void MessageBox(Program& p, std::string_view text, uint8_t attr) {
+void MessageBox(const Ui& ui, std::string_view text, uint8_t attr) {
   std::vector<std::string> lines = MessageLines(text);
   // A long reason is wrapped: the box grows upward from row 15 when it would pass row 23.
   constexpr size_t kMostLines = 21;
@@ -82,20 +85,20 @@ void MessageBox(Program& p, std::string_view text, uint8_t attr) {
   const int width = static_cast<int>(longest) + 4;
   const int left = 40 - width / 2;
   const int top = std::min(15, 24 - height);
-  bool opened = p.windows.Open(top, left, height, width, attr, 1, 2, 0);
+  bool opened = ui.windows.Open(top, left, height, width, attr, 1, 2, 0);
   for (size_t i = 0; i < lines.size(); ++i)
-    p.screen.Write(top + 1 + static_cast<int>(i), left + 2, lines[i], attr);
-  WaitEsc(p);
-  if (opened) p.windows.Close();
+    ui.screen.Write(top + 1 + static_cast<int>(i), left + 2, lines[i], attr);
+  WaitEsc(ui);
+  if (opened) ui.windows.Close();
 }
 
-void MessageBox(Program& p, std::string_view text) {
-  MessageBox(p, text, WindowAttr(p));
+void MessageBox(const Ui& ui, std::string_view text) {
+  MessageBox(ui, text, ui.windowAttr);
 }
 
-void WaitForEsc(Program& p) {
-  WaitEsc(p);
-  p.windows.Close();
+void WaitForEsc(const Ui& ui) {
+  WaitEsc(ui);
+  ui.windows.Close();
 }
 
 }  // namespace zd

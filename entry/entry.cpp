@@ -26,8 +26,8 @@ bool BatchRun(const Program& p) {
 // An empty line printed at the cursor: the cursor goes to the start of the next line. On
 // the last line of the viewport it only goes to the line's start, because scrolling there
 // would move the open windows with the desktop.
-void EmptyLine(Program& p) {
-  TextScreen& s = p.screen;
+void EmptyLine(const Ui& ui) {
+  TextScreen& s = ui.screen;
   if (s.CursorRow() < s.ViewBottom()) {
     s.Print("\n");
   } else {
@@ -44,8 +44,8 @@ void BeforeDialog(Program& p) {
 }
 
 // Writes blanks over a field's characters in the current text colour.
-void BlankField(Program& p, int row, int width) {
-  p.screen.Write(row, kFieldCol, std::string(width, ' '), p.screen.TextAttr());
+void BlankField(const Ui& ui, int row, int width) {
+  ui.screen.Write(row, kFieldCol, std::string(width, ' '), ui.screen.TextAttr());
 }
 
 // The time at row 7: a blank answer is refused (the time cannot be skipped). false: Esc,
@@ -66,16 +66,16 @@ bool AskTime(Program& p, bool escapeGivesUp = false) {
 // by Enter; Backspace takes back the last character and Esc the whole line. The line
 // stops at column lastCol (a further character sounds the plain beep), so that it stays
 // inside its window; a character code page 437 lacks sounds the warning beep.
-std::string TypedLine(Program& p, int lastCol) {
-  TextScreen& s = p.screen;
+std::string TypedLine(const Ui& ui, int lastCol) {
+  TextScreen& s = ui.screen;
   const int row = s.CursorRow();
   const int startCol = s.CursorCol();
   std::string line;
   s.ShowCursor(true);
   for (;;) {
-    Key k = p.keyboard.Wait();
+    Key k = ui.keyboard.Wait();
     if (k.extended) {
-      if (k.code == keys::kNotInCodePage) WarningBeep(p);
+      if (k.code == keys::kNotInCodePage) WarningBeep(ui);
       continue;
     }
     if (k.code == keys::kEnter) break;
@@ -90,14 +90,14 @@ std::string TypedLine(Program& p, int lastCol) {
     }
     if (k.code < 32) continue;
     if (startCol + static_cast<int>(line.size()) > lastCol) {
-      p.sound.PlainBeep();
+      ui.sound.PlainBeep();
       continue;
     }
     line += static_cast<char>(k.code);
     s.Print(std::string(1, static_cast<char>(k.code)));
   }
   s.ShowCursor(false);
-  EmptyLine(p);
+  EmptyLine(ui);
   return line;
 }
 
@@ -130,14 +130,14 @@ bool RefusedInRecordText(uint8_t c) {
   return c == '"';
 }
 
-void OpenEntryWindow(Program& p, ChartKind kind) {
+void OpenEntryWindow(const Ui& ui, ChartKind kind) {
   int height = 15;
   if (kind == ChartKind::kTransit) height = 9;
   if (kind == ChartKind::kBatch) height = 19;
-  const uint8_t win = WindowAttr(p);
-  p.windows.Open(4, kEntryLeft, height, kEntryWidth, win, 2, 2, 0);
-  p.screen.Write(4, 32, "Enter " + std::string(ChartKindText(kind)) + " Data", win);
-  if (kind == ChartKind::kTransit) p.screen.Write(kTimeRow, kLabelCol, "Transit Time:", win);
+  const uint8_t win = ui.windowAttr;
+  ui.windows.Open(4, kEntryLeft, height, kEntryWidth, win, 2, 2, 0);
+  ui.screen.Write(4, 32, "Enter " + std::string(ChartKindText(kind)) + " Data", win);
+  if (kind == ChartKind::kTransit) ui.screen.Write(kTimeRow, kLabelCol, "Transit Time:", win);
 }
 
 bool CheckTypedMoment(Program& p, bool escapeGivesUp) {

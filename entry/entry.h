@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "core/program.h"
+#include "core/prompts.h"
 #include "engine/sequence.h"
 
 namespace zd {
@@ -18,7 +19,7 @@ bool RefusedInRecordText(uint8_t c);
 // Opens the entry window (row 4, column 20, 44 columns wide) for a birth chart (15 rows),
 // a transit (9 rows, with "Transit Time:" at row 7) or a batch entry (19 rows), with its
 // title "Enter " + the kind's text + " Data" at row 4, column 32.
-void OpenEntryWindow(Program& p, ChartKind kind);
+void OpenEntryWindow(const Ui& ui, ChartKind kind);
 
 // The Data Entry command: sets the plain entry mode and a birth chart, empties the name and
 // the derived-chart label and runs EnterBirthData. An abandoned entry puts the whole chart

@@ -71,9 +71,9 @@ bool RefusedInTown(uint8_t c) {
 namespace {
 
 // The gazetteer's text; a missing file is an empty gazetteer.
-std::string GazetteerText(Program& p) {
-  if (!p.fs.Exists(kGazetteerFile)) return {};
-  return p.fs.ReadText(kGazetteerFile);
+std::string GazetteerText(FileSystem& fs) {
+  if (!fs.Exists(kGazetteerFile)) return {};
+  return fs.ReadText(kGazetteerFile);
 }
 
 }  // namespace
@@ -84,7 +84,7 @@ bool LookUpTown(Program& p, std::string& townText, TownFound& townFound, std::st
   const FieldAnswer typed = AnswerAt(p, 11, 37, 15, {}, RefusedInTown);
   std::string key = UpperTown(typed.text);
   townText = key;
-  std::optional<std::string> line = FindTown(GazetteerText(p), key, p.entry.lastTownLine);
+  std::optional<std::string> line = FindTown(GazetteerText(p.fs), key, p.entry.lastTownLine);
   if (!line) {
     townFound = TownFound::kNotFound;
     return !typed.escaped;

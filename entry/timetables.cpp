@@ -58,32 +58,33 @@ bool CoversYear(const TableYears& years, std::string_view year) {
   return year >= years.first && year <= years.last;
 }
 
-std::string AskYear(Program& p) {
-  p.windows.Open(8, 50, 3, 10, WindowAttr(p), 2, 2, 0);
-  p.screen.Write(8, 53, "Year?", WindowAttr(p));
-  return EditAt(p, 9, 53, 4);
+std::string AskYear(const Ui& ui) {
+  ui.windows.Open(8, 50, 3, 10, ui.windowAttr, 2, 2, 0);
+  ui.screen.Write(8, 53, "Year?", ui.windowAttr);
+  return EditAt(ui, 9, 53, 4);
 }
 
-void ShowSummerTimeRule(Program& p, int code, uint8_t attr, std::string_view year) {
+void ShowSummerTimeRule(const Ui& ui, FileSystem& fs, int code, uint8_t attr,
+                        std::string_view year) {
   std::string file = SummerTimeFile(code);
-  const std::string text = p.fs.ReadText(file);
+  const std::string text = fs.ReadText(file);
   std::optional<std::string> rule = FindSummerRule(text, year, file);
-  p.windows.Open(12, 2, 3, 60, attr, 1, 2, 0);
+  ui.windows.Open(12, 2, 3, 60, attr, 1, 2, 0);
   if (rule) {
     // Only the first 57 characters fit inside the frame.
-    p.screen.Write(13, 4, std::string_view(*rule).substr(0, kRuleWidth), attr);
+    ui.screen.Write(13, 4, std::string_view(*rule).substr(0, kRuleWidth), attr);
   } else if (const TableYears years = SummerTableYears(text); CoversYear(years, year)) {
-    p.screen.Write(13, 20, kNotKept, attr);
+    ui.screen.Write(13, 20, kNotKept, attr);
   } else {
     // "Not kept" would claim a year the table knows nothing of.
-    p.screen.Write(13, 4, NotCoveredText(years.first, years.last).substr(0, kRuleWidth), attr);
+    ui.screen.Write(13, 4, NotCoveredText(years.first, years.last).substr(0, kRuleWidth), attr);
   }
-  WaitForEsc(p);
+  WaitForEsc(ui);
 }
 
-void ShowTimeZoneTable(Program& p, uint8_t attr) {
-  p.windows.Open(2, 1, 21, 77, attr, 2, 2, 0);
-  std::string text = p.fs.ReadText(kTimeZoneFile);
+void ShowTimeZoneTable(const Ui& ui, FileSystem& fs, uint8_t attr) {
+  ui.windows.Open(2, 1, 21, 77, attr, 2, 2, 0);
+  std::string text = fs.ReadText(kTimeZoneFile);
   // One line a row from row 3; lines beyond the window's 19 rows, and characters beyond its
   // right edge, are not written, so the frame and the screen outside stay intact.
   size_t pos = 0;
@@ -92,17 +93,17 @@ void ShowTimeZoneTable(Program& p, uint8_t attr) {
     if (end == std::string::npos) end = text.size();
     std::string_view line = std::string_view(text).substr(pos, end - pos);
     if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-    p.screen.Write(row, 4, line.substr(0, kTimeZoneWidth), attr);
+    ui.screen.Write(row, 4, line.substr(0, kTimeZoneWidth), attr);
     pos = end + 1;
   }
-  WaitForEsc(p);
+  WaitForEsc(ui);
 }
 
 void SummerTimeCommand(Program& p) {
   std::string year = AskYear(p);
   p.windows.Close();
   if (AllBlank(year)) return;
-  ShowSummerTimeRule(p, p.entry.timeTableCode, WindowAttr(p), year);
+  ShowSummerTimeRule(p, p.fs, p.entry.timeTableCode, WindowAttr(p), year);
 }
 
 }  // namespace zd

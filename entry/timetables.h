@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "core/program.h"
+#include "core/prompts.h"
 
 namespace zd {
 
@@ -54,13 +55,14 @@ bool CoversYear(const TableYears& years, std::string_view year);
 
 // The "Year?" box at row 8, column 50 with a four-character field. Returns the four typed
 // characters, all blanks when nothing was typed or Esc was pressed. The box stays open.
-std::string AskYear(Program& p);
+std::string AskYear(const Ui& ui);
 // Reads the table of `code` and shows the rule of `year` in a framed window until Esc: its
 // line, "Summer Time not kept" for a year the table covers without a line, or which years
 // the table covers.
-void ShowSummerTimeRule(Program& p, int code, uint8_t attr, std::string_view year);
+void ShowSummerTimeRule(const Ui& ui, FileSystem& fs, int code, uint8_t attr,
+                        std::string_view year);
 // Shows US.NEC in a framed window, one line a row, until Esc.
-void ShowTimeZoneTable(Program& p, uint8_t attr);
+void ShowTimeZoneTable(const Ui& ui, FileSystem& fs, uint8_t attr);
 
 // The five summer-time commands: the year is asked, then the rule of table p.entry.timeTableCode
 // shown; a blank year closes the box and reads nothing.

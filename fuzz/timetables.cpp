@@ -31,9 +31,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     desk.keyboard.Add("{Esc}{Esc}");
     try {
       if (step == 0) {
-        ShowSummerTimeRule(desk.program, timetable::kBritain, 31, "1990");
+        ShowSummerTimeRule(desk.program, desk.fs, timetable::kBritain, 31, "1990");
       } else {
-        ShowTimeZoneTable(desk.program, 31);
+        ShowTimeZoneTable(desk.program, desk.fs, 31);
       }
     } catch (const RunError&) {
     } catch (const ScriptEnded&) {

@@ -136,7 +136,7 @@ size_t gRestoreLen = 0;
 int gWake[2] = {-1, -1};  // written by the resize handler, polled by Next
 CursesTerminal* gOpen = nullptr;
 struct sigaction gOldActions[kSignalCount];
-struct sigaction gOldWinch;
+struct sigaction gOldWinch, gOldTstp, gOldCont;
 bool gAtExitSet = false;
 bool gMouse = false;  // mouse reports are on while the terminal is the program's
 alignas(16) char gAltStack[64 * 1024];
@@ -182,13 +182,35 @@ void OnFatalSignal(int sig) {
   errno = savedErrno;
 }
 
-void OnResize(int) {
+// Tells the key loop through the wake pipe: 'r' the terminal was resized, 's' the program
+// is asked to stop (SIGTSTP), 'c' it has been continued (SIGCONT). The work is done there.
+void Wake(char what) {
   const int savedErrno = errno;
   if (gWake[1] >= 0) {
-    ssize_t ignored = write(gWake[1], "r", 1);
+    ssize_t ignored = write(gWake[1], &what, 1);
     (void)ignored;
   }
   errno = savedErrno;
+}
+
+void OnResize(int) {
+  Wake('r');
+}
+
+void OnStop(int) {
+  Wake('s');
+}
+
+void OnContinue(int) {
+  Wake('c');
+}
+
+void SetHandler(int sig, void (*handler)(int), struct sigaction* old) {
+  struct sigaction sa {};
+  sa.sa_handler = handler;
+  sigemptyset(&sa.sa_mask);
+  sa.sa_flags = SA_RESTART;
+  sigaction(sig, &sa, old);
 }
 
 void AtExitRestore() {
@@ -485,10 +507,41 @@ struct CursesTerminal::Impl {
     lastVersion = s.Version();
   }
 
-  void HandleResize(const TextScreen& s) {
+  // What the wake pipe says: a stop request stops the program here, with the terminal
+  // given back as the shell escape gives it; then (or after a resize or a continue) the
+  // screen is drawn again in full, a picture included.
+  void HandleWake(const TextScreen& s) {
     char buf[64];
-    while (read(gWake[0], buf, sizeof buf) > 0) {
+    bool stop = false;
+    for (ssize_t n; (n = read(gWake[0], buf, sizeof buf)) > 0;)
+      for (ssize_t i = 0; i < n; ++i) stop = stop || buf[i] == 's';
+    if (suspended) return;
+    if (stop) {
+      StopHere();
+      while (read(gWake[0], buf, sizeof buf) > 0) {  // the continue's own wake-up
+      }
     }
+    HandleResize(s);
+  }
+
+  void StopHere() {
+    gActive = 0;
+    endwin();
+    WriteModes(outFd, false);
+    // Stopped by the default action; the handler is put back once continued.
+    struct sigaction dfl {};
+    dfl.sa_handler = SIG_DFL;
+    sigemptyset(&dfl.sa_mask);
+    sigaction(SIGTSTP, &dfl, nullptr);
+    raise(SIGTSTP);
+    SetHandler(SIGTSTP, OnStop, nullptr);
+    WriteModes(outFd, true);
+    decoder.Reset();
+    cursorState = -1;
+    gActive = 1;
+  }
+
+  void HandleResize(const TextScreen& s) {
     if (suspended) return;
     SyncSize();
     BuildRestoreString();
@@ -582,11 +635,11 @@ void CursesTerminal::OpenOn(int inFd, int outFd, const char* termType) {
     sa.sa_flags = SA_ONSTACK;
     sigaction(kHandledSignals[i], &sa, &gOldActions[i]);
   }
-  struct sigaction winch {};
-  winch.sa_handler = OnResize;
-  sigemptyset(&winch.sa_mask);
-  winch.sa_flags = SA_RESTART;
-  sigaction(SIGWINCH, &winch, &gOldWinch);
+  SetHandler(SIGWINCH, OnResize, &gOldWinch);
+  // Stopped (SIGTSTP), the program's own modes go off, as curses' do; continued, they
+  // come back with the whole screen.
+  SetHandler(SIGTSTP, OnStop, &gOldTstp);
+  SetHandler(SIGCONT, OnContinue, &gOldCont);
   if (!gAtExitSet) {
     std::atexit(AtExitRestore);
     gAtExitSet = true;
@@ -612,6 +665,8 @@ void CursesTerminal::Close() {
   }
   for (int i = 0; i < kSignalCount; ++i) sigaction(kHandledSignals[i], &gOldActions[i], nullptr);
   sigaction(SIGWINCH, &gOldWinch, nullptr);
+  sigaction(SIGTSTP, &gOldTstp, nullptr);
+  sigaction(SIGCONT, &gOldCont, nullptr);
   delscreen(m.scr);
   m.scr = nullptr;
   std::fclose(m.out);
@@ -665,7 +720,7 @@ std::optional<Key> CursesTerminal::Next(int timeoutMs) {
     pollfd fds[2] = {{m.inFd, POLLIN, 0}, {gWake[0], POLLIN, 0}};
     int r = poll(fds, gWake[0] >= 0 ? 2 : 1, wait);
     if (r < 0 && errno != EINTR) throw RunError(ErrorKind::kDevice, "cannot read the keyboard");
-    if (r > 0 && (fds[1].revents & POLLIN)) m.HandleResize(screen_);
+    if (r > 0 && (fds[1].revents & POLLIN)) m.HandleWake(screen_);
     if (r > 0 && (fds[0].revents & (POLLIN | POLLHUP | POLLERR | POLLNVAL))) {
       unsigned char buf[256];
       ssize_t n = read(m.inFd, buf, sizeof buf);

@@ -151,7 +151,7 @@ void Holland(Program& p) {
 
 void UnitedStates(Program& p) {
   p.entry.timeTableCode = timetable::kUnitedStates;
-  ShowTimeZoneTable(p, HighlightAttr(p));
+  ShowTimeZoneTable(p, p.fs, HighlightAttr(p));
 }
 
 After Colours(Program& p) {

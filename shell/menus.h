@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "core/program.h"
+#include "core/prompts.h"
 #include "shell/commands.h"
 
 namespace zd {

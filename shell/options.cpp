@@ -17,12 +17,12 @@ namespace {
 // One row of the Orbs dialog: the label, the current value printed at column 28 and the
 // three-character field at column 18. An empty Enter stands for `blankMeans`; Esc gives
 // nothing (the dialog is left without a change).
-std::optional<std::string> OrbsRow(Program& p, int row, const char* label,
+std::optional<std::string> OrbsRow(const Ui& ui, int row, const char* label,
                                    const std::string& current, const char* blankMeans) {
-  p.screen.Write(row, 7, label, WindowAttr(p));
-  p.screen.Locate(row, 28);
-  p.screen.Print(current);
-  FieldAnswer answer = AnswerAt(p, row, 18, 3);
+  ui.screen.Write(row, 7, label, ui.windowAttr);
+  ui.screen.Locate(row, 28);
+  ui.screen.Print(current);
+  FieldAnswer answer = AnswerAt(ui, row, 18, 3);
   if (answer.escaped) return std::nullopt;
   return AllBlank(answer.text) ? std::string(blankMeans) : answer.text;
 }
@@ -33,9 +33,9 @@ int RoundedNumber(const std::string& text) {
 
 // The directory test of the file selector: the directory can be made current (and the
 // current directory is changed back). A trailing "\" goes, except from a drive's root.
-bool DirectoryCanBeEntered(Program& p, std::string path) {
+bool DirectoryCanBeEntered(FileSystem& fs, std::string path) {
   if (path.size() > 3 && path.back() == '\\') path.pop_back();
-  return p.fs.DirectoryExists(path);
+  return fs.DirectoryExists(path);
 }
 
 }  // namespace
@@ -83,7 +83,7 @@ bool DirectoryDialog(Program& p) {
   }
   // Kept as typed, trailing blanks included: every user of the directory trims them.
   s.directory = answer;
-  if (DirectoryCanBeEntered(p, TrimRight(answer))) {
+  if (DirectoryCanBeEntered(p.fs, TrimRight(answer))) {
     p.windows.Close();
     WriteSettingsOneLine(p);
   } else {

@@ -402,13 +402,15 @@ TEST(ChartCliBadInput, AClosedPipeEndsTheRunQuietly) {
     ASSERT_EQ(pipe(toChild), 0);
     ASSERT_EQ(pipe(fromChild), 0);
     ASSERT_EQ(pipe(errs), 0);
+    // Without a stream nobody reads at all: the read end is gone before the child starts.
+    if (!stream) close(fromChild[0]);
     const pid_t pid = fork();
     if (pid == 0) {
       dup2(toChild[0], 0);
       dup2(fromChild[1], 1);
       dup2(errs[1], 2);
       for (int fd : {toChild[0], toChild[1], fromChild[0], fromChild[1], errs[0], errs[1]})
-        close(fd);
+        if (fd > 2) close(fd);
       if (stream)
         execl(ZODIORA_BINARY, "zodiora", "--chart", "-", static_cast<char*>(nullptr));
       else
@@ -430,8 +432,6 @@ TEST(ChartCliBadInput, AClosedPipeEndsTheRunQuietly) {
       std::signal(SIGPIPE, SIG_IGN);  // this side's writes may meet the closed pipe too
       for (int i = 0; i < 2000; ++i)
         if (write(toChild[1], line.data(), line.size()) < 0) break;
-    } else {
-      close(fromChild[0]);  // nobody reads at all
     }
     close(toChild[1]);
     int status = 0;

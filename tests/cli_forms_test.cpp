@@ -156,6 +156,8 @@ TEST(ChartForms, WrongFormsNameTheField) {
       {{}, "missing the date"},
       {{"1990-03-01T12:00", "51N30"}, "missing the longitude"},
       {{"01/03/1990", "12:00", "51N30", "000W10", "x"}, "unexpected \"x\" after the longitude"},
+      {{"01/03/1990", "12:00", "51N30", "000W10", "\x1b]0;t\a"},
+       "unexpected \"\\x1B]0;t\\x07\" after the longitude"},
   };
   for (const Case& c : cases) {
     const CliRun r = Chart(c.words);

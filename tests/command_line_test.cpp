@@ -255,6 +255,8 @@ TEST(CommandLine, EchoedTextsShowControlBytesAsHex) {
       {"\"$(printf -- '--x\\033c')\"", "zodiora: unknown option \"--x\\x1Bc\" "},
       {"--dir \"$(printf '/no/such\\233')\"", "zodiora: --dir \"/no/such\\x9B\" "},
       {"--wheel \"$(printf -- '--\\007')\"", "zodiora --wheel: unknown option \"--\\x07\" "},
+      {"--chart 01/01/2000 12:00 51N30 000W10 \"$(printf 'x\\027')\"",
+       "zodiora --chart: unexpected \"x\\x17\" after the longitude"},
   };
   for (const Case& c : cases) {
     const BuiltRun run = RunBuilt(c.args);

@@ -165,9 +165,9 @@ TEST(InstallPackages, EachPurposeTakesItsOwnPackagesAndThoseItBuildsOn) {
   EXPECT_EQ(PackagesFor("everything").second, 2);
 }
 
-TEST(InstallPackages, TheReadmeNamesEveryPackageOfTheScript) {
+TEST(InstallPackages, TheDeveloperGuideNamesEveryPackageOfTheScript) {
   InstallScript s;
-  std::ifstream in(std::string(ZODIORA_SOURCE_DIR) + "/README.md");
+  std::ifstream in(std::string(ZODIORA_SOURCE_DIR) + "/docs/DEVELOPING.md");
   const std::string readme{std::istreambuf_iterator<char>(in), {}};
   const std::string packages = s.Packages();
   ASSERT_FALSE(packages.empty());
@@ -176,7 +176,7 @@ TEST(InstallPackages, TheReadmeNamesEveryPackageOfTheScript) {
     if (end == std::string::npos) end = packages.size();
     const std::string name = packages.substr(at, end - at);
     EXPECT_NE(readme.find("`" + name + "`"), std::string::npos)
-        << name << " is installed by tools/install-packages but not named in README.md";
+        << name << " is installed by tools/install-packages but not named in docs/DEVELOPING.md";
   }
 }
 

@@ -156,6 +156,23 @@ TEST(PreciseCli, TheWheelOfAChartFileIsRecomputedInPreciseMode) {
   const CliRun refused = Zodiora("--wheel A.DAT x.png --node true", "", env);
   EXPECT_EQ(refused.status, 2);
 
+  // The events search with the precise bodies: Mars enters Capricorn on 2024 January 4,
+  // between 14:57 and 14:59 UT by swetest (269.99943 and 270.00046 degrees); the classic
+  // theory, some minutes of arc off, finds it at another minute.
+  const CliRun events = Zodiora(
+      "--events A.DAT --from 2024-01-01 --to 2024-01-10 --kinds ingresses --format json "
+      "--ephemeris precise",
+      "", env);
+  EXPECT_EQ(events.status, 0) << events.out;
+  EXPECT_NE(events.out.find("\"time\": \"2024-01-04T14:58Z\""), std::string::npos) << events.out;
+  EXPECT_NE(events.out.find("Mars enters Capricorn"), std::string::npos) << events.out;
+  const CliRun classicEvents = Zodiora(
+      "--events A.DAT --from 2024-01-01 --to 2024-01-10 --kinds ingresses --format json", "",
+      env);
+  EXPECT_NE(classicEvents.out.find("Mars enters Capricorn"), std::string::npos);
+  EXPECT_EQ(classicEvents.out.find("\"time\": \"2024-01-04T14:58Z\""), std::string::npos)
+      << classicEvents.out;
+
   // The report and the conversion of the same file recompute it too, and say so.
   const CliRun report = Zodiora("--report tropical A.DAT --ephemeris precise", "", env);
   EXPECT_EQ(report.status, 0) << report.out;

@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <csignal>
+#include <optional>
 #include <cstdlib>
 #include <cstring>
 #include <set>
@@ -433,6 +434,91 @@ TEST(CursesTerminal, ASixelPictureOnATerminalOfOnePixelCells) {
   EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0)
       << (WIFSIGNALED(status) ? strsignal(WTERMSIG(status)) : "exit");
   EXPECT_NE(out.find("\x1bP"), std::string::npos);  // the sixel sequence was written
+}
+
+// Stopped by SIGTSTP, the program switches its own modes (mouse reports, meta sends Esc)
+// off before it stops; continued, it switches them on and draws the screen again, the
+// picture of the graphics screen included. The program runs in a child process whose
+// output is a pipe; its keys come from another pipe ("q" ends it).
+TEST(CursesTerminal, StoppedTheModesGoOffContinuedTheyComeBackWithThePicture) {
+  int out[2], in[2];
+  ASSERT_EQ(pipe(out), 0);
+  ASSERT_EQ(pipe(in), 0);
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    // A process group of its own, with its parent in another: a stop signal to an orphaned
+    // group would be discarded.
+    setpgid(0, 0);
+    close(out[0]);
+    close(in[1]);
+    setenv("LINES", "25", 1);
+    setenv("COLUMNS", "80", 1);
+    setenv("ZODIORA_GRAPHICS", "sixel", 1);
+    TextScreen screen;
+    GraphicsScreen g;
+    g.SetMode(9);
+    g.SetColour(15);
+    g.Line(0, 0, 639, 349);
+    CursesTerminal term(screen);
+    term.ShowGraphics(&g);
+    term.OpenOn(in[0], out[1], "xterm-256color");
+    for (;;) {
+      const std::optional<Key> k = term.Next(100);
+      if (k && k->code == 'q') break;
+    }
+    term.Close();
+    _exit(0);
+  }
+  close(out[1]);
+  close(in[0]);
+  fcntl(out[0], F_SETFL, O_NONBLOCK);
+  // The output until it holds `until` and then stays quiet for a quarter of a second (at
+  // most ten seconds in all: a slow start, a sanitizer build).
+  auto readAll = [&](const char* until) {
+    std::string s;
+    char buf[4096];
+    for (int quiet = 0, waited = 0; (quiet < 5 || !Has(s, until)) && waited < 200; ++waited) {
+      const ssize_t n = read(out[0], buf, sizeof buf);
+      if (n > 0) {
+        s.append(buf, n);
+        quiet = 0;
+      } else {
+        ++quiet;
+        usleep(50000);
+      }
+    }
+    return s;
+  };
+  const std::string started = readAll("\x1bP");
+  EXPECT_TRUE(Has(started, kMetaOn) && Has(started, kMouseOn) && Has(started, "\x1bP"));
+
+  kill(child, SIGTSTP);
+  int status = 0;
+  bool stoppedNow = false;
+  for (int waited = 0; waited < 200 && !stoppedNow; ++waited) {
+    if (waitpid(child, &status, WUNTRACED | WNOHANG) == child) {
+      stoppedNow = true;
+    } else {
+      usleep(50000);
+    }
+  }
+  if (!stoppedNow) kill(child, SIGKILL);
+  ASSERT_TRUE(stoppedNow && WIFSTOPPED(status)) << "the program did not stop";
+  const std::string stopped = readAll(kMouseOff);
+  EXPECT_TRUE(Has(stopped, kMetaOff) && Has(stopped, kMouseOff)) << stopped;
+  EXPECT_FALSE(Has(stopped, kMetaOn)) << stopped;
+
+  kill(child, SIGCONT);
+  const std::string continued = readAll("\x1bP");
+  EXPECT_TRUE(Has(continued, kMetaOn) && Has(continued, kMouseOn)) << continued;
+  EXPECT_TRUE(Has(continued, "\x1bP")) << "the picture is drawn again";
+
+  ASSERT_EQ(write(in[1], "q", 1), 1);
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  close(out[0]);
+  close(in[1]);
 }
 
 }  // namespace

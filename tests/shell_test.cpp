@@ -9,6 +9,7 @@
 #include <optional>
 #include <vector>
 
+#include "core/inputfield.h"
 #include "core/prompts.h"
 #include "platform/errors.h"
 #include "shell/dispatch.h"
@@ -311,6 +312,25 @@ TEST(Quit, CtrlCAndCtrlQAskTheQuitQuestionFromAnyMenu) {
     EXPECT_TRUE(rig.program.run.quitting) << key;
     EXPECT_EQ(rig.keyboard.Remaining(), 0u) << key;
   }
+}
+
+// The prompts need only the screen, its windows, the keyboard and the sound.
+TEST(Prompts, AskedWithoutAProgram) {
+  TextScreen screen;
+  WindowManager windows(screen);
+  ScriptedKeyboard keyboard("x{Esc}nAB{Enter}");
+  RecordingSound sound;
+  const Ui ui(screen, windows, keyboard, sound, 31, 113);
+  MessageBox(ui, "Done");  // reads x, then Esc closes it
+  EXPECT_EQ(windows.OpenCount(), 0);
+  EXPECT_FALSE(YesNo(ui, 12, 4, "Sure (Y/N) ?", 31));
+  EXPECT_EQ(screen.Row(13).substr(5, 12), "Sure (Y/N) ?");
+  EXPECT_EQ(screen.At(13, 6).attr, 31);
+  windows.Close();
+  EXPECT_EQ(EditAt(ui, 5, 10, 4), "AB  ");
+  WarningBeep(ui);
+  EXPECT_EQ(sound.WarningBeeps(), 1);
+  EXPECT_EQ(keyboard.Remaining(), 0u);
 }
 
 TEST(Prompts, YesNoAnswers) {

@@ -63,6 +63,12 @@ class Tmux {
     Shell("tmux -L " + socket_ + " send-keys -t zd -l \"$(printf '" + format + "')\"");
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
   }
+  // A tmux format of the pane ("#{pane_pid}", "#{mouse_sgr_flag}"), expanded.
+  std::string Format(const std::string& format) {
+    std::string s = Shell("tmux -L " + socket_ + " display -p -t zd '" + format + "' 2>/dev/null");
+    while (!s.empty() && s.back() == '\n') s.pop_back();
+    return s;
+  }
   void Keys(const std::string& keys) {
     Shell("tmux -L " + socket_ + " send-keys -t zd " + keys);
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
@@ -228,6 +234,34 @@ TEST(RealTerminal, TheShellEscapeWithStandardErrorRedirectedAndAnOddTmpdir) {
     EXPECT_FALSE(dir.Has("PWNED2")) << what;
   }
   if (ran == 0) GTEST_SKIP() << "none of the shells is installed";
+}
+
+// Under a shell with job control: stopped (SIGTSTP), the program leaves the mouse to the
+// terminal (tmux says whether the pane's program asked for button reports and their SGR
+// form); brought back with fg, it asks again and the screen is drawn again.
+TEST(RealTerminal, StoppedTheMouseIsTheShellsAgainContinuedTheProgramsAgain) {
+  if (Shell("command -v tmux").empty()) GTEST_SKIP() << "tmux is not installed";
+  if (access("/bin/bash", X_OK) != 0) GTEST_SKIP() << "bash is not installed";
+  test::TempDir dir;
+  dir.WriteFile("zd.ini", test::kTestSettings);
+  dir.WriteFile("zd2.arr", test::TestNameTables());
+  Tmux tmux(dir.Path(), "exec /bin/bash --norc --noprofile -i");
+  tmux.Keys(std::string("'") + ZODIORA_BINARY + "' Enter");
+  ASSERT_TRUE(tmux.WaitFor("Load an astrological file from disk"));
+  const std::string flags = "#{mouse_standard_flag}#{mouse_sgr_flag}";
+  EXPECT_EQ(tmux.Format(flags), "11");
+  const std::string program = Shell("ps -o pid= --ppid " + tmux.Format("#{pane_pid}"));
+  ASSERT_GT(std::atoi(program.c_str()), 0) << program;
+  Shell("kill -TSTP " + program);
+  ASSERT_TRUE(tmux.WaitFor("Stopped"));
+  EXPECT_EQ(tmux.Format(flags), "00");
+  tmux.Keys("fg Enter");
+  ASSERT_TRUE(tmux.WaitFor("Load an astrological file from disk"));
+  EXPECT_TRUE(tmux.WaitFor("PC Zodiora"));
+  EXPECT_EQ(tmux.Format(flags), "11");
+  tmux.Keys("Home Up Enter");
+  ASSERT_TRUE(tmux.WaitFor("Are you sure (Y/N) ?"));
+  tmux.Keys("y");
 }
 
 // A terminal of 120 by 40: the screen sits in its middle (rows 8 to 32, columns 21 to 100),

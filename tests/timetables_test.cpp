@@ -282,7 +282,7 @@ TEST(TimeMenu, LongLinesAreCutAtTheWindowsEdge) {
   DrawFreshMainScreen(rig.program);
   std::string before = rig.screen.Dump(true);
   rig.keyboard.Add("{Esc}");
-  ShowTimeZoneTable(rig.program, 113);
+  ShowTimeZoneTable(rig.program, rig.fs, 113);
   EXPECT_EQ(rig.screen.Dump(true), before);  // everything under the window came back
   rig.keyboard.Add("1990{Enter}");
   rig.program.entry.timeTableCode = 32;

@@ -271,5 +271,13 @@ class ShippedFile(unittest.TestCase):
                         "data/towns2.zon differs from the generator's output")
 
 
+def main():
+    """0 when every test passed, 77 (which CTest reports as skipped) when one was skipped."""
+    result = unittest.main(exit=False).result
+    if not result.wasSuccessful():
+        return 1
+    return 77 if result.skipped else 0
+
+
 if __name__ == "__main__":
-    unittest.main()
+    sys.exit(main())
