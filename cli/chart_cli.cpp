@@ -72,16 +72,20 @@ bool ChartLine(const InputLine& input, long lineNo, const LocalZone& zone,
                std::string& err) {
   static thread_local std::string text, error;
   const std::string_view line = input.text;
-  char prefix[64];
-  std::snprintf(prefix, sizeof prefix, "%s: line %ld: ", kHead, lineNo);
+  // The head of a message about the line, made only when there is one to give.
+  char prefixText[64];
+  auto prefix = [&]() -> const char* {
+    std::snprintf(prefixText, sizeof prefixText, "%s: line %ld: ", kHead, lineNo);
+    return prefixText;
+  };
   if (input.tooLong) {
-    err += prefix;
+    err += prefix();
     err += "longer than " + std::to_string(kMaxLineLength) + " characters\n";
     return false;
   }
   const size_t nul = line.find('\0');
   if (nul != std::string_view::npos) {
-    err += prefix;
+    err += prefix();
     err += "bad character (NUL) at column " + std::to_string(nul + 1) + "\n";
     return false;
   }
@@ -94,13 +98,13 @@ bool ChartLine(const InputLine& input, long lineNo, const LocalZone& zone,
   ComputedChart* chart = nullptr;
   if (!AssignChartWords(f, std::min<size_t>(n, 6), true, fields, error) ||
       !OneChart(fields, settings, lineNo, chart, error)) {
-    err += prefix;
+    err += prefix();
     err += Printable(error);  // the refusal may quote the line's own bytes
     err += '\n';
     return false;
   }
   if (!WithinTheoryYears(chart->input.year)) {
-    err += prefix;
+    err += prefix();
     err += TheoryYearsWarning(chart->input.year);
     err += '\n';
   }

@@ -1,10 +1,15 @@
 #include "cli/chart_stream.h"
 
 #include <poll.h>
+#include <sched.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
+#include <condition_variable>
+#include <cstdint>
+#include <deque>
+#include <mutex>
 #include <cstring>
 #include <string_view>
 #include <thread>
@@ -124,65 +129,234 @@ int StreamFailure(std::FILE* err, const char* head, const char* what, const std:
   return 1;
 }
 
-}  // namespace
+// The processors this process may run on (its affinity, as taskset sets it): one worker
+// each.
+size_t WorkerCount() {
+  cpu_set_t set;
+  if (sched_getaffinity(0, sizeof set, &set) != 0) {
+    const unsigned hardware = std::thread::hardware_concurrency();
+    return hardware == 0 ? 1 : hardware;
+  }
+  return std::clamp<size_t>(static_cast<size_t>(CPU_COUNT(&set)), 1, 256);
+}
 
-// Lines are taken in blocks; the lines of a block are handled by a few threads at once,
-// each on its own contiguous share, and their output is written in input order.
-int RunLineStream(std::FILE* in, std::FILE* out, std::FILE* err, const char* head,
-                  const LineHandler& handle) {
-  constexpr size_t kBlock = 8192;
-  const unsigned hardware = std::thread::hardware_concurrency();
-  const size_t workers = std::clamp<size_t>(hardware == 0 ? 1 : hardware, 1, 8);
-  LineReader reader(in);
-  std::vector<InputLine> lines(kBlock);
-  struct Share {
-    std::string out, err;
-    bool failed = false;
-  };
-  std::vector<Share> shares(workers);
-  int status = 0;
+// A run of consecutive lines and, once handled, their results.
+struct Chunk {
+  std::vector<InputLine> lines;
+  size_t count = 0;
   long firstLine = 1;
+  std::string out, err;
+  bool failed = false;
+};
+
+void HandleChunk(Chunk& c, const LineHandler& handle) {
+  c.out.clear();
+  c.err.clear();
+  c.failed = false;
+  for (size_t i = 0; i < c.count; ++i)
+    if (!handle(c.lines[i], c.firstLine + static_cast<long>(i), c.out, c.err)) c.failed = true;
+}
+
+// One processor: read, handle and write in turn; what was read is written and flushed
+// before the input is waited for again. A block's results stay within the processor's
+// cache until they are written.
+int RunAlone(LineReader& reader, std::FILE* out, std::FILE* err, const char* head,
+             const LineHandler& handle) {
+  constexpr size_t kBlock = 128;
+  Chunk c;
+  c.lines.resize(kBlock);
+  int status = 0;
   std::string why;
   for (;;) {
-    const size_t n = ReadLines(reader, lines, kBlock);
-    if (n == 0) break;
-    const size_t used = n < 256 ? 1 : workers;  // a few lines are not worth a thread
-    const size_t per = (n + used - 1) / used;
-    auto work = [&](size_t w) {
-      Share& share = shares[w];
-      share.out.clear();
-      share.err.clear();
-      share.failed = false;
-      const size_t end = std::min(n, (w + 1) * per);
-      for (size_t i = w * per; i < end; ++i) {
-        if (!handle(lines[i], firstLine + static_cast<long>(i), share.out, share.err))
-          share.failed = true;
-      }
-    };
-    if (used == 1) {
-      work(0);
-    } else {
-      std::vector<std::thread> threads;
-      threads.reserve(used - 1);
-      for (size_t w = 1; w < used; ++w) threads.emplace_back(work, w);
-      work(0);
-      for (std::thread& t : threads) t.join();
-    }
-    for (size_t w = 0; w < used; ++w) {
-      if (!WriteOut(out, shares[w].out, why))
-        return StreamFailure(err, head, "writing the output", why);
-      std::fwrite(shares[w].err.data(), 1, shares[w].err.size(), err);
-      if (shares[w].failed) status = 2;
-    }
+    c.count = ReadLines(reader, c.lines, kBlock);
+    if (c.count == 0) break;
+    HandleChunk(c, handle);
+    if (!WriteOut(out, c.out, why)) return StreamFailure(err, head, "writing the output", why);
+    std::fwrite(c.err.data(), 1, c.err.size(), err);
+    if (c.failed) status = 2;
     // The results so far reach the reader before the next lines are waited for.
     if (!FlushOut(out, why)) return StreamFailure(err, head, "writing the output", why);
     std::fflush(err);
-    firstLine += static_cast<long>(n);
+    c.firstLine += static_cast<long>(c.count);
   }
   if (!reader.Error().empty())
     return StreamFailure(err, head, "reading the input", reader.Error());
   std::fflush(err);
   return status;
+}
+
+// Several processors: this thread reads chunks of lines into a ring of slots, a pool of
+// workers (one per processor, started once) handles them, and a writer thread writes the
+// results in input order while the next chunks are handled. The ring bounds the lines in
+// flight, so a slow reader of the output holds the input back. Whenever the writer has
+// written all that is handled so far, it flushes: when the input pauses, the lines read
+// before the pause reach the output without waiting for more.
+class Pipeline {
+ public:
+  Pipeline(size_t workers, LineReader& reader, std::FILE* out, std::FILE* err,
+           const LineHandler& handle)
+      : reader_(reader), out_(out), err_(err), handle_(handle), slots_(workers * 4) {
+    for (Slot& s : slots_) s.chunk.lines.resize(kChunk);
+    threads_.reserve(workers + 1);
+    for (size_t w = 0; w < workers; ++w) threads_.emplace_back([this] { Work(); });
+    threads_.emplace_back([this] { Write(); });
+  }
+
+  ~Pipeline() {
+    {
+      std::lock_guard<std::mutex> lock(m_);
+      closing_ = true;
+    }
+    toWork_.notify_all();
+    toWrite_.notify_all();
+    for (std::thread& t : threads_) t.join();
+  }
+
+  // Reads to the end of the input (or until the output fails) and waits for the last
+  // results to be written and flushed. Returns the run's status.
+  int Run(const char* head) {
+    long firstLine = 1;
+    for (uint64_t seq = 0;; ++seq) {
+      Slot& s = slots_[seq % slots_.size()];
+      {
+        std::unique_lock<std::mutex> lock(m_);
+        freed_.wait(lock, [&] { return s.state == kFree || writerDone_; });
+        if (writerDone_) break;
+      }
+      s.chunk.count = ReadLines(reader_, s.chunk.lines, kChunk);
+      if (s.chunk.count == 0) break;
+      s.chunk.firstLine = firstLine;
+      firstLine += static_cast<long>(s.chunk.count);
+      {
+        std::lock_guard<std::mutex> lock(m_);
+        s.state = kRead;
+        pending_.push_back(&s);
+        ++read_;
+      }
+      toWork_.notify_one();
+    }
+    bool failed;
+    {
+      std::unique_lock<std::mutex> lock(m_);
+      readDone_ = true;
+      toWrite_.notify_all();
+      freed_.wait(lock, [&] { return writerDone_; });
+      failed = writeFailed_;
+    }
+    if (failed) {
+      errno = writeErrno_;
+      return StreamFailure(err_, head, "writing the output", why_);
+    }
+    if (!reader_.Error().empty())
+      return StreamFailure(err_, head, "reading the input", reader_.Error());
+    std::fflush(err_);
+    return status_;
+  }
+
+ private:
+  static constexpr size_t kChunk = 128;  // lines: about a millisecond of work
+  enum State { kFree, kRead, kHandled };
+  struct Slot {
+    Chunk chunk;
+    State state = kFree;
+  };
+
+  void Work() {
+    for (;;) {
+      Slot* s;
+      {
+        std::unique_lock<std::mutex> lock(m_);
+        toWork_.wait(lock, [&] { return !pending_.empty() || closing_; });
+        if (pending_.empty()) return;
+        s = pending_.front();
+        pending_.pop_front();
+      }
+      HandleChunk(s->chunk, handle_);
+      bool next;
+      {
+        std::lock_guard<std::mutex> lock(m_);
+        s->state = kHandled;
+        next = s == &slots_[written_ % slots_.size()];
+      }
+      if (next) toWrite_.notify_one();
+    }
+  }
+
+  void Write() {
+    std::string why;
+    for (uint64_t seq = 0;; ++seq) {
+      Slot& s = slots_[seq % slots_.size()];
+      bool finished = false;
+      {
+        std::unique_lock<std::mutex> lock(m_);
+        if (s.state != kHandled) {
+          // All that is handled so far is written: it reaches the reader now.
+          lock.unlock();
+          if (!FlushOut(out_, why)) return Fail(why);
+          std::fflush(err_);
+          lock.lock();
+          toWrite_.wait(lock, [&] {
+            return s.state == kHandled || closing_ || (readDone_ && written_ == read_);
+          });
+          finished = s.state != kHandled;
+        }
+      }
+      if (finished) return Done();
+      if (!WriteOut(out_, s.chunk.out, why)) return Fail(why);
+      std::fwrite(s.chunk.err.data(), 1, s.chunk.err.size(), err_);
+      {
+        std::lock_guard<std::mutex> lock(m_);
+        if (s.chunk.failed) status_ = 2;
+        s.state = kFree;
+        ++written_;
+      }
+      freed_.notify_all();
+    }
+  }
+
+  void Fail(const std::string& why) {
+    const int e = errno;
+    {
+      std::lock_guard<std::mutex> lock(m_);
+      why_ = why;
+      writeErrno_ = e;
+      writeFailed_ = true;
+    }
+    Done();
+  }
+
+  void Done() {
+    {
+      std::lock_guard<std::mutex> lock(m_);
+      writerDone_ = true;
+    }
+    freed_.notify_all();
+  }
+
+  LineReader& reader_;
+  std::FILE* out_;
+  std::FILE* err_;
+  const LineHandler& handle_;
+  std::vector<Slot> slots_;
+  std::vector<std::thread> threads_;
+  std::mutex m_;
+  std::condition_variable toWork_, toWrite_, freed_;
+  std::deque<Slot*> pending_;
+  uint64_t read_ = 0, written_ = 0;
+  bool readDone_ = false, closing_ = false, writeFailed_ = false, writerDone_ = false;
+  int status_ = 0, writeErrno_ = 0;
+  std::string why_;
+};
+
+}  // namespace
+
+int RunLineStream(std::FILE* in, std::FILE* out, std::FILE* err, const char* head,
+                  const LineHandler& handle) {
+  LineReader reader(in);
+  const size_t workers = WorkerCount();
+  if (workers == 1) return RunAlone(reader, out, err, head, handle);
+  Pipeline pipeline(workers, reader, out, err, handle);
+  return pipeline.Run(head);
 }
 
 }  // namespace zd

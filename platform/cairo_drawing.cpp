@@ -9,6 +9,8 @@
 #include <map>
 #include <vector>
 
+#include "platform/cairo_library.h"
+
 namespace zd {
 
 struct CairoDrawing::Impl {
@@ -142,6 +144,7 @@ void CairoDrawing::Begin(double width, double height, uint32_t background) {
   m.Release();
   m.bytes.clear();
   m.error.clear();
+  if (!LoadDrawingLibrary(m.error)) return;
   if (m.format == CairoFormat::kPdf) {
     m.surface = cairo_pdf_surface_create_for_stream(&Impl::Append, &m.bytes, width, height);
   } else {
@@ -160,12 +163,14 @@ void CairoDrawing::BeginGroup(const std::string&, const Attributes&) {}
 void CairoDrawing::EndGroup() {}
 
 void CairoDrawing::Line(double x1, double y1, double x2, double y2, const Pen& pen) {
+  if (!impl_->cr) return;  // the libraries could not be loaded
   cairo_move_to(impl_->cr, x1, y1);
   cairo_line_to(impl_->cr, x2, y2);
   impl_->Stroke(pen);
 }
 
 void CairoDrawing::Circle(double cx, double cy, double r, const Pen& pen) {
+  if (!impl_->cr) return;  // the libraries could not be loaded
   cairo_new_sub_path(impl_->cr);
   cairo_arc(impl_->cr, cx, cy, r, 0, 2 * M_PI);
   impl_->Stroke(pen);
@@ -173,6 +178,7 @@ void CairoDrawing::Circle(double cx, double cy, double r, const Pen& pen) {
 
 void CairoDrawing::Sector(double cx, double cy, double r1, double r2, double a1, double a2,
                           uint32_t fill) {
+  if (!impl_->cr) return;  // the libraries could not be loaded
   cairo_t* cr = impl_->cr;
   // Counter-clockwise on the picture is a negative angle in cairo's downward y.
   cairo_new_path(cr);
@@ -185,6 +191,7 @@ void CairoDrawing::Sector(double cx, double cy, double r1, double r2, double a1,
 
 void CairoDrawing::Rect(double x, double y, double w, double h, const Pen& pen, bool fill,
                         uint32_t fillRgb) {
+  if (!impl_->cr) return;  // the libraries could not be loaded
   cairo_t* cr = impl_->cr;
   if (fill) {
     cairo_rectangle(cr, x, y, w, h);
@@ -198,6 +205,7 @@ void CairoDrawing::Rect(double x, double y, double w, double h, const Pen& pen, 
 }
 
 void CairoDrawing::Text(double x, double y, const std::string& utf8, const TextStyle& style) {
+  if (!impl_->cr) return;  // the libraries could not be loaded
   Impl& m = *impl_;
   pango_layout_set_font_description(m.layout, m.Font(style.size, style.bold));
   pango_layout_set_text(m.layout, utf8.c_str(), static_cast<int>(utf8.size()));

@@ -23,6 +23,7 @@
 #include "platform/errors.h"
 #include "platform/keydecoder.h"
 #include "platform/picture.h"
+#include "platform/picture_library.h"
 
 namespace zd {
 
@@ -571,6 +572,9 @@ void CursesTerminal::Open() {
 
 void CursesTerminal::OpenOn(int inFd, int outFd, const char* termType) {
   if (gOpen) throw RunError(ErrorKind::kDevice, "the terminal is already in use");
+  // The pictures' library, loaded now so that its absence is told before the screen is.
+  std::string pictures;
+  if (!LoadPictureLibrary(pictures)) throw RunError(ErrorKind::kDevice, pictures);
   EnsureUtf8Ctype();
 
   auto m = std::make_unique<Impl>();

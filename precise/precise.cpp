@@ -1,5 +1,6 @@
 #include "precise/precise.h"
 
+#include <dlfcn.h>
 #include <swephexp.h>
 
 #include <array>
@@ -8,6 +9,14 @@
 #include "engine/calendar.h"
 #include "engine/positions.h"
 #include "engine/sunmoon.h"
+
+#ifndef ZODIORA_SWE_LIBRARY
+#define ZODIORA_SWE_LIBRARY "libswe.so.2.0"
+#endif
+
+#ifndef ZODIORA_SWE_VERSION
+#define ZODIORA_SWE_VERSION "unknown"
+#endif
 
 #ifndef ZODIORA_SWE_DATA_DIR
 #define ZODIORA_SWE_DATA_DIR "/usr/share/libswe/ephe"
@@ -48,6 +57,43 @@ constexpr std::array<NamedAyanamsa, 5> kAyanamsaNames = {{
     {"krishnamurti", Ayanamsa::kKrishnamurti, SE_SIDM_KRISHNAMURTI},
 }};
 
+// The library is loaded at its first use, not when the program starts: the modes that
+// never compute a precise chart (--version, the classic --chart) start without it. When
+// it cannot be loaded, every moment is one it cannot compute, so the classic series
+// serve, as for a moment outside its files and theory.
+struct Library {
+  decltype(&swe_set_ephe_path) setEphePath = nullptr;
+  decltype(&swe_calc_ut) calcUt = nullptr;
+  decltype(&swe_sidtime) sidTime = nullptr;
+  decltype(&swe_set_sid_mode) setSidMode = nullptr;
+  decltype(&swe_get_ayanamsa_ex_ut) ayanamsaExUt = nullptr;
+  bool loaded = false;
+  std::string why;  // the loader's reason when not loaded
+};
+
+template <typename F>
+bool Find(void* handle, const char* name, F& f) {
+  f = reinterpret_cast<F>(dlsym(handle, name));
+  return f != nullptr;
+}
+
+const Library& Swe() {
+  static const Library lib = [] {
+    Library l;
+    void* h = dlopen(ZODIORA_SWE_LIBRARY, RTLD_NOW | RTLD_LOCAL);
+    l.loaded = h && Find(h, "swe_set_ephe_path", l.setEphePath) &&
+               Find(h, "swe_calc_ut", l.calcUt) &&
+               Find(h, "swe_sidtime", l.sidTime) && Find(h, "swe_set_sid_mode", l.setSidMode) &&
+               Find(h, "swe_get_ayanamsa_ex_ut", l.ayanamsaExUt);
+    if (!l.loaded) {
+      const char* e = dlerror();
+      l.why = e ? e : "cannot be loaded";
+    }
+    return l;
+  }();
+  return lib;
+}
+
 bool SameName(std::string_view a, std::string_view b) {
   if (a.size() != b.size()) return false;
   for (size_t i = 0; i < a.size(); ++i) {
@@ -72,7 +118,7 @@ void UseFolder(const std::string& folder) {
   if (set && wanted == current) return;
   current = wanted;
   set = true;
-  swe_set_ephe_path(current.c_str());
+  Swe().setEphePath(current.c_str());
 }
 
 // One body or point; false when the library cannot compute it. `analytical` is set when
@@ -80,7 +126,7 @@ void UseFolder(const std::string& folder) {
 bool Longitude(double jdUt, int32 body, double& longitude, double* distance, bool& analytical) {
   double x[6] = {};
   char error[AS_MAXCH] = "";
-  const int32 used = swe_calc_ut(jdUt, body, kFlags, x, error);
+  const int32 used = Swe().calcUt(jdUt, body, kFlags, x, error);
   if (used < 0) return false;
   if (body != SE_MEAN_NODE && !(used & SEFLG_SWIEPH)) analytical = true;
   longitude = x[0];
@@ -127,10 +173,7 @@ std::string_view InstalledDataFolder() {
 }
 
 std::string LibraryVersion() {
-  char text[AS_MAXCH] = "";
-  std::lock_guard<std::mutex> hold(LibraryLock());
-  swe_version(text);
-  return text;
+  return ZODIORA_SWE_VERSION;
 }
 
 PreciseSource::PreciseSource(PreciseOptions options) : options_(std::move(options)) {}
@@ -140,6 +183,7 @@ void PreciseSource::SetOptions(const PreciseOptions& options) {
 }
 
 bool PreciseSource::Computable(double jdUt) {
+  if (!Swe().loaded) return false;
   UseFolder(options_.dataFolder);
   if (probed_ && probedJd_ == jdUt) return probedOk_;
   double lon = 0;
@@ -170,10 +214,10 @@ MomentSky PreciseSource::Sky(double jdUt) {
   if (!Computable(jdUt)) return {};
   double x[6] = {};
   char error[AS_MAXCH] = "";
-  if (swe_calc_ut(jdUt, SE_ECL_NUT, kFlags, x, error) < 0) return {};
+  if (Swe().calcUt(jdUt, SE_ECL_NUT, kFlags, x, error) < 0) return {};
   MomentSky sky;
   sky.given = true;
-  sky.gst = swe_sidtime(jdUt);
+  sky.gst = Swe().sidTime(jdUt);
   sky.obliquity = x[0];
   return sky;
 }
@@ -188,11 +232,11 @@ PositionSource::VernalPoint PreciseSource::VernalPointAndNode(double T0, double 
   if (Longitude(jdUt, body, node, nullptr, analytical)) v.svpNode.Node = node;
   for (const NamedAyanamsa& n : kAyanamsaNames) {
     if (n.ayanamsa != options_.ayanamsa || n.sidMode < 0) continue;
-    swe_set_sid_mode(n.sidMode, 0, 0);
+    Swe().setSidMode(n.sidMode, 0, 0);
     double ayanamsa = 0;
     char error[AS_MAXCH] = "";
     // With nutation: the zero point of the true equinox, as the positions are.
-    if (swe_get_ayanamsa_ex_ut(jdUt, kFlags, &ayanamsa, error) >= 0) {
+    if (Swe().ayanamsaExUt(jdUt, kFlags, &ayanamsa, error) >= 0) {
       v.svpNode.SVP = 30 - ayanamsa;
       v.svpFromSource = true;
     }

@@ -38,7 +38,8 @@ struct PreciseOptions {
 // The folder of the installed data files (the swe-basic-data package).
 std::string_view InstalledDataFolder();
 
-// The library's version text ("2.10.03-deb1").
+// The library's version text ("2.10.03-deb1"), as the build found it: naming it loads
+// nothing.
 std::string LibraryVersion();
 
 class PreciseSource final : public PositionSource {

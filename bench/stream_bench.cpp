@@ -1,0 +1,117 @@
+// `zodiora --chart -` over 100,000 lines, through the stream itself (RunChartCli with a
+// file for standard input and /dev/null for standard output), on 1, 2 and 4 processors:
+// the benchmark narrows its own processor affinity as `taskset -c` would, so the stream
+// sees only those processors. BM_ChartLinesOwnWork is the charts' own work on the same
+// lines, one after the other on one processor, with nothing read or written: the floor of
+// the one-processor stream.
+#include <benchmark/benchmark.h>
+#include <sched.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "cli/chart_cli.h"
+
+namespace {
+
+constexpr int kLines = 100000;
+
+// The fields of line i: dates 1900-2099, times of the whole day, places of both
+// hemispheres, in the forms a person writes them.
+struct LineFields {
+  char date[16], time[8], lat[8], lon[8];
+};
+LineFields FieldsOf(int i) {
+  LineFields f;
+  std::snprintf(f.date, sizeof f.date, "%02d/%02d/%04d", 1 + i % 28, 1 + i / 28 % 12,
+                1900 + i * 7 % 200);
+  std::snprintf(f.time, sizeof f.time, "%02d:%02d", i * 5 % 24, i * 13 % 60);
+  std::snprintf(f.lat, sizeof f.lat, "%02d%c%02d", i * 11 % 66, i % 3 ? 'N' : 'S', i % 60);
+  std::snprintf(f.lon, sizeof f.lon, "%03d%c%02d", i * 17 % 180, i % 2 ? 'E' : 'W', i * 7 % 60);
+  return f;
+}
+
+std::FILE* StreamInput() {
+  std::FILE* in = std::tmpfile();
+  for (int i = 0; i < kLines; ++i) {
+    const LineFields f = FieldsOf(i);
+    std::fprintf(in, "%s %s %s %s\n", f.date, f.time, f.lat, f.lon);
+  }
+  std::fflush(in);
+  return in;
+}
+
+// The first `count` processors of this thread's affinity; false (the affinity untouched)
+// when it has fewer.
+bool NarrowAffinity(int count, cpu_set_t& saved) {
+  sched_getaffinity(0, sizeof saved, &saved);
+  if (CPU_COUNT(&saved) < count) return false;
+  cpu_set_t narrow;
+  CPU_ZERO(&narrow);
+  int taken = 0;
+  for (int c = 0; c < CPU_SETSIZE && taken < count; ++c) {
+    if (CPU_ISSET(c, &saved)) {
+      CPU_SET(c, &narrow);
+      ++taken;
+    }
+  }
+  sched_setaffinity(0, sizeof narrow, &narrow);
+  return true;
+}
+
+// state.range(0): the processors the stream may use.
+void BM_ChartStream100000(benchmark::State& state) {
+  const int cpus = static_cast<int>(state.range(0));
+  cpu_set_t saved;
+  if (!NarrowAffinity(cpus, saved)) {
+    state.SkipWithError(("skipped: needs " + std::to_string(cpus) +
+                         " processors, this process may use " +
+                         std::to_string(CPU_COUNT(&saved)))
+                            .c_str());
+    for (auto _ : state) {
+    }
+    return;
+  }
+  std::FILE* in = StreamInput();
+  std::FILE* out = std::fopen("/dev/null", "w");
+  std::FILE* err = std::tmpfile();
+  char arg0[] = "zodiora", arg1[] = "--chart", arg2[] = "-";
+  char* argv[] = {arg0, arg1, arg2};
+  for (auto _ : state) {
+    std::rewind(in);
+    benchmark::DoNotOptimize(zd::RunChartCli(3, argv, in, out, err));
+  }
+  state.counters["lines/s"] =
+      benchmark::Counter(static_cast<double>(kLines), benchmark::Counter::kIsIterationInvariantRate);
+  std::fclose(in);
+  std::fclose(out);
+  std::fclose(err);
+  sched_setaffinity(0, sizeof saved, &saved);
+}
+BENCHMARK(BM_ChartStream100000)
+    ->Arg(1)
+    ->Arg(2)
+    ->Arg(4)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3)
+    ->UseRealTime();
+
+void BM_ChartLinesOwnWork(benchmark::State& state) {
+  cpu_set_t saved;
+  NarrowAffinity(1, saved);
+  std::vector<LineFields> lines(kLines);
+  for (int i = 0; i < kLines; ++i) lines[i] = FieldsOf(i);
+  std::string json, error;
+  json.reserve(4096);
+  for (auto _ : state) {
+    for (const LineFields& f : lines) {
+      zd::ChartJson(f.date, f.time, f.lat, f.lon, 9, 0, json, error);
+      benchmark::DoNotOptimize(json.data());
+    }
+  }
+  sched_setaffinity(0, sizeof saved, &saved);
+}
+BENCHMARK(BM_ChartLinesOwnWork)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+
+}  // namespace
