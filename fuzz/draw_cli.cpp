@@ -67,9 +67,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     ZD_FUZZ_CHECK(printed.empty());
   } else {
     ZD_FUZZ_CHECK(said.empty());
+    // A picture, or the help that -h or --help anywhere asks for.
     if (wantsStdout && !printed.empty())
       ZD_FUZZ_CHECK(printed.rfind("<?xml", 0) == 0 || printed.rfind("%PDF-", 0) == 0 ||
-                    printed.rfind("\x89PNG", 0) == 0);
+                    printed.rfind("\x89PNG", 0) == 0 ||
+                    printed.find("Usage: zodiora") != std::string::npos);
   }
   fuzz::ClearUserFiles();
   return 0;

@@ -58,7 +58,9 @@ ModernWheelChart ModernChartOf(const Program& p, bool sidereal, const Chart* wit
   const CurrentChart& chart = p.chart;
   const BirthRecord& rec = chart.record;
   w.name = Trimmed(rec.nameNotes);
-  w.moment = Trimmed(rec.dateText) + "  " + Trimmed(rec.timeText) + " UT";
+  // The moment the classic wheel shows: the transit moment beside a radix set aside for
+  // transits, else the record's.
+  w.moment = Trimmed(ShownDateText(chart)) + "  " + Trimmed(ShownTimeText(chart)) + " UT";
   w.place = Trimmed(rec.townText);
   if (!w.place.empty()) w.place += "  ";
   w.place += Trimmed(rec.latText) + " " + Trimmed(rec.lonText);

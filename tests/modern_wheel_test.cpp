@@ -18,6 +18,7 @@
 #include "platform/svg_drawing.h"
 #include "cli/draw_cli.h"
 #include "shell/modern_chart.h"
+#include "files/chartfile.h"
 #include "tests/rig.h"
 
 namespace zd {
@@ -416,6 +417,31 @@ TEST(ModernWheel, SecondRings) {
     for (const BodyMark& b : Bodies(els)) outer += b.group.attr.at("data-ring") == "2";
     EXPECT_EQ(outer, 10);
   }
+}
+
+TEST(ModernWheel, TransitsShowTheTransitMomentAndTheirRing) {
+  test::Rig rig;
+  Program& p = rig.program;
+  ChartFileData data;
+  std::string error;
+  ASSERT_TRUE(ParseChartFile(kAnnaLine, data, error)) << error;
+  ApplyLoadedChart(p, data);
+  p.chart.derivedKind = DerivedKind::kTransits;
+  p.chart.transit.dateText = "25/12/2026";
+  p.chart.transit.timeText = "18:00";
+  for (int k = 1; k <= kBodies; ++k) p.chart.tables.SecondPositions[k] = 10.0 * k;
+  const ModernWheelChart w = ModernChartOf(p, false);
+  EXPECT_EQ(w.moment, "25/12/2026  18:00 UT");
+  ASSERT_TRUE(w.hasSecond);
+  EXPECT_EQ(w.secondLabel, "Transits");
+  for (int k = 1; k <= 10; ++k) {
+    EXPECT_DOUBLE_EQ(w.second[k].longitude, 10.0 * k);
+    EXPECT_DOUBLE_EQ(w.points[k].longitude, kAnna[k]);  // the radix inside
+  }
+  // Without transits, the record's own moment.
+  p.chart.derivedKind = DerivedKind::kRadix;
+  EXPECT_EQ(ModernChartOf(p, false).moment, "01/03/1990  00:30 UT");
+  EXPECT_FALSE(ModernChartOf(p, false).hasSecond);
 }
 
 std::string GoldenPath(const std::string& name) {
