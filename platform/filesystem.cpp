@@ -396,13 +396,21 @@ std::string FileSystem::InstalledInstead(std::string_view dosPath) const {
   // corrected data reaches old folders; a file the user edited is theirs and wins.
   constexpr off_t kLargestShipped = 16 << 20;
   if (!S_ISREG(st.st_mode) || st.st_size > kLargestShipped || shipped_.empty()) return {};
+  const auto known = verdicts_.find(host);
+  if (known != verdicts_.end() && known->second.device == st.st_dev &&
+      known->second.inode == st.st_ino && known->second.size == st.st_size &&
+      known->second.modified.tv_sec == st.st_mtim.tv_sec &&
+      known->second.modified.tv_nsec == st.st_mtim.tv_nsec)
+    return known->second.shipped ? installed : std::string();
   std::string content;
   try {
     content = ReadHostFile(host, dosPath);
   } catch (const RunError&) {
     return {};
   }
-  return shipped_.count(Sha256Hex(content)) ? installed : std::string();
+  const bool shipped = shipped_.count(Sha256Hex(content)) > 0;
+  verdicts_[host] = {st.st_dev, st.st_ino, st.st_size, st.st_mtim, shipped};
+  return shipped ? installed : std::string();
 }
 
 std::string FileSystem::ReadPath(std::string_view dosPath) const {

@@ -10,6 +10,10 @@
 // given, so a new file is created with the name as typed.
 #pragma once
 
+#include <sys/types.h>
+
+#include <ctime>
+#include <map>
 #include <set>
 #include <string>
 #include <string_view>
@@ -35,7 +39,6 @@ class FileSystem {
   // always go to the working directory; AppendText to such a name first takes the installed
   // file's content, so the working copy holds it with the new line. Unset: no fallback.
   void UseInstallData(std::string folder, std::set<std::string> shipped);
-  const std::string& InstallData() const { return installData_; }
 
   // The host path for a DOS path, resolved as described above. Relative DOS paths give
   // relative host paths. Throws kDriveNotReady for a drive other than C:, kFileMissing for
@@ -103,6 +106,17 @@ class FileSystem {
 
   std::string installData_;
   std::set<std::string> shipped_;
+  // Whether a working-directory file is an unchanged shipped copy, kept per host path with
+  // the file's identity, so that a file read again and again (zd2.arr at every main-screen
+  // drawing, the gazetteer at every lookup) is hashed once until it changes.
+  struct CopyVerdict {
+    dev_t device;
+    ino_t inode;
+    off_t size;
+    timespec modified;
+    bool shipped;
+  };
+  mutable std::map<std::string, CopyVerdict> verdicts_;
 };
 
 }  // namespace zd

@@ -418,6 +418,11 @@ TEST_F(FileSystemTest, BareNamesTheWorkingDirectoryLacksComeFromTheInstallation)
       EXPECT_EQ(fsys_.ReadText(c.name), c.content) << c.name;
     }
   }
+  // The verdict on a copy follows the file: once the user edits it, it is theirs.
+  Put("US.NEC", "my own zones");
+  EXPECT_EQ(fsys_.ReadText("US.NEC"), "my own zones");
+  Put("US.NEC", "old zones");
+  EXPECT_EQ(fsys_.ReadText("US.NEC"), "new zones");
   EXPECT_FALSE(fsys_.Exists("C:\\zd2.arr"));
   EXPECT_EQ(KindOf([&] { fsys_.ReadText("sub\\zd2.arr"); }), ErrorKind::kFileMissing);
   EXPECT_EQ(fsys_.ReadText("sub\\Sun.gly"), "in a folder");
