@@ -19,19 +19,13 @@ namespace {
 
 using test::Rig;
 
-constexpr const char* kAnnaFile =
-    "280.5,100.25,270,300,10,20,30,40,50,60,15.5,290.75,5.5,2447952.52,1.5,2,-100.5,"
-    "\"Anna\",\"00:30\",\"01/03/1990\",\"51N30\",\"000W10\",\"LONDON\"\r\n";
-
 // A program at its main screen, Files open, with Anna's chart in memory.
 struct Desk {
   Desk() {
     StartUp(rig.program, {});
     DrawFreshMainScreen(rig.program);
-    ChartFileData d;
     std::string error;
-    EXPECT_TRUE(ParseChartFile(kAnnaFile, d, error)) << error;
-    ApplyLoadedChart(rig.program, d);
+    EXPECT_TRUE(test::LoadChartText(rig.program, test::kAnnaChart, error)) << error;
     // Two chart files and two batch files for the file selector to list, and the time-zone
     // table of the United States.
     for (const char* name : {"ONE.DAT", "TWO.DAT", "ONE.BCH", "TWO.BCH"})

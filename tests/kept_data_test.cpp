@@ -18,20 +18,14 @@ namespace {
 
 using test::Rig;
 
-constexpr const char* kAnnaFile =
-    "280.5,100.25,270,300,10,20,30,40,50,60,15.5,290.75,5.5,2447952.52,1.5,2,-100.5,"
-    "\"Anna\",\"00:30\",\"01/03/1990\",\"51N30\",\"000W10\",\"LONDON\"\r\n";
-
 // A program at its main screen with Anna's chart loaded, then a file error through the
 // trap (its message box closed by Esc).
 struct Trapped {
   Trapped() {
     StartUp(rig.program, {});
     DrawFreshMainScreen(rig.program);
-    ChartFileData d;
     std::string error;
-    EXPECT_TRUE(ParseChartFile(kAnnaFile, d, error)) << error;
-    ApplyLoadedChart(rig.program, d);
+    EXPECT_TRUE(test::LoadChartText(rig.program, test::kAnnaChart, error)) << error;
     rig.program.run.activity = Activity::kSave;
     rig.keyboard.Add("{Esc}");
     ErrorTrap(rig.program, RunError(ErrorKind::kFileWrite, "Cannot write A.DAT: No space"));
@@ -95,26 +89,6 @@ TEST(TrapKeepsData, TheForcedScreenModeIsNeverStoredUnlessChosen) {
   EXPECT_FALSE(p.run.storedScreenMode.has_value());
 }
 
-// A file-size limit stands in for a full disk: writes beyond it are cut short (EFBIG).
-class FullDisk {
- public:
-  explicit FullDisk(rlim_t bytes) {
-    getrlimit(RLIMIT_FSIZE, &old_);
-    oldHandler_ = std::signal(SIGXFSZ, SIG_IGN);
-    rlimit small = old_;
-    small.rlim_cur = bytes;
-    setrlimit(RLIMIT_FSIZE, &small);
-  }
-  ~FullDisk() {
-    setrlimit(RLIMIT_FSIZE, &old_);
-    std::signal(SIGXFSZ, oldHandler_);
-  }
-
- private:
-  rlimit old_;
-  void (*oldHandler_)(int);
-};
-
 // Adding a town on a full disk once left the stub "PARIS   " without its line end, and a
 // later lookup of PARIS took the previous record's longitude from it.
 TEST(AppendKeepsFiles, AnAppendCutShortLeavesTheFileAsItWas) {
@@ -123,7 +97,7 @@ TEST(AppendKeepsFiles, AnAppendCutShortLeavesTheFileAsItWas) {
   rig.dir.WriteFile("towns2.nec", towns);
   rig.dir.WriteFile("run.BCH", "Anna      01/03/199012:3051N30000W10\r\n");
   {
-    FullDisk full(towns.size() + 8);
+    test::FullDisk full(towns.size() + 8);
     EXPECT_THROW(rig.fs.AppendText("towns2.nec", "PARIS           48N52 002E20\r\n"), RunError);
     EXPECT_THROW(rig.fs.AppendText("run.BCH", "Carl      31/12/199923:5941N5412E29\r\n"), RunError);
   }
@@ -139,7 +113,7 @@ TEST(AppendKeepsFiles, APrintJobCutShortLeavesThePrinterFileAsItWas) {
   dir.WriteFile(kPrinterFile, "first job\r\n");
   SpoolerPrinter printer(kPrinterFile, dir.Path() + "/bin");
   {
-    FullDisk full(20);
+    test::FullDisk full(20);
     EXPECT_THROW(printer.PrintJob({"a line of the second job, longer than the room"}), RunError);
   }
   EXPECT_EQ(dir.ReadFile(kPrinterFile), "first job\r\n");

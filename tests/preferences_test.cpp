@@ -123,26 +123,6 @@ TEST(PreferencesFile, RewritingKeepsTheUsersLinesAndReadsBack) {
   }
 }
 
-// A file-size limit stands in for a full disk: writes beyond it are cut short (EFBIG).
-class FullDisk {
- public:
-  explicit FullDisk(rlim_t bytes) {
-    getrlimit(RLIMIT_FSIZE, &old_);
-    oldHandler_ = std::signal(SIGXFSZ, SIG_IGN);
-    rlimit small = old_;
-    small.rlim_cur = bytes;
-    setrlimit(RLIMIT_FSIZE, &small);
-  }
-  ~FullDisk() {
-    setrlimit(RLIMIT_FSIZE, &old_);
-    std::signal(SIGXFSZ, oldHandler_);
-  }
-
- private:
-  rlimit old_;
-  void (*oldHandler_)(int);
-};
-
 TEST(PreferencesDialog, KeysStepTheChoiceF10SavesEscChangesNothing) {
   struct Case {
     const char* keys;
@@ -274,7 +254,7 @@ TEST(PreferencesDialog, AFullDiskKeepsTheOldFileAndThePreferences) {
   DrawFreshMainScreen(rig.program);
   rig.keyboard.Add("{Enter}{F10}");
   {
-    FullDisk full(8);
+    test::FullDisk full(8);
     EXPECT_THROW(PreferencesDialog(rig.program), RunError);
   }
   EXPECT_EQ(rig.dir.ReadFile(kPreferencesFile), file);
@@ -284,7 +264,7 @@ TEST(PreferencesDialog, AFullDiskKeepsTheOldFileAndThePreferences) {
   loop.dir.WriteFile(kPreferencesFile, file);
   loop.keyboard.Add(std::string(kOpenDialog) + "{Enter}{F10}");
   {
-    FullDisk full(8);
+    test::FullDisk full(8);
     EXPECT_THROW(RunProgram(loop.program, {}), ScriptEnded);
   }
   EXPECT_NE(loop.screen.Dump().find("Cannot write zodiora.conf"), std::string::npos);

@@ -3,7 +3,10 @@
 #pragma once
 
 #include <stdlib.h>
+#include <sys/resource.h>
 #include <unistd.h>
+
+#include <csignal>
 
 #include <filesystem>
 #include <fstream>
@@ -12,6 +15,7 @@
 #include <string>
 
 #include "core/program.h"
+#include "files/chartfile.h"
 #include "shell/mainscreen.h"
 #include "tests/support/doubles.h"
 #include "tests/support/test_program.h"
@@ -109,6 +113,43 @@ struct Rig : InTempDir, TestProgram {
     return dump.substr(pos, dump.find('\n', pos) - pos);
   }
 };
+
+// A file-size limit standing in for a full disk while it lives: writes beyond `bytes` are
+// cut short (EFBIG), and the signal the limit raises is ignored.
+class FullDisk {
+ public:
+  explicit FullDisk(rlim_t bytes) {
+    getrlimit(RLIMIT_FSIZE, &old_);
+    oldHandler_ = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit small = old_;
+    small.rlim_cur = bytes;
+    setrlimit(RLIMIT_FSIZE, &small);
+  }
+  ~FullDisk() {
+    setrlimit(RLIMIT_FSIZE, &old_);
+    std::signal(SIGXFSZ, oldHandler_);
+  }
+  FullDisk(const FullDisk&) = delete;
+  FullDisk& operator=(const FullDisk&) = delete;
+
+ private:
+  rlimit old_;
+  void (*oldHandler_)(int);
+};
+
+// Anna's chart as its chart file holds it.
+inline constexpr const char* kAnnaChart =
+    "280.5,100.25,270,300,10,20,30,40,50,60,15.5,290.75,5.5,2447952.52,1.5,2,-100.5,"
+    "\"Anna\",\"00:30\",\"01/03/1990\",\"51N30\",\"000W10\",\"LONDON\"\r\n";
+
+// Makes the chart of a chart file's text the one in memory, as Files, Load does once it has
+// read the file. False, with the reason in `error`, when the text does not read.
+inline bool LoadChartText(Program& p, std::string_view text, std::string& error) {
+  ChartFileData d;
+  if (!ParseChartFile(text, d, error)) return false;
+  ApplyLoadedChart(p, d);
+  return true;
+}
 
 // Runs the whole program on a key script (which should end by quitting).
 inline int RunKeys(Rig& rig, const std::string& script) {
