@@ -41,24 +41,20 @@ class SnapshotKeyboard : public Keyboard {
   SnapshotKeyboard(const TextScreen& text, const GraphicsScreen& graphics)
       : text_(text), graphics_(graphics) {}
   void Add(const std::string& script) {
-    for (const Key& k : ParseKeyScript(script)) keys_.push_back(k);
+    script_.Add(script);
+    added_ += ParseKeyScript(script).size();
   }
   // The screen is kept when the next key of the script is asked for.
-  void Snap(const std::string& name) { marks_[keys_.size()] = name; }
+  void Snap(const std::string& name) { marks_[added_] = name; }
   std::optional<Key> Next(int timeoutMs) override {
-    if (auto m = marks_.find(pos_); m != marks_.end()) {
+    if (auto m = marks_.find(added_ - script_.Remaining()); m != marks_.end()) {
       if (graphics_.Active())
         pictures[m->second] = graphics_;
       else
         screens[m->second] = text_;
       marks_.erase(m);
     }
-    for (;;) {
-      if (pos_ >= keys_.size()) throw ScriptEnded{};
-      const Key k = keys_[pos_++];
-      if (!(k == kIdleMark)) return k;
-      if (timeoutMs >= 0) return std::nullopt;
-    }
+    return script_.Next(timeoutMs);
   }
   std::map<std::string, TextScreen> screens;
   std::map<std::string, GraphicsScreen> pictures;
@@ -66,8 +62,8 @@ class SnapshotKeyboard : public Keyboard {
  private:
   const TextScreen& text_;
   const GraphicsScreen& graphics_;
-  std::vector<Key> keys_;
-  size_t pos_ = 0;
+  ScriptedKeyboard script_;
+  size_t added_ = 0;
   std::map<size_t, std::string> marks_;
 };
 
