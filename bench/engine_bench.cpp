@@ -18,6 +18,7 @@
 
 #include <string>
 
+#include "engine/houses.h"
 #include "engine/positions.h"
 #include "engine/sequence.h"
 #include "entry/moment_checks.h"
@@ -56,6 +57,31 @@ void BM_CalculationSequence(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_CalculationSequence);
+
+// The figure of the speed target: the sequence and then the six house systems of its
+// chart, as the command line computes them (T of the computed chart, the house UT, the
+// angles from the position table).
+void BM_ChartWithHouses(benchmark::State& state) {
+  zd::Chart chart = London1990();
+  zd::RecordQuestions questions;
+  const zd::SequenceOptions options;
+  float day = chart.record.day;
+  for (auto _ : state) {
+    chart.record.day = day;
+    chart.record.month = chart.record.monthCopy;
+    chart.record.year = chart.record.yearCopy;
+    benchmark::DoNotOptimize(chart.record);
+    zd::RunCalculationSequence(chart, questions, options);
+    const zd::HouseSystems houses = zd::ComputeHouseSystems(
+        zd::HouseInputOf(chart, chart.times.T, chart.record.houseUt),
+        chart.tables.Positions[zd::kAscendant], chart.tables.Positions[zd::kMC]);
+    benchmark::DoNotOptimize(chart.tables);
+    benchmark::DoNotOptimize(houses);
+    ++day;
+    if (day > 28) day = 1;
+  }
+}
+BENCHMARK(BM_ChartWithHouses);
 
 void BM_ComputePositions(benchmark::State& state) {
   zd::Chart chart = London1990();
