@@ -39,7 +39,10 @@ zd::Chart London1990() {
   return chart;
 }
 
-void BM_CalculationSequence(benchmark::State& state) {
+// The sequence over the days of March 1990, a day a call; with `houses`, then the six
+// house systems of its chart as the command line computes them (T of the computed chart,
+// the house UT, the angles from the position table).
+void RunSequences(benchmark::State& state, bool houses) {
   zd::Chart chart = London1990();
   zd::RecordQuestions questions;
   const zd::SequenceOptions options;
@@ -52,34 +55,25 @@ void BM_CalculationSequence(benchmark::State& state) {
     benchmark::DoNotOptimize(chart.record);
     zd::RunCalculationSequence(chart, questions, options);
     benchmark::DoNotOptimize(chart.tables);
+    if (houses) {
+      const zd::HouseSystems cusps = zd::ComputeHouseSystems(
+          zd::HouseInputOf(chart, chart.times.T, chart.record.houseUt),
+          chart.tables.Positions[zd::kAscendant], chart.tables.Positions[zd::kMC]);
+      benchmark::DoNotOptimize(cusps);
+    }
     ++day;
     if (day > 28) day = 1;
   }
 }
+
+void BM_CalculationSequence(benchmark::State& state) {
+  RunSequences(state, false);
+}
 BENCHMARK(BM_CalculationSequence);
 
-// The figure of the speed target: the sequence and then the six house systems of its
-// chart, as the command line computes them (T of the computed chart, the house UT, the
-// angles from the position table).
+// The figure of the speed target: the sequence and the six house systems.
 void BM_ChartWithHouses(benchmark::State& state) {
-  zd::Chart chart = London1990();
-  zd::RecordQuestions questions;
-  const zd::SequenceOptions options;
-  float day = chart.record.day;
-  for (auto _ : state) {
-    chart.record.day = day;
-    chart.record.month = chart.record.monthCopy;
-    chart.record.year = chart.record.yearCopy;
-    benchmark::DoNotOptimize(chart.record);
-    zd::RunCalculationSequence(chart, questions, options);
-    const zd::HouseSystems houses = zd::ComputeHouseSystems(
-        zd::HouseInputOf(chart, chart.times.T, chart.record.houseUt),
-        chart.tables.Positions[zd::kAscendant], chart.tables.Positions[zd::kMC]);
-    benchmark::DoNotOptimize(chart.tables);
-    benchmark::DoNotOptimize(houses);
-    ++day;
-    if (day > 28) day = 1;
-  }
+  RunSequences(state, true);
 }
 BENCHMARK(BM_ChartWithHouses);
 
