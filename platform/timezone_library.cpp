@@ -17,7 +17,7 @@ namespace {
 // database cannot be read; the conversions report it as an unreadable database.
 const ZoneLibrary& Library() {
   static const ZoneLibrary library = LoadZoneLibrary(ZODIORA_DATE_TZ_LIBRARY);
-  if (!library.why.empty()) throw std::runtime_error(library.why);
+  if (!library.why.empty()) throw ZoneLibraryMissing(library.why);
   return library;
 }
 

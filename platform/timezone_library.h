@@ -7,6 +7,7 @@
 
 #include <date/tz.h>
 
+#include <stdexcept>
 #include <string>
 #include <string_view>
 
@@ -20,6 +21,11 @@ struct ZoneLibrary {
   date::sys_info (*sysInfo)(const date::time_zone*, date::sys_seconds) = nullptr;
   date::local_info (*localInfo)(const date::time_zone*, date::local_seconds) = nullptr;
   std::string why;  // empty when loaded; else the loader's reason, naming the library
+};
+
+// What the forwarders throw when the library cannot be loaded: the loader's reason.
+struct ZoneLibraryMissing : std::runtime_error {
+  using std::runtime_error::runtime_error;
 };
 
 // Loads the library of that shared-object name and looks up its functions: `why` says

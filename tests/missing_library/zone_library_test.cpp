@@ -20,6 +20,9 @@ TEST(MissingZoneLibrary, EachConversionReportsTheDatabaseUnreadableAndNamesTheLi
   const LocalTimeConversion toUt = LocalToUniversal("Europe/London", t);
   EXPECT_EQ(toUt.kind, LocalTimeKind::kNoDatabase);
   EXPECT_NE(toUt.reason.find(ZODIORA_DATE_TZ_LIBRARY), std::string::npos) << toUt.reason;
+  // The advice names the library's package, not the database's.
+  EXPECT_NE(toUt.reason.find("install libdate-tz3"), std::string::npos) << toUt.reason;
+  EXPECT_EQ(toUt.reason.find("tzdata"), std::string::npos) << toUt.reason;
   const UniversalToLocalResult toLocal = UniversalToLocal("Europe/London", t);
   EXPECT_EQ(toLocal.kind, LocalTimeKind::kNoDatabase);
   EXPECT_NE(toLocal.reason.find(ZODIORA_DATE_TZ_LIBRARY), std::string::npos) << toLocal.reason;
