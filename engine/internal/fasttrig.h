@@ -332,9 +332,22 @@ template <Lanes V>
 
 template <Lanes V>
 [[gnu::always_inline]] inline bool AllSet(MaskOf<V> mask) {
+#if defined(__SSE2__) && defined(__GNUC__)
+  // The lanes' sign bits in one instruction (a mask lane is all ones or 0); a Quad's two
+  // halves are joined first.
+  using Halves = std::int64_t __attribute__((vector_size(16)));
+  Halves both;
+  if constexpr (kLanesOf<V> == 2) {
+    both = mask;
+  } else {
+    both = __builtin_shufflevector(mask, mask, 0, 1) & __builtin_shufflevector(mask, mask, 2, 3);
+  }
+  return __builtin_ia32_movmskpd(reinterpret_cast<Pair>(both)) == 3;
+#else
   std::int64_t all = mask[0];
   for (int i = 1; i < kLanesOf<V>; ++i) all &= mask[i];
   return all != 0;
+#endif
 }
 
 template <Lanes V>
