@@ -89,6 +89,7 @@ ZD_KERNEL_BENCH(Atan, ratio, ratio, Atan<V>(x))
 ZD_KERNEL_BENCH(AtanRatio, ratioN, ratioD, AtanRatio<V>(x, y))
 ZD_KERNEL_BENCH(Reduce360, degrees, degrees, Reduce360<V>(x))
 ZD_KERNEL_BENCH(Sqrt, ratioD, ratioD, Sqrt<V>(x * x))
+ZD_KERNEL_BENCH(Acos, unit, unit, Acos<V>(x))
 
 // The scalar kernels, for the parts of a chart not yet in lanes.
 #define ZD_SCALAR_BENCH(NAME, ARG_A, ARG_B, EXPR)                               \
