@@ -180,8 +180,8 @@ const HouseConstants& Constants() {
 
 // Sine and cosine of RAMC + H from those of its parts; four houses in the lanes of a Quad.
 [[gnu::always_inline]] inline void RegiomontanusAndMorinus(const Sky& s, const HouseConstants& k,
-                                                           HouseSystems& out) {
-  for (int i = 0; i < 12; i += 4) {
+                                                           int i, HouseSystems& out) {
+  {
     const Quad sinH = fast::Load<Quad>(k.sinH + i), cosH = fast::Load<Quad>(k.cosH + i);
     const Quad sinA = s.sinR * cosH + s.cosR * sinH;
     const Quad cosA = s.cosR * cosH - s.sinR * sinH;
@@ -193,10 +193,10 @@ const HouseConstants& Constants() {
 // Campanus: the offset c = atan(tan a cos(latitude)), plus Pi when negative and again
 // when sin a < 0. Its sine and cosine come from the tangent u, with the excess of each
 // added Pi taken into account.
-[[gnu::always_inline]] inline void Campanus(const Sky& s, const HouseConstants& k,
+[[gnu::always_inline]] inline void Campanus(const Sky& s, const HouseConstants& k, int i,
                                             HouseSystems& out) {
   const Quad zero = {}, one = Splat<Quad>(1);
-  for (int i = 0; i < 12; i += 4) {
+  {
     const Quad u = fast::Load<Quad>(k.tanA + i) * s.cosPhi;
     const Quad turns = Select(Below(u, zero), one, zero) + fast::Load<Quad>(k.negativeSinA + i);
     const Quad norm = one / fast::Sqrt(one + u * u);
@@ -220,45 +220,62 @@ const HouseConstants& Constants() {
 // four iterations are the four lanes of one vector, cusps 5, 6, 2 and 3 (5 and 6 face
 // 11 and 12, above the horizon). Beyond the polar circles the cosine of the semi-arc
 // leaves [-1, 1]: that cusp and its opposite have no value.
-[[gnu::always_inline]] inline void Placidus(const Sky& s, double asc, double mc, int passes,
-                                            double tolerance, HouseSystems& out) {
-  const Quad zero = {}, one = Splat<Quad>(1);
-  const Quad startDeg = {30, 60, 120, 150};
-  const Quad inverseDivisor = {1 / 3.0, 1 / 1.5, 1 / 1.5, 1 / 3.0};
-  const MaskOf<Quad> above = {-1, -1, 0, 0};
+struct PlacidusLanes {
+  Quad h;              // hour angles of cusps 5, 6, 2 and 3
+  Quad base, side;     // RAMC and -1 above the horizon, RAMC + Pi and 1 below it
+  MaskOf<Quad> ok;     // the semi-arc exists
+  int passesLeft;
+  double tolerance, stepLimit;  // degrees of a cusp and radians of hour angle
+};
 
-  double* cusp = out.cusp[kPlacidus];
-  bool* valid = out.placidusValid;
+[[gnu::always_inline]] inline PlacidusLanes PlacidusStart(const Sky& s, int passes,
+                                                          double tolerance) {
+  PlacidusLanes p;
   // Above the horizon: x = -sin H tan eps tan phi, H = RAMC + h / F.
   // Below it: x = sin H tan eps tan phi, H = RAMC + Pi - h / F.
-  Quad h = s.r + Rad(startDeg);
-  const Quad base = {s.r, s.r, s.r + Pi, s.r + Pi};
-  const Quad side = {-1, -1, 1, 1};
-  MaskOf<Quad> ok = ~MaskOf<Quad>{};
-  const double stepLimit = tolerance * s.cosEps / 180 * Pi;  // radians of hour angle
-  for (int pass = 0; pass < passes; ++pass) {
-    Quad x = side * (fast::Sin(h) * s.tanEps * s.tanPhi);
-    ok &= Magnitude(x) <= one;
-    x = Select(ok, x, zero);  // keeps a lost iteration finite; its result is not used
-    const Quad next = base - side * (ArcCos(x) * inverseDivisor);
-    if (tolerance > 0) {
-      const Quad moved = Select(ok, Magnitude(next - h), zero);
-      double step = 0;
-      for (int j = 0; j < 4; ++j) step = std::fmax(step, moved[j]);
-      h = next;
-      if (step < stepLimit) break;
-    } else {
-      h = next;
-    }
-  }
+  p.h = s.r + Rad(Quad{30, 60, 120, 150});
+  p.base = Quad{s.r, s.r, s.r + Pi, s.r + Pi};
+  p.side = Quad{-1, -1, 1, 1};
+  p.ok = ~MaskOf<Quad>{};
+  p.passesLeft = passes;
+  p.tolerance = tolerance;
+  p.stepLimit = tolerance * s.cosEps / 180 * Pi;
+  return p;
+}
 
+// One pass, if any is left: the passes are spread over the work of the other systems, so
+// that each pass's chain of dependent steps overlaps with independent work.
+[[gnu::always_inline]] inline void PlacidusPass(const Sky& s, PlacidusLanes& p) {
+  if (p.passesLeft <= 0) return;
+  --p.passesLeft;
+  const Quad zero = {}, one = Splat<Quad>(1);
+  const Quad inverseDivisor = {1 / 3.0, 1 / 1.5, 1 / 1.5, 1 / 3.0};
+  Quad x = p.side * (fast::Sin(p.h) * s.tanEps * s.tanPhi);
+  p.ok &= Magnitude(x) <= one;
+  x = Select(p.ok, x, zero);  // keeps a lost iteration finite; its result is not used
+  const Quad next = p.base - p.side * (ArcCos(x) * inverseDivisor);
+  if (p.tolerance > 0) {
+    const Quad moved = Select(p.ok, Magnitude(next - p.h), zero);
+    double step = 0;
+    for (int j = 0; j < 4; ++j) step = std::fmax(step, moved[j]);
+    if (step < p.stepLimit) p.passesLeft = 0;
+  }
+  p.h = next;
+}
+
+[[gnu::always_inline]] inline void PlacidusFinish(const Sky& s, const PlacidusLanes& p,
+                                                  double asc, double mc, HouseSystems& out) {
+  const Quad zero = {};
+  const MaskOf<Quad> above = {-1, -1, 0, 0};
+  double* cusp = out.cusp[kPlacidus];
+  bool* valid = out.placidusValid;
   Quad sinH, cosH;
-  fast::SinCos(h, sinH, cosH);
+  fast::SinCos(p.h, sinH, cosH);
   Quad lambda = fast::AtanRatio(sinH, cosH * s.cosEps);  // atan(tan H / cos eps)
   lambda = Select(Below(lambda, zero), lambda + Pi, lambda);
   lambda = Select(Below(sinH, zero), lambda + Pi, lambda);
   const Quad value = Deg(lambda);
-  const Quad lanes = Select(ok, Reduce(Select(above, Reduce(value + 180), value)), zero);
+  const Quad lanes = Select(p.ok, Reduce(Select(above, Reduce(value + 180), value)), zero);
 
   cusp[4] = Reduce(Reduce(mc + 180));
   cusp[1] = Reduce(Reduce(asc));
@@ -266,7 +283,7 @@ const HouseConstants& Constants() {
   static constexpr int kLaneCusp[4] = {5, 6, 2, 3};
   for (int j = 0; j < 4; ++j) {
     cusp[kLaneCusp[j]] = lanes[j];
-    valid[kLaneCusp[j]] = ok[j] != 0;
+    valid[kLaneCusp[j]] = p.ok[j] != 0;
   }
   const Quad opposite = Reduce(fast::Load<Quad>(cusp + 1) + 180);
   const Pair opposite56 = Reduce(Pair{cusp[5], cusp[6]} + 180);
@@ -276,33 +293,53 @@ const HouseConstants& Constants() {
   }
 }
 
-void Porphyry(double asc, double mc, HouseSystems& out) {
+// Porphyry: cusps 11 and 12 trisect the arc from the midheaven to the ascendant, 2 and 3
+// the arc from the ascendant to the lower meridian. Cusps 5, 6, 2 and 3 (and then the
+// opposite cusps) are the lanes of one vector.
+[[gnu::always_inline]] inline void Porphyry(double asc, double mc, HouseSystems& out) {
   double* cusp = out.cusp[kPorphyry];
   double upper = asc - mc;  // midheaven to ascendant
   if (upper < 0) upper += 360;
-  for (int j = 1; j <= 2; ++j) cusp[4 + j] = Reduce(mc + 180 + j * upper / 3);
   double lower = Reduce(mc + 180) - asc;  // ascendant to the lower meridian
   if (lower < 0) lower += 360;
+  const Quad start = {mc + 180, mc + 180, asc, asc};
+  const Quad arcs = Quad{1, 2, 1, 2} * Quad{upper, upper, lower, lower} / 3;
+  const Quad trisected = Reduce(start + arcs);
   cusp[1] = asc;
-  for (int j = 1; j <= 3; ++j) cusp[1 + j] = Reduce(asc + j * lower / 3);
-  for (int k = 7; k <= 12; ++k) cusp[k] = Reduce(cusp[k - 6] + 180);
+  cusp[2] = trisected[2];
+  cusp[3] = trisected[3];
+  cusp[4] = Reduce(asc + 3 * lower / 3);
+  cusp[5] = trisected[0];
+  cusp[6] = trisected[1];
+  fast::Store(cusp + 7, Reduce(fast::Load<Quad>(cusp + 1) + 180));
+  fast::Store(cusp + 11, Reduce(Pair{cusp[5], cusp[6]} + 180));
 }
 
-void Equal(double asc, HouseSystems& out) {
+[[gnu::always_inline]] inline void Equal(double asc, HouseSystems& out) {
+  static constexpr double kOffsets[12] = {30, 60, 90, 120, 150, 180, 210, 240, 270, 300, 330, 360};
   const double b = Reduce(asc - 30);
-  for (int k = 1; k <= 12; ++k) out.cusp[kEqual][k] = Reduce(30 * k + b);
+  for (int i = 0; i < 12; i += 4) {
+    fast::Store(out.cusp[kEqual] + 1 + i, Reduce(fast::Load<Quad>(kOffsets + i) + b));
+  }
 }
-
 
 // The six systems from a sky already formed.
 [[gnu::always_inline]] inline void SystemsOfSky(const Sky& s, const HouseInput& in, double ascendant,
                                                 double midheaven, HouseSystems& out) {
   const HouseConstants& k = Constants();
-  RegiomontanusAndMorinus(s, k, out);
-  Campanus(s, k, out);
-  Placidus(s, ascendant, midheaven, in.placidusPasses, in.placidusTolerance, out);
+  PlacidusLanes placidus = PlacidusStart(s, in.placidusPasses, in.placidusTolerance);
+  PlacidusPass(s, placidus);
+  for (int i = 0; i < 12; i += 4) {
+    RegiomontanusAndMorinus(s, k, i, out);
+    PlacidusPass(s, placidus);
+    Campanus(s, k, i, out);
+    PlacidusPass(s, placidus);
+  }
   Porphyry(ascendant, midheaven, out);
+  PlacidusPass(s, placidus);
   Equal(ascendant, out);
+  while (placidus.passesLeft > 0) PlacidusPass(s, placidus);
+  PlacidusFinish(s, placidus, ascendant, midheaven, out);
 }
 
 }  // namespace
