@@ -178,16 +178,26 @@ const HouseConstants& Constants() {
   return Reduce(Deg(QuadrantArcTan(sinA, cosA * s.cosEps - sinH * s.tanPhi * s.sinEps)));
 }
 
-// Sine and cosine of RAMC + H from those of its parts; four houses in the lanes of a Quad.
-[[gnu::always_inline]] inline void RegiomontanusAndMorinus(const Sky& s, const HouseConstants& k,
-                                                           int i, HouseSystems& out) {
-  {
-    const Quad sinH = fast::Load<Quad>(k.sinH + i), cosH = fast::Load<Quad>(k.cosH + i);
-    const Quad sinA = s.sinR * cosH + s.cosR * sinH;
-    const Quad cosA = s.cosR * cosH - s.sinR * sinH;
-    fast::Store(out.cusp[kRegiomontanus] + 1 + i, HouseCircleCusp(s, sinA, cosA, sinH));
-    fast::Store(out.cusp[kMorinus] + 1 + i, Reduce(Deg(QuadrantArcTan(sinA * s.cosEps, cosA))));
-  }
+// Regiomontanus and Morinus, houses i + 1 to i + 4 in the lanes of a Quad: the sine and
+// cosine of RAMC + H from those of its parts.
+[[gnu::always_inline]] inline void OffsetFromRamc(const Sky& s, const HouseConstants& k, int i,
+                                                  Quad& sinA, Quad& cosA) {
+  const Quad sinH = fast::Load<Quad>(k.sinH + i), cosH = fast::Load<Quad>(k.cosH + i);
+  sinA = s.sinR * cosH + s.cosR * sinH;
+  cosA = s.cosR * cosH - s.sinR * sinH;
+}
+[[gnu::always_inline]] inline void Regiomontanus(const Sky& s, const HouseConstants& k, int i,
+                                                 HouseSystems& out) {
+  Quad sinA, cosA;
+  OffsetFromRamc(s, k, i, sinA, cosA);
+  const Quad sinH = fast::Load<Quad>(k.sinH + i);
+  fast::Store(out.cusp[kRegiomontanus] + 1 + i, HouseCircleCusp(s, sinA, cosA, sinH));
+}
+[[gnu::always_inline]] inline void Morinus(const Sky& s, const HouseConstants& k, int i,
+                                           HouseSystems& out) {
+  Quad sinA, cosA;
+  OffsetFromRamc(s, k, i, sinA, cosA);
+  fast::Store(out.cusp[kMorinus] + 1 + i, Reduce(Deg(QuadrantArcTan(sinA * s.cosEps, cosA))));
 }
 
 // Campanus: the offset c = atan(tan a cos(latitude)), plus Pi when negative and again
@@ -328,15 +338,16 @@ struct PlacidusLanes {
                                                 double midheaven, HouseSystems& out) {
   const HouseConstants& k = Constants();
   PlacidusLanes placidus = PlacidusStart(s, in.placidusPasses, in.placidusTolerance);
-  PlacidusPass(s, placidus);
   for (int i = 0; i < 12; i += 4) {
-    RegiomontanusAndMorinus(s, k, i, out);
+    PlacidusPass(s, placidus);
+    Regiomontanus(s, k, i, out);
+    PlacidusPass(s, placidus);
+    Morinus(s, k, i, out);
     PlacidusPass(s, placidus);
     Campanus(s, k, i, out);
-    PlacidusPass(s, placidus);
   }
-  Porphyry(ascendant, midheaven, out);
   PlacidusPass(s, placidus);
+  Porphyry(ascendant, midheaven, out);
   Equal(ascendant, out);
   while (placidus.passesLeft > 0) PlacidusPass(s, placidus);
   PlacidusFinish(s, placidus, ascendant, midheaven, out);
