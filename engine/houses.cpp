@@ -3,6 +3,7 @@
 // whole turns toward zero (Remainder360), so a negative RAMC stays negative.
 #include "engine/houses.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/angles.h"
@@ -267,7 +268,7 @@ struct PlacidusLanes {
   if (p.tolerance > 0) {
     const Quad moved = Select(p.ok, Magnitude(next - p.h), zero);
     double step = 0;
-    for (int j = 0; j < 4; ++j) step = std::fmax(step, moved[j]);
+    for (int j = 0; j < 4; ++j) step = std::max(step, moved[j]);  // never NaN
     if (step < p.stepLimit) p.passesLeft = 0;
   }
   p.h = next;
