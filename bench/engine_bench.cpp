@@ -18,68 +18,23 @@
 
 #include <string>
 
-#include "engine/houses.h"
-#include "engine/positions.h"
-#include "engine/sequence.h"
-#include "entry/moment_checks.h"
+#include "bench/chart_loop.h"
 #include "cli/chart_cli.h"
+#include "engine/positions.h"
 
 namespace {
 
-zd::Chart London1990() {
-  zd::Chart chart;
-  zd::BirthRecord& r = chart.record;
-  r.nameNotes = "Bench";
-  r.dateText = "01/03/1990";
-  r.timeText = "12:00";
-  r.latText = "51N30";
-  r.lonText = "000W10";
-  zd::RecordNumbersFromTexts(r);
-  chart.state.townFound = zd::TownFound::kFound;
-  return chart;
-}
+using zd::bench::London1990;
+using zd::bench::RunSequences;
 
 void BM_CalculationSequence(benchmark::State& state) {
-  zd::Chart chart = London1990();
-  zd::RecordQuestions questions;
-  const zd::SequenceOptions options;
-  float day = chart.record.day;
-  for (auto _ : state) {
-    // The sequence rewrites the working month and year; give it the entered ones again.
-    chart.record.day = day;
-    chart.record.month = chart.record.monthCopy;
-    chart.record.year = chart.record.yearCopy;
-    benchmark::DoNotOptimize(chart.record);
-    zd::RunCalculationSequence(chart, questions, options);
-    benchmark::DoNotOptimize(chart.tables);
-    ++day;
-    if (day > 28) day = 1;
-  }
+  RunSequences(state, false);
 }
 BENCHMARK(BM_CalculationSequence);
 
-// The figure of the speed target: the sequence and then the six house systems of its
-// chart, as the command line computes them (T of the computed chart, the house UT, the
-// angles from the position table).
+// The figure of the speed target: the sequence and the six house systems.
 void BM_ChartWithHouses(benchmark::State& state) {
-  zd::Chart chart = London1990();
-  zd::RecordQuestions questions;
-  const zd::SequenceOptions options;
-  float day = chart.record.day;
-  for (auto _ : state) {
-    chart.record.day = day;
-    chart.record.month = chart.record.monthCopy;
-    chart.record.year = chart.record.yearCopy;
-    benchmark::DoNotOptimize(chart.record);
-    zd::RunCalculationSequence(chart, questions, options);
-    const zd::HouseSystems houses = zd::ComputeHouseSystems(
-        zd::HouseInputOf(chart, chart.times.T, chart.record.houseUt),
-        chart.tables.Positions[zd::kAscendant], chart.tables.Positions[zd::kMC]);
-    benchmark::DoNotOptimize(chart.tables);
-    benchmark::DoNotOptimize(houses);
-    ++day;
-    if (day > 28) day = 1;
-  }
+  RunSequences(state, true);
 }
 BENCHMARK(BM_ChartWithHouses);
 

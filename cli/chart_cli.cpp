@@ -125,20 +125,6 @@ char ModeLetterOf(std::string_view v) {
   return letter;
 }
 
-// Writes and flushes; false when the output refused it.
-bool Write(std::FILE* f, std::string_view text) {
-  return std::fwrite(text.data(), 1, text.size(), f) == text.size() && std::fflush(f) == 0 &&
-         !std::ferror(f);
-}
-
-// The end of a failed write: quiet (kClosedPipe) when the reader closed the pipe.
-int WriteFailure(std::FILE* err) {
-  if (errno == EPIPE) return kClosedPipe;
-  std::fprintf(err, "%s: writing the output: %s\n", kHead, std::strerror(errno));
-  std::fflush(err);
-  return 1;
-}
-
 }  // namespace
 
 ChartOutput ChartOutputOf(const Invocation& inv, std::FILE* out) {
@@ -224,8 +210,11 @@ int RunChartMode(const Invocation& inv, CliContext& context) {
   }
   if (inv.Has("--earlier")) zone.choice = ZoneChoice::kEarlier;
   if (inv.Has("--later")) zone.choice = ZoneChoice::kLater;
-  if (output.format == ChartFormat::kCsv && !Write(context.out, CsvHeader(settings.namesEphemeris) + "\r\n"))
-    return WriteFailure(err);
+  if (output.format == ChartFormat::kCsv) {
+    const int status =
+        WriteOutput(context.out, CsvHeader(settings.namesEphemeris) + "\r\n", err, kHead);
+    if (status != 0) return status;
+  }
 
   const std::vector<std::string>& words = inv.operands;
   if (words.size() == 1 && words[0] == "-") {
@@ -253,8 +242,7 @@ int RunChartMode(const Invocation& inv, CliContext& context) {
     std::fprintf(err, "%s: %s\n", kHead, TheoryYearsWarning(chart->input.year).c_str());
   Format(*chart, output, text);
   text += output.format == ChartFormat::kCsv ? "\r\n" : "\n";
-  if (!Write(context.out, text)) return WriteFailure(err);
-  return 0;
+  return WriteOutput(context.out, text, err, kHead);
 }
 
 int RunChartCli(int argc, char** argv, std::FILE* in, std::FILE* out, std::FILE* err) {

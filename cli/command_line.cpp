@@ -1,8 +1,21 @@
 #include "cli/command_line.h"
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 
 namespace zd {
+
+int WriteOutput(std::FILE* out, std::string_view text, std::FILE* err, std::string_view head) {
+  if (std::fwrite(text.data(), 1, text.size(), out) == text.size() && std::fflush(out) == 0 &&
+      !std::ferror(out))
+    return 0;
+  if (errno == EPIPE) return kClosedPipe;
+  std::fprintf(err, "%.*s: writing the output: %s\n", static_cast<int>(head.size()), head.data(),
+               std::strerror(errno));
+  std::fflush(err);
+  return 1;
+}
 
 namespace {
 

@@ -25,6 +25,10 @@ struct CliContext {
 // by the signal, as the standard tools do.
 constexpr int kClosedPipe = 141;
 
+// Writes `text` to `out` and flushes it: 0 when it went, kClosedPipe (nothing said) when
+// the reader closed the pipe, otherwise 1 after "HEAD: writing the output: REASON" on err.
+int WriteOutput(std::FILE* out, std::string_view text, std::FILE* err, std::string_view head);
+
 // A mode's handler: the exit status (0 done, 1 could not run, 2 refused input, or
 // kClosedPipe).
 using ModeHandler = int (*)(const Invocation&, CliContext&);

@@ -38,17 +38,6 @@ void Format(const ComputedChart& c, ChartFormat format, std::string& out) {
   }
 }
 
-bool Write(std::FILE* f, std::string_view text) {
-  return std::fwrite(text.data(), 1, text.size(), f) == text.size() && std::fflush(f) == 0 &&
-         !std::ferror(f);
-}
-
-int WriteFailure(std::FILE* err) {
-  if (errno == EPIPE) return kClosedPipe;
-  std::fprintf(err, "%s: writing the output: %s\n", kHead, std::strerror(errno));
-  return 1;
-}
-
 // A chart file: the chart as loaded (its stored positions; the sidereal and harmonic
 // tables and the cusps derived from them as the workstation derives them).
 int ConvertChartFile(const std::string& path, const ChartSettings& settings, ChartFormat format,
@@ -93,8 +82,7 @@ int ConvertChartFile(const std::string& path, const ChartSettings& settings, Cha
   if (format == ChartFormat::kCsv) out = CsvHeader(settings.namesEphemeris) + "\r\n";
   std::string record;
   Format(c, format, record);
-  if (!Write(context.out, out + record)) return WriteFailure(context.err);
-  return 0;
+  return WriteOutput(context.out, out + record, context.err, kHead);
 }
 
 // One line of a batch file: its record, or a message naming the line.
@@ -151,9 +139,13 @@ int RunConvertMode(const Invocation& inv, CliContext& context) {
     std::fprintf(context.err, "%s: %s: %s\n", kHead, Printable(path).c_str(), std::strerror(errno));
     return 1;
   }
-  if (format == ChartFormat::kCsv && !Write(context.out, CsvHeader(settings.namesEphemeris) + "\r\n")) {
-    std::fclose(in);
-    return WriteFailure(context.err);
+  if (format == ChartFormat::kCsv) {
+    const int status =
+        WriteOutput(context.out, CsvHeader(settings.namesEphemeris) + "\r\n", context.err, kHead);
+    if (status != 0) {
+      std::fclose(in);
+      return status;
+    }
   }
   const int status = RunLineStream(
       in, context.out, context.err, kHead,

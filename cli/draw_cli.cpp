@@ -100,14 +100,8 @@ int RunDrawMode(const Invocation& inv, CliContext& context) {
       bytes = drawing.Bytes();
     }
     if (toStdout) {
-      std::FILE* out = context.out;
-      if (std::fwrite(bytes.data(), 1, bytes.size(), out) != bytes.size() ||
-          std::fflush(out) != 0) {
-        // A reader that closed the pipe ends the run quietly.
-        if (errno == EPIPE) return kClosedPipe;
-        std::fprintf(err, "zodiora --draw: writing the output: %s\n", std::strerror(errno));
-        return 1;
-      }
+      const int status = WriteOutput(context.out, bytes, err, "zodiora --draw");
+      if (status != 0) return status;
     } else {
       h.fs.WriteText(picturePath, bytes);
     }

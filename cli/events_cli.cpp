@@ -107,14 +107,7 @@ int RunEventsMode(const Invocation& inv, CliContext& context) {
                                            "LI", "SC", "SA", "CP", "AQ", "PI"};
     out = EventsText(events, kSigns);
   }
-  if (std::fwrite(out.data(), 1, out.size(), context.out) != out.size() ||
-      std::fflush(context.out) != 0 || std::ferror(context.out)) {
-    if (errno == EPIPE) return kClosedPipe;  // the reader has what it wanted
-    std::fprintf(context.err, "%scannot write the output: %s\n", head.c_str(),
-                 std::strerror(errno));
-    return 1;
-  }
-  return 0;
+  return WriteOutput(context.out, out, context.err, name);
 }
 
 }  // namespace zd

@@ -137,13 +137,7 @@ int RunReportMode(const Invocation& inv, CliContext& context) {
     std::fprintf(err, "zodiora --report: %s\n", Printable(e.what()).c_str());
     return 1;
   }
-  if (std::fwrite(text.data(), 1, text.size(), context.out) != text.size() ||
-      std::fflush(context.out) != 0) {
-    if (errno == EPIPE) return kClosedPipe;
-    std::fprintf(err, "zodiora --report: writing the output: %s\n", std::strerror(errno));
-    return 1;
-  }
-  return 0;
+  return WriteOutput(context.out, text, err, "zodiora --report");
 }
 
 }  // namespace zd

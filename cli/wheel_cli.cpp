@@ -105,11 +105,9 @@ int RunWheelMode(const Invocation& inv, CliContext& context) {
       const std::string sixel = WriteSixel(h.graphics, 640, 480);
       if (!toStdout) {
         h.fs.WriteText(picturePath, sixel);
-      } else if (std::fwrite(sixel.data(), 1, sixel.size(), context.out) != sixel.size() ||
-                 std::fflush(context.out) != 0) {
-        if (errno == EPIPE) return kClosedPipe;
-        std::fprintf(err, "zodiora --wheel: writing the output: %s\n", std::strerror(errno));
-        return 1;
+      } else if (const int status = WriteOutput(context.out, sixel, err, "zodiora --wheel");
+                 status != 0) {
+        return status;
       }
     } else if (toStdout) {
       // The picture on standard output, for a pipe or a redirection.
