@@ -12,15 +12,26 @@
 namespace zd {
 namespace {
 
-// RadFromDeg and Remainder360 with the same formulas, inlined for the hot loops (and
-// DegFromRad below, for vectors). Reduce returns a value already in [0, 360) unchanged,
-// as the formula would.
+// RadFromDeg, DegFromRad and Remainder360 with the same formulas, inlined for the hot
+// loops. Reduce returns a value already in [0, 360) unchanged, as the formula would.
 inline double Rad(double x) {
   return Pi * x / 180;
+}
+inline double Deg(double x) {
+  return 180 * x / Pi;
 }
 inline double Reduce(double x) {
   if (x >= 0 && x < 360) return x;
   return x - std::trunc(x / 360) * 360;
+}
+
+// Arc tangent of n / d put in the quadrant of the point (d, n): [0, 2 Pi).
+inline double QuadrantArcTan(double n, double d) {
+  if (n == 0) return d < 0 ? Pi : 0;  // atan(-0) would lose the half turn
+  double c = fast::AtanRatio(n, d);   // atan(n / d)
+  if (c < 0) c += Pi;
+  if (n < 0) c += Pi;
+  return c;
 }
 
 // The system's Pi exceeds the true pi by about 4.1e-10. Angles that the formulas shift
@@ -127,24 +138,17 @@ struct Sky {
   return s;
 }
 
-// The ascendant, QuadrantArcTan(cos R, -sin R cos eps - tan phi sin eps), and the
-// midheaven, atan(tan R / cos eps) plus Pi when negative and again for a RAMC beyond 180,
-// in the two lanes of a pair.
+// The ascendant and the midheaven: two single chains, where the scalar functions, whose
+// branches go the same way chart after chart, are quicker than the vector forms.
 [[gnu::always_inline]] inline HouseAngles AnglesOfSky(const Sky& s) {
   HouseAngles angles;
   angles.ramc = s.ramc;
   angles.obliquity = s.eps;
-  const Pair n = {s.cosR, s.sinR};
-  const Pair d = {-s.sinR * s.cosEps - s.tanPhi * s.sinEps, s.cosR * s.cosEps};
-  const Pair zero = {}, pi = Splat<Pair>(Pi);
-  Pair c = fast::AtanRatio(n, d);
-  c = Select(Below(c, zero), c + pi, c);
-  const MaskOf<Pair> halfTurn = {n[0] < 0 ? -1 : 0, Reduce360(s.ramc) > 180 ? -1 : 0};
-  c = Select(halfTurn, c + pi, c);
-  if (n[0] == 0) c[0] = d[0] < 0 ? Pi : 0;  // atan(-0) would lose the half turn
-  const Pair reduced = Reduce(Deg(c));
-  angles.ascendant = reduced[0];
-  angles.midheaven = reduced[1];
+  angles.ascendant = Reduce(Deg(QuadrantArcTan(s.cosR, -s.sinR * s.cosEps - s.tanPhi * s.sinEps)));
+  double m = fast::AtanRatio(s.sinR, s.cosR * s.cosEps);  // atan(tan R / cos eps)
+  if (m < 0) m += Pi;
+  if (Reduce360(s.ramc) > 180) m += Pi;
+  angles.midheaven = Reduce(Deg(m));
   return angles;
 }
 
