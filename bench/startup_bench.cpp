@@ -1,6 +1,12 @@
 // Start-up: `zodiora --version` and `zodiora --chart` of one chart against a C++ hello
 // world, each started (posix_spawn) and waited for, output to /dev/null, on one processor.
 // The loader's work (the shared libraries it maps and links) is most of the difference.
+// Minima of 8 interleaved runs of the build before and after the start-up work (ncursesw,
+// tinfo, libpng and zlib linked static; the date library's time zones loaded at first use),
+// both pinned to one processor (taskset -c 5), in µs:
+//                        hello   --version   --chart   --version / hello
+//   before                1367        2055      2127   1.50
+//   after                 1321        1513      1604   1.15
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <sched.h>

@@ -217,7 +217,7 @@ bool LocalToUt(const ChartFields& f, std::string_view zoneName, const CivilTime&
   const LocalTimeConversion c = LocalToUniversal(zoneName, local);
   switch (c.kind) {
     case LocalTimeKind::kNoDatabase:
-      error = "zone: the time-zone database cannot be read (" + c.reason + "; install tzdata)";
+      error = "zone: the time-zone database cannot be read (" + c.reason + ")";
       return false;
     case LocalTimeKind::kUnknownZone:
       Quoted(error, "zone", zone.name,

@@ -12,7 +12,7 @@ int RunZonesMode(const Invocation& invocation, CliContext& context) {
   std::string error;
   if (!ZoneNamesContaining(pattern, names, error)) {
     std::fprintf(context.err,
-                 "zodiora: the time-zone database cannot be read (%s; install tzdata)\n",
+                 "zodiora: the time-zone database cannot be read (%s)\n",
                  error.c_str());
     return 1;
   }

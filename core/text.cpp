@@ -94,6 +94,18 @@ std::string_view LastChars(std::string_view text, size_t len) {
 }
 
 double ReadNumber(std::string_view text) {
+  // The usual field, a few digits and nothing else: the whole number they make, which is
+  // what the general reading below gives them.
+  if (!text.empty() && text.size() <= 15) {
+    std::uint64_t digits = 0;
+    size_t i = 0;
+    for (; i < text.size(); ++i) {
+      const unsigned digit = static_cast<unsigned char>(text[i]) - '0';
+      if (digit > 9) break;
+      digits = digits * 10 + digit;
+    }
+    if (i == text.size()) return static_cast<double>(digits);
+  }
   // The number is gathered without its blanks, then converted in one step. Reading stops
   // at the buffer's end, far beyond any field's width.
   char buffer[64];

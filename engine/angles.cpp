@@ -10,9 +10,6 @@ double SinDeg(double x) {
 double CosDeg(double x) {
   return std::cos(x * Pi / 180);
 }
-double RadFromDeg(double x) {
-  return Pi * x / 180;
-}
 double DegFromRad(double x) {
   return 180 * x / Pi;
 }
@@ -66,10 +63,6 @@ double ReduceHoursLoops(double h) {
 }
 
 }  // namespace detail
-
-double Remainder360(double x) {
-  return x - std::trunc(x / 360) * 360;
-}
 
 double ArcSin(double x) {
   return std::atan(x / std::sqrt(1 - x * x));

@@ -3,6 +3,7 @@
 // published positions depend on it to the last digit.
 #pragma once
 
+#include <cmath>
 #include <cstdint>
 
 namespace zd {
@@ -13,7 +14,7 @@ inline constexpr double Pi = 3.141592654;
 double SinDeg(double x);
 double CosDeg(double x);
 // Pi * x / 180, radians.
-double RadFromDeg(double x);
+inline double RadFromDeg(double x);
 // 180 * x / Pi, degrees.
 double DegFromRad(double x);
 // x brought into [0, 360) by whole turns, with coarse steps of 36000 and 3600 first.
@@ -28,7 +29,7 @@ double Reduce360(double x, int* steps);
 // The same value (see ReduceByTurns below).
 inline double Reduce360(double x);
 // x - trunc(x / 360) * 360: keeps the sign of x.
-double Remainder360(double x);
+inline double Remainder360(double x);
 // atan(x / sqrt(1 - x^2)), radians; |x| < 1.
 double ArcSin(double x);
 // atan(sqrt(1 - x^2) / x), radians: acos for x > 0, acos - pi for x < 0; x != 0.
@@ -78,6 +79,14 @@ inline double Reduce360(double x) {
 
 inline double ReduceHours(double h) {
   return detail::ReduceByTurns(h, 24, 1.0 / 24, detail::ReduceHoursLoops);
+}
+
+inline double RadFromDeg(double x) {
+  return Pi * x / 180;
+}
+
+inline double Remainder360(double x) {
+  return x - std::trunc(x / 360) * 360;
 }
 
 }  // namespace zd

@@ -14,7 +14,7 @@ int DaysInMonth(int month, int year) {
   return month == 2 && leap ? 29 : kDays[month];
 }
 
-double JulianDay(float& month, float& year, float& day) {
+ZD_VECTOR_CLONES double JulianDay(float& month, float& year, float& day) {
   if (month == 1 || month == 2) {
     year = year - 1;
     month = month + 12;
@@ -85,11 +85,11 @@ double LocalSiderealTime(double gst, double longitude, char ewLetter, char nsLet
   return ReduceHours(lst);
 }
 
-SvpNode SyneticVernalPoint(double T) {
+ZD_VECTOR_CLONES SvpNode SyneticVernalPoint(double T) {
   const double node = Remainder360((933060 - 6962911 * T + 7.5 * T * T) / 3600);
   const double l2 = (259205536 * T + 2013816) / 3600;
-  const double p = 17.23 * fast::Sin(RadFromDeg(node)) + 1.27 * fast::Sin(RadFromDeg(l2)) -
-                   (1.11 * T + 5025.54) * T;
+  const fast::Pair sines = fast::Sin(fast::Pair{RadFromDeg(node), RadFromDeg(l2)});
+  const double p = 17.23 * sines[0] + 1.27 * sines[1] - (1.11 * T + 5025.54) * T;
   return {(p - 84038.27) / 3600 + 30, node};
 }
 

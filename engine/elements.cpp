@@ -1,7 +1,10 @@
 #include "engine/elements.h"
 
 #include <cmath>
+#include <cstddef>
 #include <iterator>
+
+#include "engine/internal/fasttrig.h"
 
 namespace zd {
 
@@ -79,8 +82,45 @@ static_assert(std::size(kInclination) == kElementPlanets);
 static_assert(std::size(kAscendingNode) == kElementPlanets);
 static_assert(std::size(kMeanAnomaly) == kElementPlanets);
 
-double Eval(const Poly& p, double T, double T2, double T3) {
-  return p.c0 + p.c1 * T + p.c2 * T2 + p.c3 * T3;
+// The polynomials of one element as columns of coefficients, planets 1..7 in lanes 0..6
+// and 0 in lane 7, so that four planets' values are formed at once.
+struct Columns {
+  alignas(32) double c0[8], c1[8], c2[8], c3[8];
+};
+
+template <std::size_t N>
+constexpr Columns ColumnsOf(const Poly (&rows)[N]) {
+  Columns k{};
+  for (std::size_t p = 0; p < N; ++p) {
+    k.c0[p] = rows[p].c0;
+    k.c1[p] = rows[p].c1;
+    k.c2[p] = rows[p].c2;
+    k.c3[p] = rows[p].c3;
+  }
+  return k;
+}
+
+constexpr Columns kMeanLongitudeColumns = ColumnsOf(kMeanLongitude);
+constexpr Columns kEccentricityColumns = ColumnsOf(kEccentricity);
+constexpr Columns kInclinationColumns = ColumnsOf(kInclination);
+constexpr Columns kAscendingNodeColumns = ColumnsOf(kAscendingNode);
+constexpr Columns kMeanAnomalyColumns = ColumnsOf(kMeanAnomaly);
+
+// c0 + c1 T + c2 T^2 + c3 T^3 for planets 1..7 into entries 1..7, four planets at a time,
+// each lane in the order of the terms as written.
+[[gnu::always_inline]] inline void Evaluate(const Columns& k, fast::Quad T, fast::Quad T2,
+                                            fast::Quad T3, double (&entries)[kElementPlanets + 1]) {
+  using fast::Load;
+  using fast::Quad;
+  const auto value = [&](int lane) {
+    return Load<Quad>(k.c0 + lane) + Load<Quad>(k.c1 + lane) * T + Load<Quad>(k.c2 + lane) * T2 +
+           Load<Quad>(k.c3 + lane) * T3;
+  };
+  fast::Store(entries + 1, value(0));
+  const Quad last = value(4);
+  entries[5] = last[0];
+  entries[6] = last[1];
+  entries[7] = last[2];
 }
 
 }  // namespace
@@ -89,16 +129,14 @@ void PlanetElements(double T, ElementTables& tables) {
   PlanetElements(T, std::pow(T, 2), std::pow(T, 3), tables);
 }
 
-void PlanetElements(double T, double T2, double T3, ElementTables& tables) {
-  for (int p = 1; p <= kElementPlanets; ++p) {
-    const int row = p - 1;
-    tables.MeanLongitude[p] = Eval(kMeanLongitude[row], T, T2, T3);
-    tables.SemiMajorAxis[p] = kSemiMajorAxis[row];
-    tables.Eccentricity[p] = Eval(kEccentricity[row], T, T2, T3);
-    tables.Inclination[p] = Eval(kInclination[row], T, T2, T3);
-    tables.AscendingNode[p] = Eval(kAscendingNode[row], T, T2, T3);
-    tables.MeanAnomaly[p] = Eval(kMeanAnomaly[row], T, T2, T3);
-  }
+ZD_VECTOR_CLONES void PlanetElements(double T, double T2, double T3, ElementTables& tables) {
+  const fast::Quad t = {T, T, T, T}, t2 = {T2, T2, T2, T2}, t3 = {T3, T3, T3, T3};
+  Evaluate(kMeanLongitudeColumns, t, t2, t3, tables.MeanLongitude);
+  Evaluate(kEccentricityColumns, t, t2, t3, tables.Eccentricity);
+  Evaluate(kInclinationColumns, t, t2, t3, tables.Inclination);
+  Evaluate(kAscendingNodeColumns, t, t2, t3, tables.AscendingNode);
+  Evaluate(kMeanAnomalyColumns, t, t2, t3, tables.MeanAnomaly);
+  for (int p = 1; p <= kElementPlanets; ++p) tables.SemiMajorAxis[p] = kSemiMajorAxis[p - 1];
 }
 
 }  // namespace zd

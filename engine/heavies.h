@@ -35,22 +35,25 @@ PlanetCorrections NeptunePerturbations(double T, const ElementTables& elements);
 // beside other work: for it = PlutoStart(d), any number of PlutoPass(it), then
 // PlutoOrbits(it), PlutoProjection(it) and PlutoLongitude(it) in this order.
 struct PlutoState {
-  float plutoMeanAnomaly = 0, plutoFactor = 0;  // degrees
-  float plutoAnomaly = 0;                       // eccentric anomaly so far, degrees
-  int plutoPasses = 0;                          // at most 20
+  // The values the method rounds to single precision are held as doubles, each exactly
+  // its float.
+  double plutoMeanAnomaly = 0, plutoFactor = 0;  // degrees, single precision
+  double plutoAnomaly = 0;  // eccentric anomaly so far, degrees, single precision
+  int plutoPasses = 0;      // at most 20
   bool plutoDone = false;
-  float earthMeanAnomaly = 0;  // degrees
-  double earthAnomaly = 0;     // eccentric anomaly so far, radians
-  int earthPasses = 0;         // at most 100
+  double earthMeanRadians = 0;  // the mean anomaly (single precision in degrees) in radians
+  double earthAnomaly = 0;      // eccentric anomaly so far, radians
+  int earthPasses = 0;          // at most 100
   bool earthDone = false;
-  // Left by PlutoOrbits: Pluto's radius vector, the Earth's longitude and distance, and
-  // the sine of the latitude and the projected position (y, x) of Pluto.
-  float r = 0, le = 0, re = 0;
+  // Left by PlutoOrbits: Pluto's radius vector, the Earth's longitude and distance (all
+  // three single precision), and the sine of the latitude and the projected position
+  // (y, x) of Pluto.
+  double r = 0, le = 0, re = 0;
   double sinPsi = 0, y = 0, x = 0;
-  // Left by PlutoProjection: the longitude on the ecliptic, the projected radius, and the
-  // sine and cosine of the elongation from the Earth.
+  // Left by PlutoProjection: the longitude on the ecliptic, the projected radius (single
+  // precision), and the sine and cosine of the elongation from the Earth.
   double l1 = 0;
-  float r1 = 0;
+  double r1 = 0;
   double sinElong = 0, cosElong = 0;
 };
 PlutoState PlutoStart(float daysSince1980);

@@ -91,10 +91,20 @@ struct PlanetStages {
   }
 }
 
-// One Kepler pass for four bodies, E = factor * sin E + mean (degrees); kept out of line so
-// that the passes spread over the calculation share one copy of the code.
+// One Kepler pass for four bodies, E = factor * sin E + mean (degrees).
+[[gnu::always_inline]] inline Quad KeplerStep(Quad e, Quad factor, Quad mean) {
+  return factor * fast::SinDeg(e) + mean;
+}
+
+// The same out of line, for the passes between the perturbation series: they share one
+// copy of the code.
 ZD_VECTOR_CLONES [[gnu::noinline]] void KeplerPass(Quad& e, const Quad& factor, const Quad& mean) {
-  e = factor * fast::SinDeg(e) + mean;
+  e = KeplerStep(e, factor, mean);
+}
+
+// Group g of the Moon's sines, as MoonSines computes it.
+[[gnu::always_inline]] inline void MoonSineGroup(MoonState& moon, int g) {
+  fast::Store(moon.sines + 4 * g, fast::SinDeg(fast::Load<Quad>(moon.args + 4 * g)));
 }
 
 // The work of ComputePositions, with the element tables it corrects.
@@ -124,20 +134,23 @@ ZD_VECTOR_CLONES void ComputeWithElements(Chart& chart, ElementTables& el) {
   // Every perturbation is computed from the uncorrected tables before any is applied.
   // Jupiter and Saturn share their arguments.
   const PerturbationArgs args = PerturbationArguments(T);
-  innerPass();
-  PlutoPass(pluto);
+  // Two passes of the inner bodies and two of Pluto after each series.
+  const auto chains = [&] {
+    innerPass();
+    PlutoPass(pluto);
+    innerPass();
+    PlutoPass(pluto);
+  };
+  chains();
   const JupiterSaturn series = JupiterSaturnCorrections(args, el);
   const PlanetCorrections& jupiter = series.jupiter;
   const double saturnDeltaL = series.saturnDeltaL, saturnDeltaM = series.saturnDeltaM;
   const double saturnDeltaE = series.saturnDeltaE, saturnDeltaA = series.saturnDeltaA;
-  innerPass();
-  PlutoPass(pluto);
+  chains();
   const PlanetCorrections uranus = UranusPerturbations(T, el);
-  innerPass();
-  PlutoPass(pluto);
+  chains();
   const PlanetCorrections neptune = NeptunePerturbations(T, el);
-  innerPass();
-  PlutoPass(pluto);
+  chains();
 
   el.MeanAnomaly[kElJupiter] += jupiter.meanAnomaly;
   el.MeanLongitude[kElJupiter] += jupiter.meanLongitude;
@@ -162,20 +175,23 @@ ZD_VECTOR_CLONES void ComputeWithElements(Chart& chart, ElementTables& el) {
   const Quad outerMean = {el.MeanAnomaly[4], el.MeanAnomaly[5], el.MeanAnomaly[6],
                           el.MeanAnomaly[7]};
   Quad outer = outerMean;
-  // The rest of the inner bodies' passes, then the Sun's longitude while the outer ones
-  // go on; the Moon's sines between them all.
+  // The outer bodies' passes, and beside them the inner bodies' last two, the Sun's
+  // longitude, the Moon's sines and the rest of Pluto's steps. The passes and the sines
+  // are built into the loop, which then keeps its vectors in registers.
   static_assert(kMoonSineGroups == 16);
-  for (int pass = 0; pass < 6; ++pass) {
-    KeplerPass(outer, outerFactor, outerMean);
-    innerPass();
-    MoonSines(moon, 2 * pass, 2);
-    PlutoPass(pluto);
-  }
-  const SunResult sun = SunFromAnomaly(sunElements, inner[0]);
-  for (int pass = 6; pass < 10; ++pass) {
-    KeplerPass(outer, outerFactor, outerMean);
-    if (pass < 8) MoonSines(moon, 2 * pass, 2);
-    PlutoPass(pluto);
+  SunResult sun;
+  for (int pass = 0; pass < 10; ++pass) {
+    outer = KeplerStep(outer, outerFactor, outerMean);
+    if (pass < 2) inner = KeplerStep(inner, innerFactor, innerMean);
+    if (pass == 2) sun = SunFromAnomaly(sunElements, inner[0]);
+    if (pass < 8) {
+      MoonSineGroup(moon, 2 * pass);
+      MoonSineGroup(moon, 2 * pass + 1);
+    }
+    if (pass < 6) PlutoPass(pluto);
+    if (pass == 6) PlutoOrbits(pluto);
+    if (pass == 7) PlutoProjection(pluto);
+    if (pass == 8) positions[kPluto] = PlutoLongitude(pluto);
   }
   const Bodies eccentric = {{inner, outer}};
   const MoonResult moonResult = MoonFinish(moon);
@@ -197,11 +213,8 @@ ZD_VECTOR_CLONES void ComputeWithElements(Chart& chart, ElementTables& el) {
   planets.inc = PlanetLanes(el.Inclination, 0);
   planets.node = PlanetLanes(el.AscendingNode, 0);
   planets.m = PlanetLanes(el.MeanAnomaly, 0);
-  PlutoOrbits(pluto);
   TrueAnomalies(eccentric, planets);
-  PlutoProjection(pluto);
   HeliocentricPositions(uranus, neptune, planets);
-  positions[kPluto] = PlutoLongitude(pluto);
   GeocentricLongitudes(planets, sun, uranus, neptune, positions);
 
   positions[kMoon] = Reduce360(moonResult.Longitude) + moonResult.DeltaPsi;

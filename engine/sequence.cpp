@@ -1,10 +1,46 @@
 #include "engine/sequence.h"
 
+#include <cstring>
+
 #include "engine/angles.h"
 #include "engine/calendar.h"
+#include "engine/internal/fasttrig.h"
 #include "engine/positions.h"
 
 namespace zd {
+
+namespace {
+
+// The entries Sun..MC of a table, three Quads from kSun.
+constexpr int kTableQuads = 3;
+static_assert(kMC - kSun + 1 == 4 * kTableQuads);
+
+using Floats = float __attribute__((vector_size(16)));
+
+[[gnu::always_inline]] inline void StoreSingle(float* p, fast::Quad x) {
+  const Floats f = __builtin_convertvector(x, Floats);
+  std::memcpy(p, &f, sizeof f);
+}
+
+// The sidereal positions Reduce360(position + SVP - 30) and the harmonic positions
+// Reduce360(harmonic * sidereal), each rounded to single precision, four entries at a
+// time (each lane the scalar reduction's value).
+ZD_VECTOR_CLONES void SiderealTable(const double* positions, double svp, float* sidereal) {
+  for (int q = 0; q < kTableQuads; ++q) {
+    const int k = kSun + 4 * q;
+    StoreSingle(sidereal + k, fast::Reduce360(fast::Load<fast::Quad>(positions + k) + svp - 30));
+  }
+}
+ZD_VECTOR_CLONES void HarmonicTable(const float* sidereal, double harmonic, float* harmonics) {
+  for (int q = 0; q < kTableQuads; ++q) {
+    const int k = kSun + 4 * q;
+    Floats f;
+    std::memcpy(&f, sidereal + k, sizeof f);
+    StoreSingle(harmonics + k, fast::Reduce360(harmonic * __builtin_convertvector(f, fast::Quad)));
+  }
+}
+
+}  // namespace
 
 double ChartMomentCenturies(double jd0, double ut) {
   return JulianCenturies(jd0 + ut / 24);
@@ -124,16 +160,8 @@ SequenceResult RunCalculationSequence(Chart& chart, SequenceQuestions& questions
     }
     return SequenceResult::kComputed;
   }
-  if (birth) {
-    for (int k = kSun; k <= kMC; ++k) {
-      tables.SiderealPositions[k] =
-          static_cast<float>(Reduce360(tables.Positions[k] + times.SVP - 30));
-    }
-  }
-  for (int k = kSun; k <= kMC; ++k) {
-    const double sidereal = tables.SiderealPositions[k];
-    tables.HarmonicPositions[k] = static_cast<float>(Reduce360(options.harmonic * sidereal));
-  }
+  if (birth) SiderealTable(tables.Positions, times.SVP, tables.SiderealPositions);
+  HarmonicTable(tables.SiderealPositions, options.harmonic, tables.HarmonicPositions);
   return SequenceResult::kComputed;
 }
 

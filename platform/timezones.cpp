@@ -12,16 +12,21 @@
 #include <mutex>
 #include <stdexcept>
 
+#include "platform/timezone_library.h"
+
 namespace zd {
 namespace {
 
 // The database, loaded once (the library keeps it for the whole run); null with *reason
-// when it cannot be read.
+// when it cannot be read: why, and the package that brings what is missing.
 const date::tzdb* Database(std::string& reason) {
   try {
     return &date::get_tzdb();
+  } catch (const ZoneLibraryMissing& e) {
+    reason = std::string(e.what()) + "; install libdate-tz3";
+    return nullptr;
   } catch (const std::exception& e) {
-    reason = e.what();
+    reason = std::string(e.what()) + "; install tzdata";
     return nullptr;
   }
 }

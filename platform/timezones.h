@@ -26,7 +26,7 @@ enum class LocalTimeKind {
   kNonexistent,  // the clocks skipped it (spring gap): two readings, by the offsets around it
   kAmbiguous,    // the clocks showed it twice (autumn overlap): two readings
   kUnknownZone,  // no zone of that name
-  kNoDatabase,   // the time-zone database cannot be read (reason says why)
+  kNoDatabase,   // the time-zone database cannot be read (reason says why and what to install)
 };
 
 struct LocalTimeConversion {
