@@ -64,8 +64,9 @@ template <Lanes V>
   return fast::kernel::Constants<V>().degrees * x / fast::kernel::Constants<V>().pi;
 }
 
-// trunc(x / 360) is the nearest whole number of x / 360 (the kRound trick), moved one
-// toward zero where that lies beyond the quotient.
+// Reduce of every lane (not Reduce360: whole turns toward zero). trunc(x / 360) is the
+// nearest whole number of x / 360 (the kRound trick), moved one toward zero where that
+// lies beyond the quotient.
 template <Lanes V>
 [[gnu::always_inline]] inline V Reduce(V x) {
   const fast::kernel::LaneConstants<V>& k = fast::kernel::Constants<V>();
