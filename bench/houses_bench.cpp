@@ -2,8 +2,8 @@
 // under 2 microseconds.
 //
 // Measured on the build machine (a shared virtual machine, AMD EPYC with AVX2; minima of
-// five interleaved runs pinned to one processor, against the scalar code before): 0.90
-// microseconds for the six systems (1.44 before), 0.08 for the angles (0.09). Placidus'
+// five interleaved runs pinned to one processor, against the scalar code before): 0.85
+// microseconds for the six systems (1.38 before), 0.07 for the angles (as before). Placidus'
 // four semi-arc iterations are the four lanes of one vector, ten dependent passes of a
 // sine and an arc cosine (about 48 ns a pass, BM_KernelPlacidusChainQuad): that chain
 // bounds the six systems, and the cusps of the other five are computed, a vector at a

@@ -114,7 +114,8 @@ struct Sky {
   double tanPhi, cosPhi;  // of the latitude with its sign
 };
 
-// The three sines and cosines in the lanes of one vector.
+// The sky: the sines and cosines of three angles, each with the scalar kernels (quicker
+// for these few single values, at the start of every chain, than a vector and its lanes).
 [[gnu::always_inline]] inline Sky FormSky(const HouseInput& in) {
   const double lon = in.ewLetter == 'W' ? in.longitude : -in.longitude;
   const double lat = in.nsLetter == 'S' ? -in.latitude : in.latitude;
@@ -128,19 +129,18 @@ struct Sky {
     s.eps = 23.452294 - 0.0130125 * T;
   }
   s.r = Rad(s.ramc);
-  Quad sines, cosines;
-  fast::SinCos(Quad{s.r, Rad(s.eps), Rad(lat), 0}, sines, cosines);
-  s.sinR = sines[0], s.cosR = cosines[0];
-  s.sinEps = sines[1], s.cosEps = cosines[1];
-  s.cosPhi = cosines[2];
-  const Pair tangents = Pair{sines[1], sines[2]} / Pair{cosines[1], cosines[2]};
-  s.tanEps = tangents[0];
-  s.tanPhi = tangents[1];
+  fast::SinCos(s.r, s.sinR, s.cosR);
+  fast::SinCos(Rad(s.eps), s.sinEps, s.cosEps);
+  s.tanEps = s.sinEps / s.cosEps;
+  double sinPhi;
+  fast::SinCos(Rad(lat), sinPhi, s.cosPhi);
+  s.tanPhi = sinPhi / s.cosPhi;
   return s;
 }
 
 // The ascendant and the midheaven: two single chains, where the scalar functions, whose
-// branches go the same way chart after chart, are quicker than the vector forms.
+// branches go the same way chart after chart, are quicker than the vector forms (and the
+// angles alone need no version for AVX2).
 [[gnu::always_inline]] inline HouseAngles AnglesOfSky(const Sky& s) {
   HouseAngles angles;
   angles.ramc = s.ramc;
@@ -361,7 +361,7 @@ struct PlacidusLanes {
 
 }  // namespace
 
-ZD_VECTOR_CLONES HouseAngles ComputeHouseAngles(const HouseInput& in) {
+HouseAngles ComputeHouseAngles(const HouseInput& in) {
   return AnglesOfSky(FormSky(in));
 }
 
