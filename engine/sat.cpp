@@ -75,8 +75,8 @@ constexpr std::size_t kLongestSeries =
 
 }  // namespace
 
-JupiterSaturn JupiterSaturnCorrections(const PerturbationArgs& args,
-                                       const ElementTables& elements) {
+ZD_VECTOR_CLONES JupiterSaturn JupiterSaturnCorrections(const PerturbationArgs& args,
+                                                        const ElementTables& elements) {
   const SeriesSums s = SumSideBySide(args, std::make_index_sequence<kLongestSeries>());
   JupiterSaturn c;
   c.jupiter.meanLongitude = s.jupiterL;

@@ -248,7 +248,7 @@ ZD_VECTOR_CLONES void MoonSines(MoonState& st, int first, int count) {
   }
 }
 
-MoonResult MoonFinish(const MoonState& st) {
+ZD_VECTOR_CLONES MoonResult MoonFinish(const MoonState& st) {
   const double T = st.T, s = st.sinNode;
   MoonResult r;
   r.Longitude =
