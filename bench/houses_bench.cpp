@@ -1,10 +1,13 @@
 // The six house systems of one chart, and the angles alone. Target: the six systems in
 // under 2 microseconds.
 //
-// Measured on the build machine (a shared virtual machine, AMD EPYC, timings vary by up to
-// half between runs): 1.6 to 1.8 microseconds for the six systems, about 0.1 for the
-// angles. Placidus takes about half of it: 40 sines and 40 arc cosines in four chains of
-// ten dependent passes.
+// Measured on the build machine (a shared virtual machine, AMD EPYC with AVX2; minima of
+// five interleaved runs pinned to one processor, against the scalar code before): 0.85
+// microseconds for the six systems (1.38 before), 0.07 for the angles (as before). Placidus'
+// four semi-arc iterations are the four lanes of one vector, ten dependent passes of a
+// sine and an arc cosine (about 48 ns a pass, BM_KernelPlacidusChainQuad): that chain
+// bounds the six systems, and the cusps of the other five are computed, a vector at a
+// time, between its passes.
 #include <benchmark/benchmark.h>
 
 #include "engine/houses.h"

@@ -89,6 +89,24 @@ ZD_KERNEL_BENCH(Atan, ratio, ratio, Atan<V>(x))
 ZD_KERNEL_BENCH(AtanRatio, ratioN, ratioD, AtanRatio<V>(x, y))
 ZD_KERNEL_BENCH(Reduce360, degrees, degrees, Reduce360<V>(x))
 ZD_KERNEL_BENCH(Sqrt, ratioD, ratioD, Sqrt<V>(x * x))
+ZD_KERNEL_BENCH(Acos, unit, unit, Acos<V>(x))
+
+// The latency of a dependent chain, as opposed to the throughput above: one Quad through
+// 16 passes of x = side * sin(x) * c, then the arc cosine, as each Placidus pass is (the
+// counter "per pass"). Ten such passes are the chain that the house systems cannot go
+// below.
+ZD_VECTOR_CLONES double PlacidusChainQuad(const double* a) {
+  Quad x = Load<Quad>(a);
+  const Quad scale = {0.3, -0.3, 0.5, -0.5};
+  for (int pass = 0; pass < 16; ++pass) x = Acos(Sin(x) * scale) * 0.5;
+  return x[0] + x[1] + x[2] + x[3];
+}
+void BM_KernelPlacidusChainQuad(benchmark::State& state) {
+  for (auto _ : state) benchmark::DoNotOptimize(PlacidusChainQuad(kIn.unit.data()));
+  state.counters["per pass"] = benchmark::Counter(
+      16, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_KernelPlacidusChainQuad);
 
 // The scalar kernels, for the parts of a chart not yet in lanes.
 #define ZD_SCALAR_BENCH(NAME, ARG_A, ARG_B, EXPR)                               \

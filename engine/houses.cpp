@@ -3,6 +3,7 @@
 // whole turns toward zero (Remainder360), so a negative RAMC stays negative.
 #include "engine/houses.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/angles.h"
@@ -38,12 +39,69 @@ inline double QuadrantArcTan(double n, double d) {
 // plain formulas to rounding.
 constexpr double kPiExcess = Pi - 3.14159265358979323846;
 
+// The helpers for every lane of a vector, lane by lane bit for bit what the scalar
+// formulas give: each is the same operations in the same order, with selects for the
+// branches.
+using fast::Lanes;
+using fast::MaskOf;
+using fast::Pair;
+using fast::Quad;
+using fast::kernel::Below;
+using fast::kernel::Magnitude;
+using fast::kernel::Select;
+
+template <Lanes V>
+[[gnu::always_inline]] inline V Splat(double c) {
+  return V{} + c;
+}
+
+template <Lanes V>
+[[gnu::always_inline]] inline V Rad(V x) {
+  return fast::kernel::Constants<V>().pi * x / fast::kernel::Constants<V>().degrees;
+}
+template <Lanes V>
+[[gnu::always_inline]] inline V Deg(V x) {
+  return fast::kernel::Constants<V>().degrees * x / fast::kernel::Constants<V>().pi;
+}
+
+// Reduce of every lane (not Reduce360: whole turns toward zero). trunc(x / 360) is the
+// nearest whole number of x / 360 (the kRound trick), moved one toward zero where that
+// lies beyond the quotient.
+template <Lanes V>
+[[gnu::always_inline]] inline V Reduce(V x) {
+  const fast::kernel::LaneConstants<V>& k = fast::kernel::Constants<V>();
+  if (!fast::kernel::AllSet<V>(Below(Magnitude(x), k.exactLimit))) [[unlikely]] {
+    V r;
+    for (int i = 0; i < fast::kLanesOf<V>; ++i) r[i] = Reduce(x[i]);
+    return r;
+  }
+  const MaskOf<V> inRange = ~Below(x, k.zero) & Below(x, k.turn);
+  const V q = x / k.turn;
+  V n = (q + k.round) - k.round;
+  const V towardZero = fast::kernel::FromBits<V>(fast::kernel::Bits(k.one) |
+                                                 (fast::kernel::Bits(q) & k.signBit));
+  n = Select(Below(Magnitude(q), Magnitude(n)), n - towardZero, n);
+  return Select(inRange, x, x - n * k.turn);
+}
+
+// Arc tangent of n / d put in the quadrant of the point (d, n): [0, 2 Pi). At n == 0 it
+// is Pi for negative d, else 0 (atan(-0) would lose the half turn).
+template <Lanes V>
+[[gnu::always_inline]] inline V QuadrantArcTan(V n, V d) {
+  const fast::kernel::LaneConstants<V>& k = fast::kernel::Constants<V>();
+  V c = fast::AtanRatio(n, d);
+  c = Select(Below(c, k.zero), c + k.pi, c);
+  c = Select(Below(n, k.zero), c + k.pi, c);
+  return Select(n == k.zero, Select(Below(d, k.zero), k.pi, k.zero), c);
+}
+
 // Arc cosine in [0, Pi] for -1 <= x <= 1: atan(sqrt(1 - x^2) / x), plus Pi for negative
 // x, and Pi / 2 at 0. For negative x that is acos(x) - pi + Pi.
-inline double ArcCos(double x) {
-  if (x == 0) return Pi / 2;
-  const double a = fast::Acos(x);
-  return x > 0 ? a : a + kPiExcess;
+template <Lanes V>
+[[gnu::always_inline]] inline V ArcCos(V x) {
+  const V a = fast::Acos(x);
+  const V zero = fast::kernel::Constants<V>().zero;
+  return Select(x == zero, Splat<V>(Pi / 2), Select(Below(x, zero), a + kPiExcess, a));
 }
 
 // Values every system needs, formed once per call.
@@ -56,7 +114,9 @@ struct Sky {
   double tanPhi, cosPhi;  // of the latitude with its sign
 };
 
-Sky FormSky(const HouseInput& in) {
+// The sky: the sines and cosines of three angles, each with the scalar kernels (quicker
+// for these few single values, at the start of every chain, than a vector and its lanes).
+[[gnu::always_inline]] inline Sky FormSky(const HouseInput& in) {
   const double lon = in.ewLetter == 'W' ? in.longitude : -in.longitude;
   const double lat = in.nsLetter == 'S' ? -in.latitude : in.latitude;
   const double T = in.T;
@@ -78,170 +138,10 @@ Sky FormSky(const HouseInput& in) {
   return s;
 }
 
-// Per-house constants that depend on nothing but the house number, formed once.
-struct HouseConstants {
-  double sinH[13], cosH[13];  // of Rad(30 k + 60): offset of Regiomontanus and Morinus
-  double tanA[13];            // Campanus: a = Rad(30 k + 60.000001)
-  bool negativeSinA[13];
-};
-
-const HouseConstants& Constants() {
-  static const HouseConstants k = [] {
-    HouseConstants c{};
-    for (int i = 1; i <= 12; ++i) {
-      const double h = Rad(30 * i + 60);
-      c.sinH[i] = std::sin(h);
-      c.cosH[i] = std::cos(h);
-      // 60.000001 keeps the first cusp off the tangent of an exact right angle.
-      const double a = Rad(30 * i + 60.000001);
-      c.tanA[i] = std::tan(a);
-      c.negativeSinA[i] = std::sin(a) < 0;
-    }
-    return c;
-  }();
-  return k;
-}
-
-// The ecliptic point cut by the great circle through the north and south points of the
-// horizon that lies at offset h from the meridian; sinA and cosA are of RAMC + h.
-inline double HouseCircleCusp(const Sky& s, double sinA, double cosA, double sinH) {
-  return Reduce(Deg(QuadrantArcTan(sinA, cosA * s.cosEps - sinH * s.tanPhi * s.sinEps)));
-}
-
-// Sine and cosine of RAMC + H from those of its parts.
-void RegiomontanusAndMorinus(const Sky& s, HouseSystems& out) {
-  const HouseConstants& k = Constants();
-  for (int i = 1; i <= 12; ++i) {
-    const double sinA = s.sinR * k.cosH[i] + s.cosR * k.sinH[i];
-    const double cosA = s.cosR * k.cosH[i] - s.sinR * k.sinH[i];
-    out.cusp[kRegiomontanus][i] = HouseCircleCusp(s, sinA, cosA, k.sinH[i]);
-    out.cusp[kMorinus][i] = Reduce(Deg(QuadrantArcTan(sinA * s.cosEps, cosA)));
-  }
-}
-
-// Campanus: the offset c = atan(tan a cos(latitude)), plus Pi when negative and again
-// when sin a < 0. Its sine and cosine come from the tangent u, with the excess of each
-// added Pi taken into account.
-void Campanus(const Sky& s, HouseSystems& out) {
-  const HouseConstants& k = Constants();
-  for (int i = 1; i <= 12; ++i) {
-    const double u = k.tanA[i] * s.cosPhi;
-    const int turns = (u < 0) + k.negativeSinA[i];
-    const double norm = 1 / std::sqrt(1 + u * u);
-    double sinC = u * norm, cosC = norm;
-    if (turns > 0) {
-      const double shift = turns * kPiExcess;
-      const double sinShifted = sinC + shift * cosC;
-      cosC = cosC - shift * sinC;
-      sinC = sinShifted;
-      if (turns == 1) {
-        sinC = -sinC;
-        cosC = -cosC;
-      }
-    }
-    const double sinA = s.sinR * cosC + s.cosR * sinC;
-    const double cosA = s.cosR * cosC - s.sinR * sinC;
-    out.cusp[kCampanus][i] = HouseCircleCusp(s, sinA, cosA, sinC);
-  }
-}
-
-// Placidus. Each intermediate cusp comes from a semi-arc iteration with a start offset,
-// a divisor and a side of the horizon, run for `passes` passes (the classic theory: 10);
-// with a tolerance above 0 the passes stop once none moves a cusp by that much. A cusp
-// moves at most 1 / cos(obliquity) times its hour angle, which is what is compared. The
-// four iterations are independent and run side by side. Beyond the polar circles the
-// cosine of the semi-arc leaves [-1, 1]: that cusp and its opposite have no value.
-void Placidus(const Sky& s, double asc, double mc, int passes, double tolerance,
-              HouseSystems& out) {
-  struct Iteration {
-    int cusp;               // 5, 6, 2, 3
-    double startDeg;        // offset of the first hour angle from the RAMC
-    double inverseDivisor;  // 1 / F
-    bool above;             // above the horizon (cusps 11 and 12, stored as 5 and 6)
-  };
-  static constexpr Iteration kIterations[4] = {{5, 30, 1 / 3.0, true},
-                                               {6, 60, 1 / 1.5, true},
-                                               {2, 120, 1 / 1.5, false},
-                                               {3, 150, 1 / 3.0, false}};
-
-  double* cusp = out.cusp[kPlacidus];
-  bool* valid = out.placidusValid;
-  // Above the horizon: x = -sin H tan eps tan phi, H = RAMC + h / F.
-  // Below it: x = sin H tan eps tan phi, H = RAMC + Pi - h / F.
-  double h[4], base[4], side[4];
-  bool ok[4];
-  for (int j = 0; j < 4; ++j) {
-    const Iteration& it = kIterations[j];
-    h[j] = s.r + Rad(it.startDeg);
-    base[j] = it.above ? s.r : s.r + Pi;
-    side[j] = it.above ? -1 : 1;
-    ok[j] = true;
-  }
-  // The four iterations advance side by side without branches, so that their
-  // independent evaluations overlap.
-  const double stepLimit = tolerance * s.cosEps / 180 * Pi;  // radians of hour angle
-  for (int pass = 0; pass < passes; ++pass) {
-    double x[4];
-    for (int j = 0; j < 4; ++j) x[j] = side[j] * (fast::Sin(h[j]) * s.tanEps * s.tanPhi);
-    for (int j = 0; j < 4; ++j) {
-      ok[j] = ok[j] && std::fabs(x[j]) <= 1;
-      x[j] = ok[j] ? x[j] : 0;  // keeps a lost iteration finite; its result is not used
-    }
-    double step = 0;
-    for (int j = 0; j < 4; ++j) {
-      const double next = base[j] - side[j] * (ArcCos(x[j]) * kIterations[j].inverseDivisor);
-      if (ok[j]) step = std::fmax(step, std::fabs(next - h[j]));
-      h[j] = next;
-    }
-    if (tolerance > 0 && step < stepLimit) break;
-  }
-
-  cusp[4] = Reduce(mc + 180);
-  cusp[1] = Reduce(asc);
-  valid[1] = valid[4] = true;
-  for (int j = 0; j < 4; ++j) {
-    const Iteration& it = kIterations[j];
-    valid[it.cusp] = ok[j];
-    if (!ok[j]) {
-      cusp[it.cusp] = 0;
-      continue;
-    }
-    double sinH, cosH;
-    fast::SinCos(h[j], sinH, cosH);
-    double lambda = fast::AtanRatio(sinH, cosH * s.cosEps);  // atan(tan H / cos eps)
-    if (lambda < 0) lambda += Pi;
-    if (sinH < 0) lambda += Pi;
-    const double value = Deg(lambda);
-    cusp[it.cusp] = it.above ? Reduce(value + 180) : value;  // 5 and 6 face 11 and 12
-  }
-  for (int k = 1; k <= 6; ++k) cusp[k] = Reduce(cusp[k]);
-  for (int k = 7; k <= 12; ++k) {
-    valid[k] = valid[k - 6];
-    cusp[k] = valid[k] ? Reduce(cusp[k - 6] + 180) : 0;
-  }
-}
-
-void Porphyry(double asc, double mc, HouseSystems& out) {
-  double* cusp = out.cusp[kPorphyry];
-  double upper = asc - mc;  // midheaven to ascendant
-  if (upper < 0) upper += 360;
-  for (int j = 1; j <= 2; ++j) cusp[4 + j] = Reduce(mc + 180 + j * upper / 3);
-  double lower = Reduce(mc + 180) - asc;  // ascendant to the lower meridian
-  if (lower < 0) lower += 360;
-  cusp[1] = asc;
-  for (int j = 1; j <= 3; ++j) cusp[1 + j] = Reduce(asc + j * lower / 3);
-  for (int k = 7; k <= 12; ++k) cusp[k] = Reduce(cusp[k - 6] + 180);
-}
-
-void Equal(double asc, HouseSystems& out) {
-  const double b = Reduce(asc - 30);
-  for (int k = 1; k <= 12; ++k) out.cusp[kEqual][k] = Reduce(30 * k + b);
-}
-
-}  // namespace
-
-HouseAngles ComputeHouseAngles(const HouseInput& in) {
-  const Sky s = FormSky(in);
+// The ascendant and the midheaven: two single chains, where the scalar functions, whose
+// branches go the same way chart after chart, are quicker than the vector forms (and the
+// angles alone need no version for AVX2).
+[[gnu::always_inline]] inline HouseAngles AnglesOfSky(const Sky& s) {
   HouseAngles angles;
   angles.ramc = s.ramc;
   angles.obliquity = s.eps;
@@ -253,20 +153,232 @@ HouseAngles ComputeHouseAngles(const HouseInput& in) {
   return angles;
 }
 
-HouseSystems ComputeHouseSystems(const HouseInput& in, double ascendant, double midheaven) {
-  const Sky s = FormSky(in);
-  HouseSystems out;
-  RegiomontanusAndMorinus(s, out);
-  Campanus(s, out);
-  Placidus(s, ascendant, midheaven, in.placidusPasses, in.placidusTolerance, out);
+// Per-house constants that depend on nothing but the house number, formed once; element
+// i - 1 is of house i.
+struct HouseConstants {
+  double sinH[12], cosH[12];  // of Rad(30 i + 60): offset of Regiomontanus and Morinus
+  double tanA[12];            // Campanus: a = Rad(30 i + 60.000001)
+  double negativeSinA[12];    // 1 where sin a < 0, else 0
+};
+
+const HouseConstants& Constants() {
+  static const HouseConstants k = [] {
+    HouseConstants c{};
+    for (int i = 1; i <= 12; ++i) {
+      const double h = Rad(30 * i + 60);
+      c.sinH[i - 1] = std::sin(h);
+      c.cosH[i - 1] = std::cos(h);
+      // 60.000001 keeps the first cusp off the tangent of an exact right angle.
+      const double a = Rad(30 * i + 60.000001);
+      c.tanA[i - 1] = std::tan(a);
+      c.negativeSinA[i - 1] = std::sin(a) < 0 ? 1 : 0;
+    }
+    return c;
+  }();
+  return k;
+}
+
+// The ecliptic point cut by the great circle through the north and south points of the
+// horizon that lies at offset h from the meridian; sinA and cosA are of RAMC + h.
+[[gnu::always_inline]] inline Quad HouseCircleCusp(const Sky& s, Quad sinA, Quad cosA, Quad sinH) {
+  return Reduce(Deg(QuadrantArcTan(sinA, cosA * s.cosEps - sinH * s.tanPhi * s.sinEps)));
+}
+
+// Regiomontanus and Morinus, houses i + 1 to i + 4 in the lanes of a Quad: the sine and
+// cosine of RAMC + H from those of its parts.
+[[gnu::always_inline]] inline void OffsetFromRamc(const Sky& s, const HouseConstants& k, int i,
+                                                  Quad& sinA, Quad& cosA) {
+  const Quad sinH = fast::Load<Quad>(k.sinH + i), cosH = fast::Load<Quad>(k.cosH + i);
+  sinA = s.sinR * cosH + s.cosR * sinH;
+  cosA = s.cosR * cosH - s.sinR * sinH;
+}
+[[gnu::always_inline]] inline void Regiomontanus(const Sky& s, const HouseConstants& k, int i,
+                                                 HouseSystems& out) {
+  Quad sinA, cosA;
+  OffsetFromRamc(s, k, i, sinA, cosA);
+  const Quad sinH = fast::Load<Quad>(k.sinH + i);
+  fast::Store(out.cusp[kRegiomontanus] + 1 + i, HouseCircleCusp(s, sinA, cosA, sinH));
+}
+[[gnu::always_inline]] inline void Morinus(const Sky& s, const HouseConstants& k, int i,
+                                           HouseSystems& out) {
+  Quad sinA, cosA;
+  OffsetFromRamc(s, k, i, sinA, cosA);
+  fast::Store(out.cusp[kMorinus] + 1 + i, Reduce(Deg(QuadrantArcTan(sinA * s.cosEps, cosA))));
+}
+
+// Campanus: the offset c = atan(tan a cos(latitude)), plus Pi when negative and again
+// when sin a < 0. Its sine and cosine come from the tangent u, with the excess of each
+// added Pi taken into account.
+[[gnu::always_inline]] inline void Campanus(const Sky& s, const HouseConstants& k, int i,
+                                            HouseSystems& out) {
+  const Quad zero = {}, one = Splat<Quad>(1);
+  {
+    const Quad u = fast::Load<Quad>(k.tanA + i) * s.cosPhi;
+    const Quad turns = Select(Below(u, zero), one, zero) + fast::Load<Quad>(k.negativeSinA + i);
+    const Quad norm = one / fast::Sqrt(one + u * u);
+    Quad sinC = u * norm, cosC = norm;
+    const Quad shift = turns * kPiExcess;
+    const Quad sinShifted = sinC + shift * cosC;
+    const Quad cosShifted = cosC - shift * sinC;
+    const MaskOf<Quad> shifted = Below(zero, turns), once = turns == one;
+    sinC = Select(shifted, Select(once, -sinShifted, sinShifted), sinC);
+    cosC = Select(shifted, Select(once, -cosShifted, cosShifted), cosC);
+    const Quad sinA = s.sinR * cosC + s.cosR * sinC;
+    const Quad cosA = s.cosR * cosC - s.sinR * sinC;
+    fast::Store(out.cusp[kCampanus] + 1 + i, HouseCircleCusp(s, sinA, cosA, sinC));
+  }
+}
+
+// Placidus. Each intermediate cusp comes from a semi-arc iteration with a start offset,
+// a divisor and a side of the horizon, run for `passes` passes (the classic theory: 10);
+// with a tolerance above 0 the passes stop once none moves a cusp by that much. A cusp
+// moves at most 1 / cos(obliquity) times its hour angle, which is what is compared. The
+// four iterations are the four lanes of one vector, cusps 5, 6, 2 and 3 (5 and 6 face
+// 11 and 12, above the horizon). Beyond the polar circles the cosine of the semi-arc
+// leaves [-1, 1]: that cusp and its opposite have no value.
+struct PlacidusLanes {
+  Quad h;              // hour angles of cusps 5, 6, 2 and 3
+  Quad base, side;     // RAMC and -1 above the horizon, RAMC + Pi and 1 below it
+  MaskOf<Quad> ok;     // the semi-arc exists
+  int passesLeft;
+  double tolerance, stepLimit;  // degrees of a cusp and radians of hour angle
+};
+
+[[gnu::always_inline]] inline PlacidusLanes PlacidusStart(const Sky& s, int passes,
+                                                          double tolerance) {
+  PlacidusLanes p;
+  // Above the horizon: x = -sin H tan eps tan phi, H = RAMC + h / F.
+  // Below it: x = sin H tan eps tan phi, H = RAMC + Pi - h / F.
+  p.h = s.r + Rad(Quad{30, 60, 120, 150});
+  p.base = Quad{s.r, s.r, s.r + Pi, s.r + Pi};
+  p.side = Quad{-1, -1, 1, 1};
+  p.ok = ~MaskOf<Quad>{};
+  p.passesLeft = passes;
+  p.tolerance = tolerance;
+  p.stepLimit = tolerance * s.cosEps / 180 * Pi;
+  return p;
+}
+
+// One pass, if any is left: the passes are spread over the work of the other systems, so
+// that each pass's chain of dependent steps overlaps with independent work.
+[[gnu::always_inline]] inline void PlacidusPass(const Sky& s, PlacidusLanes& p) {
+  if (p.passesLeft <= 0) return;
+  --p.passesLeft;
+  const Quad zero = {}, one = Splat<Quad>(1);
+  const Quad inverseDivisor = {1 / 3.0, 1 / 1.5, 1 / 1.5, 1 / 3.0};
+  Quad x = p.side * (fast::Sin(p.h) * s.tanEps * s.tanPhi);
+  p.ok &= Magnitude(x) <= one;
+  x = Select(p.ok, x, zero);  // keeps a lost iteration finite; its result is not used
+  const Quad next = p.base - p.side * (ArcCos(x) * inverseDivisor);
+  if (p.tolerance > 0) {
+    const Quad moved = Select(p.ok, Magnitude(next - p.h), zero);
+    double step = 0;
+    for (int j = 0; j < 4; ++j) step = std::max(step, moved[j]);  // never NaN
+    if (step < p.stepLimit) p.passesLeft = 0;
+  }
+  p.h = next;
+}
+
+[[gnu::always_inline]] inline void PlacidusFinish(const Sky& s, const PlacidusLanes& p,
+                                                  double asc, double mc, HouseSystems& out) {
+  const Quad zero = {};
+  const MaskOf<Quad> above = {-1, -1, 0, 0};
+  double* cusp = out.cusp[kPlacidus];
+  bool* valid = out.placidusValid;
+  Quad sinH, cosH;
+  fast::SinCos(p.h, sinH, cosH);
+  Quad lambda = fast::AtanRatio(sinH, cosH * s.cosEps);  // atan(tan H / cos eps)
+  lambda = Select(Below(lambda, zero), lambda + Pi, lambda);
+  lambda = Select(Below(sinH, zero), lambda + Pi, lambda);
+  const Quad value = Deg(lambda);
+  const Quad lanes = Select(p.ok, Reduce(Select(above, Reduce(value + 180), value)), zero);
+
+  cusp[4] = Reduce(Reduce(mc + 180));
+  cusp[1] = Reduce(Reduce(asc));
+  valid[1] = valid[4] = true;
+  static constexpr int kLaneCusp[4] = {5, 6, 2, 3};
+  for (int j = 0; j < 4; ++j) {
+    cusp[kLaneCusp[j]] = lanes[j];
+    valid[kLaneCusp[j]] = p.ok[j] != 0;
+  }
+  const Quad opposite = Reduce(fast::Load<Quad>(cusp + 1) + 180);
+  const Pair opposite56 = Reduce(Pair{cusp[5], cusp[6]} + 180);
+  for (int k = 7; k <= 12; ++k) {
+    valid[k] = valid[k - 6];
+    cusp[k] = valid[k] ? (k <= 10 ? opposite[k - 7] : opposite56[k - 11]) : 0;
+  }
+}
+
+// Porphyry: cusps 11 and 12 trisect the arc from the midheaven to the ascendant, 2 and 3
+// the arc from the ascendant to the lower meridian. Cusps 5, 6, 2 and 3 (and then the
+// opposite cusps) are the lanes of one vector.
+[[gnu::always_inline]] inline void Porphyry(double asc, double mc, HouseSystems& out) {
+  double* cusp = out.cusp[kPorphyry];
+  double upper = asc - mc;  // midheaven to ascendant
+  if (upper < 0) upper += 360;
+  double lower = Reduce(mc + 180) - asc;  // ascendant to the lower meridian
+  if (lower < 0) lower += 360;
+  const Quad start = {mc + 180, mc + 180, asc, asc};
+  const Quad arcs = Quad{1, 2, 1, 2} * Quad{upper, upper, lower, lower} / 3;
+  const Quad trisected = Reduce(start + arcs);
+  cusp[1] = asc;
+  cusp[2] = trisected[2];
+  cusp[3] = trisected[3];
+  cusp[4] = Reduce(asc + 3 * lower / 3);
+  cusp[5] = trisected[0];
+  cusp[6] = trisected[1];
+  fast::Store(cusp + 7, Reduce(fast::Load<Quad>(cusp + 1) + 180));
+  fast::Store(cusp + 11, Reduce(Pair{cusp[5], cusp[6]} + 180));
+}
+
+[[gnu::always_inline]] inline void Equal(double asc, HouseSystems& out) {
+  static constexpr double kOffsets[12] = {30, 60, 90, 120, 150, 180, 210, 240, 270, 300, 330, 360};
+  const double b = Reduce(asc - 30);
+  for (int i = 0; i < 12; i += 4) {
+    fast::Store(out.cusp[kEqual] + 1 + i, Reduce(fast::Load<Quad>(kOffsets + i) + b));
+  }
+}
+
+// The six systems from a sky already formed.
+[[gnu::always_inline]] inline void SystemsOfSky(const Sky& s, const HouseInput& in, double ascendant,
+                                                double midheaven, HouseSystems& out) {
+  const HouseConstants& k = Constants();
+  PlacidusLanes placidus = PlacidusStart(s, in.placidusPasses, in.placidusTolerance);
+  for (int i = 0; i < 12; i += 4) {
+    PlacidusPass(s, placidus);
+    Regiomontanus(s, k, i, out);
+    PlacidusPass(s, placidus);
+    Morinus(s, k, i, out);
+    PlacidusPass(s, placidus);
+    Campanus(s, k, i, out);
+  }
+  PlacidusPass(s, placidus);
   Porphyry(ascendant, midheaven, out);
   Equal(ascendant, out);
+  while (placidus.passesLeft > 0) PlacidusPass(s, placidus);
+  PlacidusFinish(s, placidus, ascendant, midheaven, out);
+}
+
+}  // namespace
+
+HouseAngles ComputeHouseAngles(const HouseInput& in) {
+  return AnglesOfSky(FormSky(in));
+}
+
+ZD_VECTOR_CLONES HouseSystems ComputeHouseSystems(const HouseInput& in, double ascendant,
+                                                  double midheaven) {
+  HouseSystems out;
+  SystemsOfSky(FormSky(in), in, ascendant, midheaven, out);
   return out;
 }
 
-HouseSystems ComputeHouseSystems(const HouseInput& in) {
-  const HouseAngles angles = ComputeHouseAngles(in);
-  return ComputeHouseSystems(in, angles.ascendant, angles.midheaven);
+// One input for both: the sky is formed once.
+ZD_VECTOR_CLONES HouseSystems ComputeHouseSystems(const HouseInput& in) {
+  const Sky s = FormSky(in);
+  const HouseAngles angles = AnglesOfSky(s);
+  HouseSystems out;
+  SystemsOfSky(s, in, angles.ascendant, angles.midheaven, out);
+  return out;
 }
 
 }  // namespace zd

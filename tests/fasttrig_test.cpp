@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <iterator>
 #include <random>
+#include <vector>
 
 #include "engine/angles.h"
 
@@ -220,6 +221,103 @@ TEST(FastTrig, VectorFormsAgreeLaneByLane) {
 #endif
   }
   EXPECT_EQ(mismatches, 0);
+}
+
+// The vector arc cosine against the scalar one, lane by lane: the edges of its three
+// ranges and their neighbours, both zeros, tiny arguments, the ends of [-1, 1], and
+// arguments outside it or NaN beside good ones (those take the lane-by-lane path).
+template <fast::Lanes V>
+[[gnu::always_inline]] inline void AcosOfLanes(const V& x, V& r) {
+  r = fast::Acos(x);
+}
+void AcosOfQuads(const fast::Quad& x, fast::Quad& r) { AcosOfLanes(x, r); }
+#if defined(__x86_64__) && defined(__GNUC__)
+[[gnu::target("avx2")]] void AcosOfQuadsAvx2(const fast::Quad& x, fast::Quad& r) {
+  AcosOfLanes(x, r);
+}
+#endif
+
+template <fast::Lanes V>
+int CheckAcosLanes(const V& x, const V& r) {
+  int mismatches = 0;
+  for (int i = 0; i < fast::kLanesOf<V>; ++i) {
+    if (!SameBits(r[i], fast::Acos(x[i]))) {
+      ++mismatches;
+      ADD_FAILURE() << std::hexfloat << "lane " << i << " of " << fast::kLanesOf<V> << " x "
+                    << x[i] << ": " << r[i] << " against " << fast::Acos(x[i]);
+    }
+  }
+  return mismatches;
+}
+
+TEST(FastTrig, VectorAcosAgreesLaneByLane) {
+  std::vector<double> edges = {0.0, -0.0, 1.0, -1.0, 0.5, -0.5, 0x1p-28, -0x1p-28,
+                               0x1p-1074, -0x1p-1074, 1e-300, 0x1p-1022, 0.25, 0.75, -0.75};
+  for (double e : {1.0, 0.5}) {
+    for (double sign : {1.0, -1.0}) {
+      double below = sign * e, above = sign * e;
+      for (int step = 0; step < 3; ++step) {
+        below = std::nextafter(below, 0.0);
+        above = std::nextafter(above, sign * 2);
+        edges.push_back(below);  // inside the range at 1, in the outer ranges at 0.5
+        edges.push_back(above);  // outside [-1, 1] at 1
+      }
+    }
+  }
+  for (int k = 1; k <= 52; k += 3) {  // toward the ends, where z = (1 - |x|) / 2 is tiny
+    edges.push_back(1 - std::ldexp(1.0, -k));
+    edges.push_back(std::ldexp(1.0, -k) - 1);
+  }
+  edges.push_back(NAN);
+  edges.push_back(INFINITY);
+  edges.push_back(-INFINITY);
+  edges.push_back(1.5);
+
+  std::mt19937_64 rng(11);
+  std::uniform_real_distribution<double> unit(-1, 1);
+  std::vector<double> sweep;
+  for (int i = 0; i < 200000; ++i) {
+    double x = unit(rng);
+    if (i % 4 == 1) x = std::copysign(0.5 + std::ldexp(unit(rng), -(i % 40)), x);
+    if (i % 4 == 2) x = std::copysign(1 - std::ldexp(std::fabs(unit(rng)), -(i % 50)), x);
+    sweep.push_back(x);
+  }
+
+#if defined(__x86_64__) && defined(__GNUC__)
+  const bool avx2 = __builtin_cpu_supports("avx2");
+#endif
+  int mismatches = 0;
+  const auto check = [&](const std::vector<double>& xs, std::size_t stride) {
+    const std::size_t n = xs.size();
+    for (std::size_t i = 0; i < n && mismatches < 20; ++i) {
+      fast::Pair px, pr;
+      fast::Quad qx, qr;
+      for (std::size_t j = 0; j < 4; ++j) qx[j] = xs[(i + j * stride) % n];
+      px[0] = qx[0], px[1] = qx[1];
+      AcosOfLanes(px, pr);
+      mismatches += CheckAcosLanes(px, pr);
+      AcosOfQuads(qx, qr);
+      mismatches += CheckAcosLanes(qx, qr);
+#if defined(__x86_64__) && defined(__GNUC__)
+      if (avx2) {
+        AcosOfQuadsAvx2(qx, qr);
+        mismatches += CheckAcosLanes(qx, qr);
+      }
+#endif
+    }
+  };
+  for (std::size_t stride : {1, 2, 5, 7, 13}) check(edges, stride);
+  check(sweep, 1);
+  EXPECT_EQ(mismatches, 0);
+
+  // Outside [-1, 1] every lane still gets its own answer: NaN there, the arc cosine in
+  // the good lanes beside it.
+  fast::Quad mixed = {1.5, 0.5, NAN, -1}, r;
+  AcosOfQuads(mixed, r);
+  EXPECT_TRUE(std::isnan(r[0]));
+  EXPECT_NEAR(r[1], 3.14159265358979323846 / 3, 2.3e-16);
+  EXPECT_TRUE(std::isnan(r[2]));
+  EXPECT_NEAR(r[3], 3.14159265358979323846, 4.5e-16);
 }
 
 }  // namespace

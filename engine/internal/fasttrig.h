@@ -622,6 +622,74 @@ template <Lanes V>
 #endif
 }
 
+// ---- Arc cosine of every lane ----
+
+namespace kernel {
+
+// The constants of the scalar Acos as vectors (out of line, as LaneConstants are).
+template <Lanes V>
+struct AcosLaneConstants {
+  V p0, p1, p2, p3, p4, p5, q1, q2, q3, q4;
+  V halfPiHi, halfPiLo, truePi;
+  V half, one, two, zero;
+  BitsOf<V> headBits;  // the high 32 bits of a double
+};
+extern const AcosLaneConstants<Pair> kPairAcosConstants;
+extern const AcosLaneConstants<Quad> kQuadAcosConstants;
+
+template <Lanes V>
+[[gnu::always_inline]] inline const AcosLaneConstants<V>& AcosConstants() {
+  if constexpr (kLanesOf<V> == 2) {
+    return kPairAcosConstants;
+  } else {
+    return kQuadAcosConstants;
+  }
+}
+
+template <Lanes V>
+[[gnu::always_inline]] inline V AcosRational(V z) {
+  const AcosLaneConstants<V>& k = AcosConstants<V>();
+  const V p = z * (k.p0 + z * (k.p1 + z * (k.p2 + z * (k.p3 + z * (k.p4 + z * k.p5)))));
+  const V q = k.one + z * (k.q1 + z * (k.q2 + z * (k.q3 + z * k.q4)));
+  return p / q;
+}
+
+template <Lanes V>
+[[gnu::noinline, gnu::cold]] void SlowAcos(const V& x, V& acosX) {
+  for (int i = 0; i < kLanesOf<V>; ++i) acosX[i] = fast::Acos(x[i]);
+}
+
+}  // namespace kernel
+
+// Acos of every lane, lane by lane bit for bit that of the scalar Acos. The three ranges
+// of the scalar function (|x| < 0.5, x < 0, x > 0) share one rational function of their
+// own z and one square root; each range's result is formed for every lane and the lane's
+// own one chosen. Lanes outside [-1, 1] or NaN send the vector to the scalar function.
+template <Lanes V>
+[[gnu::always_inline]] inline V Acos(V x) {
+  using namespace kernel;
+  const AcosLaneConstants<V>& k = AcosConstants<V>();
+  const V ax = Magnitude(x);
+  if (!AllSet<V>(ax <= k.one)) [[unlikely]] {
+    V r;
+    SlowAcos(x, r);
+    return r;
+  }
+  const MaskOf<V> small = Below(ax, k.half), negative = Below(x, k.zero);
+  // (1 + x) 0.5 for negative x and (1 - x) 0.5 for positive x are both (1 - |x|) 0.5.
+  const V z = Select(small, x * x, (k.one - ax) * k.half);
+  const V rational = AcosRational(z);
+  const V s = Sqrt(z);
+  const V head = FromBits<V>(Bits(s) & k.headBits);
+  const V c = (z - head * head) / (s + head);  // not finite at z = 0, where it is not chosen
+  const V nearZero = k.halfPiHi - (x - (k.halfPiLo - x * rational));
+  const V belowZero = k.truePi - k.two * (s + (rational * s - k.halfPiLo));
+  const V aboveZero = k.two * (head + (rational * s + c));
+  const V r = Select(small, nearZero, Select(negative, belowZero, aboveZero));
+  return Select(x == k.one, k.zero, r);
+}
+// ---- end of the arc cosine ----
+
 // Vectors from and to consecutive doubles in memory.
 template <Lanes V>
 [[gnu::always_inline]] inline V Load(const double* p) {
