@@ -10,9 +10,6 @@ double SinDeg(double x) {
 double CosDeg(double x) {
   return std::cos(x * Pi / 180);
 }
-double DegFromRad(double x) {
-  return 180 * x / Pi;
-}
 
 double Reduce360(double x, int* steps) {
   int n[6] = {0, 0, 0, 0, 0, 0};

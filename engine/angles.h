@@ -16,7 +16,7 @@ double CosDeg(double x);
 // Pi * x / 180, radians.
 inline double RadFromDeg(double x);
 // 180 * x / Pi, degrees.
-double DegFromRad(double x);
+inline double DegFromRad(double x);
 // x brought into [0, 360) by whole turns, with coarse steps of 36000 and 3600 first.
 //   Given:    x       angle, degrees
 //   Returned: (value) x reduced, degrees [0, 360)
@@ -83,6 +83,10 @@ inline double ReduceHours(double h) {
 
 inline double RadFromDeg(double x) {
   return Pi * x / 180;
+}
+
+inline double DegFromRad(double x) {
+  return 180 * x / Pi;
 }
 
 inline double Remainder360(double x) {

@@ -12,17 +12,10 @@
 namespace zd {
 namespace {
 
-// RadFromDeg, DegFromRad and Remainder360 with the same formulas, inlined for the hot
-// loops. Reduce returns a value already in [0, 360) unchanged, as the formula would.
-inline double Rad(double x) {
-  return Pi * x / 180;
-}
-inline double Deg(double x) {
-  return 180 * x / Pi;
-}
+// Remainder360, returning a value already in [0, 360) unchanged, as the formula would.
 inline double Reduce(double x) {
   if (x >= 0 && x < 360) return x;
-  return x - std::trunc(x / 360) * 360;
+  return Remainder360(x);
 }
 
 // Arc tangent of n / d put in the quadrant of the point (d, n): [0, 2 Pi).
@@ -128,12 +121,12 @@ struct Sky {
     s.ramc = Reduce(15 * (6.6460656 + 2400.0513 * T + 0.0000258 * T * T + in.ut) - lon);
     s.eps = 23.452294 - 0.0130125 * T;
   }
-  s.r = Rad(s.ramc);
+  s.r = RadFromDeg(s.ramc);
   fast::SinCos(s.r, s.sinR, s.cosR);
-  fast::SinCos(Rad(s.eps), s.sinEps, s.cosEps);
+  fast::SinCos(RadFromDeg(s.eps), s.sinEps, s.cosEps);
   s.tanEps = s.sinEps / s.cosEps;
   double sinPhi;
-  fast::SinCos(Rad(lat), sinPhi, s.cosPhi);
+  fast::SinCos(RadFromDeg(lat), sinPhi, s.cosPhi);
   s.tanPhi = sinPhi / s.cosPhi;
   return s;
 }
@@ -145,11 +138,11 @@ struct Sky {
   HouseAngles angles;
   angles.ramc = s.ramc;
   angles.obliquity = s.eps;
-  angles.ascendant = Reduce(Deg(QuadrantArcTan(s.cosR, -s.sinR * s.cosEps - s.tanPhi * s.sinEps)));
+  angles.ascendant = Reduce(DegFromRad(QuadrantArcTan(s.cosR, -s.sinR * s.cosEps - s.tanPhi * s.sinEps)));
   double m = fast::AtanRatio(s.sinR, s.cosR * s.cosEps);  // atan(tan R / cos eps)
   if (m < 0) m += Pi;
   if (Reduce360(s.ramc) > 180) m += Pi;
-  angles.midheaven = Reduce(Deg(m));
+  angles.midheaven = Reduce(DegFromRad(m));
   return angles;
 }
 
@@ -165,11 +158,11 @@ const HouseConstants& Constants() {
   static const HouseConstants k = [] {
     HouseConstants c{};
     for (int i = 1; i <= 12; ++i) {
-      const double h = Rad(30 * i + 60);
+      const double h = RadFromDeg(30 * i + 60);
       c.sinH[i - 1] = std::sin(h);
       c.cosH[i - 1] = std::cos(h);
       // 60.000001 keeps the first cusp off the tangent of an exact right angle.
-      const double a = Rad(30 * i + 60.000001);
+      const double a = RadFromDeg(30 * i + 60.000001);
       c.tanA[i - 1] = std::tan(a);
       c.negativeSinA[i - 1] = std::sin(a) < 0 ? 1 : 0;
     }
@@ -212,21 +205,19 @@ const HouseConstants& Constants() {
 [[gnu::always_inline]] inline void Campanus(const Sky& s, const HouseConstants& k, int i,
                                             HouseSystems& out) {
   const Quad zero = {}, one = Splat<Quad>(1);
-  {
-    const Quad u = fast::Load<Quad>(k.tanA + i) * s.cosPhi;
-    const Quad turns = Select(Below(u, zero), one, zero) + fast::Load<Quad>(k.negativeSinA + i);
-    const Quad norm = one / fast::Sqrt(one + u * u);
-    Quad sinC = u * norm, cosC = norm;
-    const Quad shift = turns * kPiExcess;
-    const Quad sinShifted = sinC + shift * cosC;
-    const Quad cosShifted = cosC - shift * sinC;
-    const MaskOf<Quad> shifted = Below(zero, turns), once = turns == one;
-    sinC = Select(shifted, Select(once, -sinShifted, sinShifted), sinC);
-    cosC = Select(shifted, Select(once, -cosShifted, cosShifted), cosC);
-    const Quad sinA = s.sinR * cosC + s.cosR * sinC;
-    const Quad cosA = s.cosR * cosC - s.sinR * sinC;
-    fast::Store(out.cusp[kCampanus] + 1 + i, HouseCircleCusp(s, sinA, cosA, sinC));
-  }
+  const Quad u = fast::Load<Quad>(k.tanA + i) * s.cosPhi;
+  const Quad turns = Select(Below(u, zero), one, zero) + fast::Load<Quad>(k.negativeSinA + i);
+  const Quad norm = one / fast::Sqrt(one + u * u);
+  Quad sinC = u * norm, cosC = norm;
+  const Quad shift = turns * kPiExcess;
+  const Quad sinShifted = sinC + shift * cosC;
+  const Quad cosShifted = cosC - shift * sinC;
+  const MaskOf<Quad> shifted = Below(zero, turns), once = turns == one;
+  sinC = Select(shifted, Select(once, -sinShifted, sinShifted), sinC);
+  cosC = Select(shifted, Select(once, -cosShifted, cosShifted), cosC);
+  const Quad sinA = s.sinR * cosC + s.cosR * sinC;
+  const Quad cosA = s.cosR * cosC - s.sinR * sinC;
+  fast::Store(out.cusp[kCampanus] + 1 + i, HouseCircleCusp(s, sinA, cosA, sinC));
 }
 
 // Placidus. Each intermediate cusp comes from a semi-arc iteration with a start offset,

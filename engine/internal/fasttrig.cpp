@@ -48,6 +48,11 @@ constexpr LaneConstants<V> MakeConstants() {
   for (int i = 0; i < 4; ++i) k.breakpoint[i] = All<V>(breakpoints[i]);
   k.zero = All<V>(0), k.turn = All<V>(360), k.inverseTurn = All<V>(1.0 / 360);
   k.halfTurn = All<V>(180), k.exactLimit = All<V>(0x1p48);
+  k.p0 = All<V>(kP0), k.p1 = All<V>(kP1), k.p2 = All<V>(kP2);
+  k.p3 = All<V>(kP3), k.p4 = All<V>(kP4), k.p5 = All<V>(kP5);
+  k.q1 = All<V>(kQ1), k.q2 = All<V>(kQ2), k.q3 = All<V>(kQ3), k.q4 = All<V>(kQ4);
+  k.halfPiHi = All<V>(kHalfPiHi), k.halfPiLo = All<V>(kHalfPiLo), k.truePi = All<V>(kTruePi);
+  k.headBits = AllBits<V>(0xffffffff00000000u);
   return k;
 }
 
@@ -55,29 +60,5 @@ constexpr LaneConstants<V> MakeConstants() {
 
 alignas(32) constinit const LaneConstants<Pair> kPairConstants = MakeConstants<Pair>();
 alignas(32) constinit const LaneConstants<Quad> kQuadConstants = MakeConstants<Quad>();
-
-}  // namespace zd::fast::kernel
-
-// The arc cosine's constants.
-namespace zd::fast::kernel {
-
-namespace {
-
-template <Lanes V>
-constexpr AcosLaneConstants<V> MakeAcosConstants() {
-  AcosLaneConstants<V> k{};
-  k.p0 = All<V>(kP0), k.p1 = All<V>(kP1), k.p2 = All<V>(kP2);
-  k.p3 = All<V>(kP3), k.p4 = All<V>(kP4), k.p5 = All<V>(kP5);
-  k.q1 = All<V>(kQ1), k.q2 = All<V>(kQ2), k.q3 = All<V>(kQ3), k.q4 = All<V>(kQ4);
-  k.halfPiHi = All<V>(kHalfPiHi), k.halfPiLo = All<V>(kHalfPiLo), k.truePi = All<V>(kTruePi);
-  k.half = All<V>(0.5), k.one = All<V>(1), k.two = All<V>(2), k.zero = All<V>(0);
-  k.headBits = AllBits<V>(0xffffffff00000000u);
-  return k;
-}
-
-}  // namespace
-
-alignas(32) constinit const AcosLaneConstants<Pair> kPairAcosConstants = MakeAcosConstants<Pair>();
-alignas(32) constinit const AcosLaneConstants<Quad> kQuadAcosConstants = MakeAcosConstants<Quad>();
 
 }  // namespace zd::fast::kernel

@@ -308,6 +308,11 @@ struct LaneConstants {
   V breakpoint[4];                                 // 0.4375, 0.6875, 1.1875, 2.4375
   // Angle reductions.
   V zero, turn, inverseTurn, halfTurn, exactLimit;  // 0, 360, 1 / 360, 180, 2^48
+  // Arc cosine: the rational function, pi / 2 in two parts and pi, and the high 32 bits
+  // of a double.
+  V p0, p1, p2, p3, p4, p5, q1, q2, q3, q4;
+  V halfPiHi, halfPiLo, truePi;
+  Bits headBits;
 };
 extern const LaneConstants<Pair> kPairConstants;
 extern const LaneConstants<Quad> kQuadConstants;
@@ -622,33 +627,11 @@ template <Lanes V>
 #endif
 }
 
-// ---- Arc cosine of every lane ----
-
 namespace kernel {
-
-// The constants of the scalar Acos as vectors (out of line, as LaneConstants are).
-template <Lanes V>
-struct AcosLaneConstants {
-  V p0, p1, p2, p3, p4, p5, q1, q2, q3, q4;
-  V halfPiHi, halfPiLo, truePi;
-  V half, one, two, zero;
-  BitsOf<V> headBits;  // the high 32 bits of a double
-};
-extern const AcosLaneConstants<Pair> kPairAcosConstants;
-extern const AcosLaneConstants<Quad> kQuadAcosConstants;
-
-template <Lanes V>
-[[gnu::always_inline]] inline const AcosLaneConstants<V>& AcosConstants() {
-  if constexpr (kLanesOf<V> == 2) {
-    return kPairAcosConstants;
-  } else {
-    return kQuadAcosConstants;
-  }
-}
 
 template <Lanes V>
 [[gnu::always_inline]] inline V AcosRational(V z) {
-  const AcosLaneConstants<V>& k = AcosConstants<V>();
+  const LaneConstants<V>& k = Constants<V>();
   const V p = z * (k.p0 + z * (k.p1 + z * (k.p2 + z * (k.p3 + z * (k.p4 + z * k.p5)))));
   const V q = k.one + z * (k.q1 + z * (k.q2 + z * (k.q3 + z * k.q4)));
   return p / q;
@@ -668,7 +651,7 @@ template <Lanes V>
 template <Lanes V>
 [[gnu::always_inline]] inline V Acos(V x) {
   using namespace kernel;
-  const AcosLaneConstants<V>& k = AcosConstants<V>();
+  const LaneConstants<V>& k = Constants<V>();
   const V ax = Magnitude(x);
   if (!AllSet<V>(ax <= k.one)) [[unlikely]] {
     V r;
@@ -688,7 +671,6 @@ template <Lanes V>
   const V r = Select(small, nearZero, Select(negative, belowZero, aboveZero));
   return Select(x == k.one, k.zero, r);
 }
-// ---- end of the arc cosine ----
 
 // Vectors from and to consecutive doubles in memory.
 template <Lanes V>
