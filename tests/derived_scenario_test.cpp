@@ -56,13 +56,7 @@ struct Desk {
     rig.keyboard.seen.clear();
     rig.sound.played.clear();
   }
-  void Run(const std::string& script) {
-    rig.keyboard.Add(script);
-    try {
-      MainLoop(rig.program);
-    } catch (const ScriptEnded&) {
-    }
-  }
+  void Run(const std::string& script) { rig.RunMainLoop(script); }
   // The screen when the key after `script` (counted from the last Reset) was read.
   std::string After(const std::string& script) const {
     return rig.SeenAt(ParseKeyScript(script).size());

@@ -34,13 +34,7 @@ struct Desk {
     rig.keyboard.seen.clear();
     rig.sound.played.clear();
   }
-  void Run(const std::string& script) {
-    rig.keyboard.Add(script);
-    try {
-      MainLoop(rig.program);
-    } catch (const ScriptEnded&) {
-    }
-  }
+  void Run(const std::string& script) { rig.RunMainLoop(script); }
   Rig rig;
 };
 

@@ -41,13 +41,7 @@ struct Session {
     }
     rig.keyboard.seen.clear();
   }
-  void Run(const std::string& script) {
-    rig.keyboard.Add(script);
-    try {
-      MainLoop(rig.program);
-    } catch (const ScriptEnded&) {
-    }
-  }
+  void Run(const std::string& script) { rig.RunMainLoop(script); }
   // Adds the keys of a script and returns the index of the key that follows them: the
   // screen seen when that key is read shows what the script did.
   size_t Keys(const std::string& script) {

@@ -82,13 +82,7 @@ struct Session {
     rig.keyboard.seen.clear();
   }
   // Runs the main loop until the script has no more keys.
-  void Run(const std::string& script) {
-    rig.keyboard.Add(script);
-    try {
-      MainLoop(rig.program);
-    } catch (const ScriptEnded&) {
-    }
-  }
+  void Run(const std::string& script) { rig.RunMainLoop(script); }
   // Rows top..bottom (UTF-8) of the screen when the n-th key was read.
   std::string Rows(size_t n, int top, int bottom) const {
     std::string out;

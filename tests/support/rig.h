@@ -104,6 +104,15 @@ struct Rig : InTempDir, TestProgram {
     keyboard.Watch(&screen);
   }
 
+  // Adds the keys of a script and runs the main loop until they run out.
+  void RunMainLoop(const std::string& script) {
+    keyboard.Add(script);
+    try {
+      MainLoop(program);
+    } catch (const ScriptEnded&) {
+    }
+  }
+
   // The screen's dump when the n-th key (from 0) was read.
   const std::string& SeenAt(size_t n) const { return keyboard.seen.at(n); }
   // Row r (from 1) of a dump.
