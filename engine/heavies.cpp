@@ -30,26 +30,41 @@ using series::Row;
 using series::Sin;
 using series::Sum;
 
-// The arguments of the Uranus series: x1 = u, then H, W, S + η, 2S + η, 3θ + S, ζ, η, θ
-// and S, with ζ = S - P, η = S - Q, θ = G - S.
-enum UranusArg { kUH = 2, kUW, kUSEta, kU2SEta, kU3ThetaS, kUZeta, kUEta, kUTheta, kUS };
-using UranusArgs = series::Args<11>;
+// The arguments of the Uranus and the Neptune series, one set for both, whose sines and
+// cosines are taken together: x1 = u; then H and θ = G - S, which both use; then
+// Uranus's W, S + η, 2S + η, 3θ + S, ζ, η and S, with ζ = S - P, η = S - Q; then
+// Neptune's G, ζ and η, with ζ = G - P, η = G - Q.
+enum OuterSeriesArg {
+  kH = 2,
+  kTheta,
+  kUW,
+  kUSEta,
+  kU2SEta,
+  kU3ThetaS,
+  kUZeta,
+  kUEta,
+  kUS,
+  kNG,
+  kNZeta,
+  kNEta
+};
+using OuterSeriesArgs = series::Args<14>;
 
 // Uranus ΔL, degrees.
 constexpr Row kUranusMeanLongitude[] = {
-    {Sin(kUH), {}, 0.864319, -0.001583, 0},  // 1
-    {Cos(kUH), {}, 0.082222, -0.006833, 0},  // 2
-    {Sin(kUH, 2), {}, 0.036017, 0, 0},       // 3
-    {Cos(kUH, 2), {}, -0.003019, 0, 0},      // 4
-    {Sin(kUW), {}, 0.008122, 0, 0},          // 5
+    {Sin(kH), {}, 0.864319, -0.001583, 0},  // 1
+    {Cos(kH), {}, 0.082222, -0.006833, 0},  // 2
+    {Sin(kH, 2), {}, 0.036017, 0, 0},       // 3
+    {Cos(kH, 2), {}, -0.003019, 0, 0},      // 4
+    {Sin(kUW), {}, 0.008122, 0, 0},         // 5
 };
 static_assert(std::size(kUranusMeanLongitude) == 5);
 
 // Uranus B, degrees (enters ΔM as -B / e).
 constexpr Row kUranusB[] = {
-    {Sin(kUH), {}, 0.120303, 0, 0},          // 1
-    {Cos(kUH), {}, 0.019472, -0.000947, 0},  // 2
-    {Sin(kUH, 2), {}, 0.006197, 0, 0},       // 3
+    {Sin(kH), {}, 0.120303, 0, 0},          // 1
+    {Cos(kH), {}, 0.019472, -0.000947, 0},  // 2
+    {Sin(kH, 2), {}, 0.006197, 0, 0},       // 3
 };
 static_assert(std::size(kUranusB) == 3);
 
@@ -62,37 +77,37 @@ constexpr Row kUranusLongitude[] = {
     {Sin(kUZeta), {}, -0.014808, 0, 0},                 // 5
     {Sin(kUEta), {}, -0.005794, 0, 0},                  // 6
     {Cos(kUEta), {}, 0.002347, 0, 0},                   // 7
-    {Sin(kUTheta), {}, 0.009872, 0, 0},                 // 8
-    {Sin(kUTheta, 2), {}, 0.008803, 0, 0},              // 9
-    {Sin(kUTheta, 3), {}, -0.004308, 0, 0},             // 10
+    {Sin(kTheta), {}, 0.009872, 0, 0},                  // 8
+    {Sin(kTheta, 2), {}, 0.008803, 0, 0},               // 9
+    {Sin(kTheta, 3), {}, -0.004308, 0, 0},              // 10
 };
 static_assert(std::size(kUranusLongitude) == 10);
 
 // Uranus Δe, pure number.
 constexpr Row kUranusEccentricity[] = {
-    {Sin(kUH), {}, -0.0003349, 0.0000163, 0},  // 1
-    {Cos(kUH), {}, 0.0020981, 0, 0},           // 2
-    {Cos(kUH, 2), {}, 0.0001311, 0, 0},        // 3
+    {Sin(kH), {}, -0.0003349, 0.0000163, 0},  // 1
+    {Cos(kH), {}, 0.0020981, 0, 0},           // 2
+    {Cos(kH, 2), {}, 0.0001311, 0, 0},        // 3
 };
 static_assert(std::size(kUranusEccentricity) == 3);
 
 // Uranus Δa, astronomical units.
 constexpr Row kUranusSemiMajorAxis[] = {
-    {Cos(kUH), {}, 0.003825, 0, 0},  // 1
+    {Cos(kH), {}, 0.003825, 0, 0},  // 1
 };
 static_assert(std::size(kUranusSemiMajorAxis) == 1);
 
 // Uranus Δβ, degrees, added to the heliocentric latitude: the published products of sums
 // written out term by term.
 constexpr Row kUranusLatitude[] = {
-    {Sin(kUEta), Sin(kUS), 0.000458, 0, 0},          // 1  (... sin η ...) sin S
-    {Cos(kUEta), Sin(kUS), -0.000642, 0, 0},         // 2
-    {Cos(kUTheta, 4), Sin(kUS), -0.000517, 0, 0},    // 3
-    {Sin(kUEta), Cos(kUS), -0.000347, 0, 0},         // 4  - (... sin η ...) cos S
-    {Cos(kUEta), Cos(kUS), -0.000853, 0, 0},         // 5
-    {Sin(kUEta, 4), Cos(kUS), -0.000517, 0, 0},      // 6
-    {Cos(kUTheta, 2), Sin(kUS, 2), 0.000403, 0, 0},  // 7  0.000403 (cos 2θ sin 2S
-    {Sin(kUTheta, 2), Cos(kUS, 2), 0.000403, 0, 0},  // 8            + sin 2θ cos 2S)
+    {Sin(kUEta), Sin(kUS), 0.000458, 0, 0},         // 1  (... sin η ...) sin S
+    {Cos(kUEta), Sin(kUS), -0.000642, 0, 0},        // 2
+    {Cos(kTheta, 4), Sin(kUS), -0.000517, 0, 0},    // 3
+    {Sin(kUEta), Cos(kUS), -0.000347, 0, 0},        // 4  - (... sin η ...) cos S
+    {Cos(kUEta), Cos(kUS), -0.000853, 0, 0},        // 5
+    {Sin(kUEta, 4), Cos(kUS), -0.000517, 0, 0},     // 6
+    {Cos(kTheta, 2), Sin(kUS, 2), 0.000403, 0, 0},  // 7  0.000403 (cos 2θ sin 2S
+    {Sin(kTheta, 2), Cos(kUS, 2), 0.000403, 0, 0},  // 8            + sin 2θ cos 2S)
 };
 static_assert(std::size(kUranusLatitude) == 8);
 
@@ -107,118 +122,106 @@ constexpr Row kUranusRadius[] = {
     {Sin(kUS), Cos(kUEta), 0.005702, 0, 0},     // 7
     {Sin(kUS, 2), Cos(kUEta), 0.001388, 0, 0},  // 8
     {Cos(kUS), {}, -0.00123, 0, 0},             // 9
-    {Cos(kUTheta, 2), {}, 0.000904, 0, 0},      // 10
+    {Cos(kTheta, 2), {}, 0.000904, 0, 0},       // 10
     {Cos(kUEta), {}, 0.003354, 0, 0},           // 11
-    {Cos(kUTheta), {}, 0.000894, 0, 0},         // 12 0.000894 (cos θ
-    {Cos(kUTheta, 3), {}, -0.000894, 0, 0},     // 13          - cos 3θ)
+    {Cos(kTheta), {}, 0.000894, 0, 0},          // 12 0.000894 (cos θ
+    {Cos(kTheta, 3), {}, -0.000894, 0, 0},      // 13          - cos 3θ)
 };
 static_assert(std::size(kUranusRadius) == 13);
 
-// The arguments of the Neptune series: x1 = u, then H, G, ζ, η and θ, with ζ = G - P,
-// η = G - Q, θ = G - S.
-enum NeptuneArg { kNH = 2, kNG, kNZeta, kNEta, kNTheta };
-using NeptuneArgs = series::Args<7>;
-
 // Neptune ΔL, degrees.
 constexpr Row kNeptuneMeanLongitude[] = {
-    {Sin(kNH), {}, -0.589833, 0.001089, 0},  // 1
-    {Cos(kNH), {}, -0.056094, 0.004658, 0},  // 2
-    {Sin(kNH, 2), {}, -0.024286, 0, 0},      // 3
+    {Sin(kH), {}, -0.589833, 0.001089, 0},  // 1
+    {Cos(kH), {}, -0.056094, 0.004658, 0},  // 2
+    {Sin(kH, 2), {}, -0.024286, 0, 0},      // 3
 };
 static_assert(std::size(kNeptuneMeanLongitude) == 3);
 
 // Neptune B, degrees (enters ΔM as -B / e).
 constexpr Row kNeptuneB[] = {
-    {Sin(kNH), {}, 0.024039, 0, 0},                // 1
-    {Cos(kNH), {}, -0.025303, 0, 0},               // 2
-    {Sin(kNH, 2), {}, 0.006206, 0, 0},             // 3
-    {Cos(kNH, 2), Sin(kNG), -0.005992, 0, 0},      // 4
-    {Sin(kNTheta, 2), Cos(kNG), -0.002833, 0, 0},  // 5
+    {Sin(kH), {}, 0.024039, 0, 0},                // 1
+    {Cos(kH), {}, -0.025303, 0, 0},               // 2
+    {Sin(kH, 2), {}, 0.006206, 0, 0},             // 3
+    {Cos(kH, 2), Sin(kNG), -0.005992, 0, 0},      // 4
+    {Sin(kTheta, 2), Cos(kNG), -0.002833, 0, 0},  // 5
 };
 static_assert(std::size(kNeptuneB) == 5);
 
 // Neptune Δl, degrees, which the driver SUBTRACTS from the final longitude.
 constexpr Row kNeptuneLongitude[] = {
-    {Sin(kNZeta), {}, 0.009556, 0, 0},             // 1
-    {Sin(kNEta), {}, -0.005178, 0, 0},             // 2
-    {Sin(kNTheta, 2), {}, 0.0002572, 0, 0},        // 3
-    {Cos(kNTheta, 2), Sin(kNG), -0.002972, 0, 0},  // 4
-    {Sin(kNTheta, 2), Cos(kNG), -0.002833, 0, 0},  // 5
+    {Sin(kNZeta), {}, 0.009556, 0, 0},            // 1
+    {Sin(kNEta), {}, -0.005178, 0, 0},            // 2
+    {Sin(kTheta, 2), {}, 0.0002572, 0, 0},        // 3
+    {Cos(kTheta, 2), Sin(kNG), -0.002972, 0, 0},  // 4
+    {Sin(kTheta, 2), Cos(kNG), -0.002833, 0, 0},  // 5
 };
 static_assert(std::size(kNeptuneLongitude) == 5);
 
 // Neptune Δr, astronomical units; row 2 is the constant term.
 constexpr Row kNeptuneRadius[] = {
-    {Cos(kNZeta), {}, 0.004992, 0, 0},      // 1
-    {{}, {}, 0.040596, 0, 0},               // 2
-    {Cos(kNEta), {}, 0.002744, 0, 0},       // 3
-    {Cos(kNTheta), {}, 0.002044, 0, 0},     // 4
-    {Cos(kNTheta, 2), {}, 0.001051, 0, 0},  // 5
+    {Cos(kNZeta), {}, 0.004992, 0, 0},     // 1
+    {{}, {}, 0.040596, 0, 0},              // 2
+    {Cos(kNEta), {}, 0.002744, 0, 0},      // 3
+    {Cos(kTheta), {}, 0.002044, 0, 0},     // 4
+    {Cos(kTheta, 2), {}, 0.001051, 0, 0},  // 5
 };
 static_assert(std::size(kNeptuneRadius) == 5);
 
-constexpr series::TrigNeeds<UranusArgs::kCount> kUranusNeeds = series::NeedsOf<UranusArgs::kCount>(
-    kUranusMeanLongitude, kUranusB, kUranusLongitude, kUranusEccentricity, kUranusSemiMajorAxis,
-    kUranusLatitude, kUranusRadius);
-constexpr int kUranusSlots = series::SlotsFor(series::CountMultiples(kUranusNeeds));
-constexpr series::Multiples<kUranusSlots> kUranusMultiples =
-    series::ListMultiples<kUranusSlots>(kUranusNeeds);
-
-constexpr series::TrigNeeds<NeptuneArgs::kCount> kNeptuneNeeds =
-    series::NeedsOf<NeptuneArgs::kCount>(kNeptuneMeanLongitude, kNeptuneB, kNeptuneLongitude,
-                                         kNeptuneRadius);
-constexpr int kNeptuneSlots = series::SlotsFor(series::CountMultiples(kNeptuneNeeds));
-constexpr series::Multiples<kNeptuneSlots> kNeptuneMultiples =
-    series::ListMultiples<kNeptuneSlots>(kNeptuneNeeds);
+constexpr series::TrigNeeds<OuterSeriesArgs::kCount> kOuterNeeds =
+    series::NeedsOf<OuterSeriesArgs::kCount>(kUranusMeanLongitude, kUranusB, kUranusLongitude,
+                                             kUranusEccentricity, kUranusSemiMajorAxis,
+                                             kUranusLatitude, kUranusRadius, kNeptuneMeanLongitude,
+                                             kNeptuneB, kNeptuneLongitude, kNeptuneRadius);
+constexpr int kOuterSlots = series::SlotsFor(series::CountMultiples(kOuterNeeds));
+constexpr series::Multiples<kOuterSlots> kOuterMultiples =
+    series::ListMultiples<kOuterSlots>(kOuterNeeds);
 
 }  // namespace
 
-ZD_VECTOR_CLONES PlanetCorrections UranusPerturbations(double T, const ElementTables& elements) {
+ZD_VECTOR_CLONES UranusNeptune UranusNeptunePerturbations(double T, const ElementTables& elements) {
   const OuterArgs a = FormOuterArgs(T);
   const double S = a.S;
   const double eta = a.S - a.Q;
   const double theta = a.G - a.S;
-  UranusArgs args;
+  OuterSeriesArgs args;
   args.x[1] = a.u;
-  args.x[kUH] = a.H;
+  args.x[kH] = a.H;
+  args.x[kTheta] = theta;
   args.x[kUW] = 2 * a.P - 6 * a.Q + 3 * a.S;
   args.x[kUSEta] = S + eta;
   args.x[kU2SEta] = 2 * S + eta;
   args.x[kU3ThetaS] = 3 * theta + S;
   args.x[kUZeta] = a.S - a.P;
   args.x[kUEta] = eta;
-  args.x[kUTheta] = theta;
   args.x[kUS] = S;
-  series::FillTrig<kUranusMultiples>(args);
-
-  PlanetCorrections c;
-  c.meanLongitude = Sum<kUranusMeanLongitude>(args);
-  c.meanAnomaly = c.meanLongitude - Sum<kUranusB>(args) / elements.Eccentricity[kElUranus];
-  c.longitude = Sum<kUranusLongitude>(args);
-  c.eccentricity = Sum<kUranusEccentricity>(args);
-  c.semiMajorAxis = Sum<kUranusSemiMajorAxis>(args);
-  c.latitude = Sum<kUranusLatitude>(args);
-  c.radius = Sum<kUranusRadius>(args);
-  return c;
-}
-
-ZD_VECTOR_CLONES PlanetCorrections NeptunePerturbations(double T, const ElementTables& elements) {
-  const OuterArgs a = FormOuterArgs(T);
-  NeptuneArgs args;
-  args.x[1] = a.u;
-  args.x[kNH] = a.H;
   args.x[kNG] = a.G;
   args.x[kNZeta] = a.G - a.P;
   args.x[kNEta] = a.G - a.Q;
-  args.x[kNTheta] = a.G - a.S;
-  series::FillTrig<kNeptuneMultiples>(args);
+  series::FillTrig<kOuterMultiples>(args);
 
-  PlanetCorrections c;
-  c.meanLongitude = Sum<kNeptuneMeanLongitude>(args);
-  c.meanAnomaly = c.meanLongitude - Sum<kNeptuneB>(args) / elements.Eccentricity[kElNeptune];
-  c.longitude = Sum<kNeptuneLongitude>(args);
-  c.radius = Sum<kNeptuneRadius>(args);
-  return c;
+  UranusNeptune both;
+  PlanetCorrections& u = both.uranus;
+  u.meanLongitude = Sum<kUranusMeanLongitude>(args);
+  u.meanAnomaly = u.meanLongitude - Sum<kUranusB>(args) / elements.Eccentricity[kElUranus];
+  u.longitude = Sum<kUranusLongitude>(args);
+  u.eccentricity = Sum<kUranusEccentricity>(args);
+  u.semiMajorAxis = Sum<kUranusSemiMajorAxis>(args);
+  u.latitude = Sum<kUranusLatitude>(args);
+  u.radius = Sum<kUranusRadius>(args);
+  PlanetCorrections& n = both.neptune;
+  n.meanLongitude = Sum<kNeptuneMeanLongitude>(args);
+  n.meanAnomaly = n.meanLongitude - Sum<kNeptuneB>(args) / elements.Eccentricity[kElNeptune];
+  n.longitude = Sum<kNeptuneLongitude>(args);
+  n.radius = Sum<kNeptuneRadius>(args);
+  return both;
+}
+
+PlanetCorrections UranusPerturbations(double T, const ElementTables& elements) {
+  return UranusNeptunePerturbations(T, elements).uranus;
+}
+
+PlanetCorrections NeptunePerturbations(double T, const ElementTables& elements) {
+  return UranusNeptunePerturbations(T, elements).neptune;
 }
 
 namespace {
@@ -268,7 +271,9 @@ ZD_VECTOR_CLONES PlutoState PlutoStart(float daysSince1980) {
   return it;
 }
 
-ZD_VECTOR_CLONES [[gnu::flatten]] void PlutoPass(PlutoState& it) {
+namespace {
+
+[[gnu::always_inline]] inline void OnePass(PlutoState& it) {
   if (it.earthDone) {
     // The Earth's few passes are over (the usual case): Pluto's sine alone, by the
     // scalar kernel, which evaluates one of its two polynomials.
@@ -289,6 +294,17 @@ ZD_VECTOR_CLONES [[gnu::flatten]] void PlutoPass(PlutoState& it) {
     it.earthAnomaly = ee - delta / (1 - kEarthEccentricity * cosines[1]);
     it.earthDone = ++it.earthPasses == 100;
   }
+}
+
+}  // namespace
+
+ZD_VECTOR_CLONES [[gnu::flatten]] void PlutoPass(PlutoState& it) {
+  OnePass(it);
+}
+
+ZD_VECTOR_CLONES [[gnu::flatten]] void PlutoTwoPasses(PlutoState& it) {
+  OnePass(it);
+  OnePass(it);
 }
 
 ZD_VECTOR_CLONES void PlutoOrbits(PlutoState& it) {
@@ -316,8 +332,7 @@ ZD_VECTOR_CLONES void PlutoOrbits(PlutoState& it) {
   Quad sines, cosines;
   fast::SinCosDeg(Quad{v, it.le - 102.596403, l - 109.941, 17.137}, sines, cosines);
   const Pair radii = Single(Pair{1 - kP * kP, 1 - kE * kE} /
-                            (Pair{kP, kE} * Pair{cosines[0], cosines[1]} + 1) *
-                            Pair{39.78459, 1});
+                            (Pair{kP, kE} * Pair{cosines[0], cosines[1]} + 1) * Pair{39.78459, 1});
   it.r = radii[0];
   it.re = radii[1];
   const double sinNode = sines[2], cosNode = cosines[2];
@@ -348,8 +363,8 @@ ZD_VECTOR_CLONES [[gnu::flatten]] double PlutoLongitude(const PlutoState& it) {
   // Geocentric longitude; r1 always exceeds the Earth's distance, so the plain arc
   // tangent is in the right quadrant.
   const double re = it.re, r1 = it.r1;
-  const double lambda = Single(
-      fast::Atan((re / (r1 - re * it.cosElong)) * it.sinElong) / Pi * 180 + it.l1);
+  const double lambda =
+      Single(fast::Atan((re / (r1 - re * it.cosElong)) * it.sinElong) / Pi * 180 + it.l1);
   return Reduce360(lambda);
 }
 

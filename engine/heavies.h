@@ -25,6 +25,13 @@ PlanetCorrections UranusPerturbations(double T, const ElementTables& elements);
 // elements.Eccentricity[kElNeptune], before any correction.
 PlanetCorrections NeptunePerturbations(double T, const ElementTables& elements);
 
+// Both at once, as the two functions above give them: the two series share H and θ and
+// so their sines and cosines, which are taken once for both.
+struct UranusNeptune {
+  PlanetCorrections uranus, neptune;
+};
+UranusNeptune UranusNeptunePerturbations(double T, const ElementTables& elements);
+
 // Pluto's geocentric ecliptic longitude in [0, 360) degrees for daysSince1980 days from
 // JD 2444238.5 (1980 January 0.0), from fixed Keplerian orbits of Pluto and the Earth
 // without perturbations; intermediates are rounded to single precision as the method
@@ -62,6 +69,8 @@ PlutoState PlutoStart(float daysSince1980);
 //   Returned: state  plutoAnomaly, plutoPasses, plutoDone, earthAnomaly, earthPasses and
 //                    earthDone rewritten; nothing once both iterations are done
 void PlutoPass(PlutoState& state);
+// The same as two calls of PlutoPass, in one call.
+void PlutoTwoPasses(PlutoState& state);
 // Finishes both iterations, then the true anomaly and radius vector of Pluto and the
 // longitude and distance of the Earth.
 //   Given:    state  after any number of PlutoPass calls (none included)

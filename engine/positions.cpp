@@ -15,29 +15,30 @@ namespace {
 
 using fast::Quad;
 
-// The bodies of the Kepler passes and of the planets' stages in two Quads: the Sun (in
-// the stages a stand-in with every element 0, whose results are not used) and Mercury,
-// Venus, Mars; then Jupiter, Saturn, Uranus, Neptune.
+// The bodies of the Kepler passes and of the planets' stages in two Quads: the Sun and
+// Mercury, Venus, Mars; then Jupiter, Saturn, Uranus, Neptune. The Sun's lane is entry 0
+// of the element tables, which no planet uses: its eccentricity and mean anomaly, and
+// every other element 0 (of its stages only the true anomaly is used).
 struct Bodies {
   Quad q[2];
 };
 
-// Entries 1..7 of a planet table in lanes 1..7, lane0 in lane 0.
-[[gnu::always_inline]] inline Bodies PlanetLanes(const double (&table)[kElementPlanets + 1],
-                                                 double lane0) {
-  return {
-      {Quad{lane0, table[1], table[2], table[3]}, Quad{table[4], table[5], table[6], table[7]}}};
+// The eight entries of a table in lanes 0..7.
+[[gnu::always_inline]] inline Bodies PlanetLanes(const double (&table)[kElementPlanets + 1]) {
+  static_assert(kElementPlanets + 1 == 8);
+  return {{fast::Load<Quad>(table), fast::Load<Quad>(table + 4)}};
 }
 
-// What the planets' stages leave for the next: radius vector and argument of latitude,
-// then heliocentric longitude and latitude.
+// What the planets' stages leave for the next: true anomaly, radius vector and argument
+// of latitude, then heliocentric longitude and latitude.
 struct PlanetStages {
   Bodies l, a, e, inc, node, m;
-  Quad r[2], u[2], helio[2], beta[2];
+  Quad v[2], r[2], u[2], helio[2], beta[2];
 };
 
 // The true anomaly v = 2 atan(q tan(E / 2)), the tangent taken as sine over cosine; the
-// radius vector; the argument of latitude u.
+// radius vector; the argument of latitude u. The Sun's lane forms its true anomaly as
+// SunFromAnomaly does.
 [[gnu::always_inline]] inline void TrueAnomalies(const Bodies& eccentric, PlanetStages& p) {
   for (int j = 0; j < 2; ++j) {
     const Quad er = eccentric.q[j] / 180 * Pi;
@@ -46,6 +47,7 @@ struct PlanetStages {
     Quad sinHalf, cosHalf;
     fast::SinCos(er / 2, sinHalf, cosHalf);
     const Quad v = fast::Reduce360(180 * fast::AtanRatio(q * sinHalf, cosHalf) * 2 / Pi);
+    p.v[j] = v;
     p.r[j] = (1 - fast::Cos(er) * e) * p.a.q[j];
     p.u[j] = p.l.q[j] + ((v - p.m.q[j]) - p.node.q[j]);
   }
@@ -96,10 +98,11 @@ struct PlanetStages {
   return factor * fast::SinDeg(e) + mean;
 }
 
-// The same out of line, for the passes between the perturbation series: they share one
+// Two passes out of line, for the passes between the perturbation series: they share one
 // copy of the code.
-ZD_VECTOR_CLONES [[gnu::noinline]] void KeplerPass(Quad& e, const Quad& factor, const Quad& mean) {
-  e = KeplerStep(e, factor, mean);
+ZD_VECTOR_CLONES [[gnu::noinline]] void KeplerPasses(Quad& e, const Quad& factor,
+                                                     const Quad& mean) {
+  e = KeplerStep(KeplerStep(e, factor, mean), factor, mean);
 }
 
 // Group g of the Moon's sines, as MoonSines computes it.
@@ -125,21 +128,20 @@ ZD_VECTOR_CLONES void ComputeWithElements(Chart& chart, ElementTables& el) {
   // Kepler's equation, ten passes per body as SunPosition and SolveKepler make them, four
   // bodies at a time: the Sun, Mercury, Venus and Mars, whose elements have no
   // perturbations, from here on; Jupiter to Neptune once their corrections are in.
-  const Quad innerFactor = {sunElements.keplerFactor, el.Eccentricity[1] * 180 / Pi,
-                            el.Eccentricity[2] * 180 / Pi, el.Eccentricity[3] * 180 / Pi};
-  const Quad innerMean = {sunElements.M, el.MeanAnomaly[1], el.MeanAnomaly[2], el.MeanAnomaly[3]};
+  // The Sun's factor 180 e / Pi is formed as the planets' e * 180 / Pi, the same value.
+  el.Eccentricity[0] = sunElements.e;
+  el.MeanAnomaly[0] = sunElements.M;
+  const Quad innerFactor = fast::Load<Quad>(el.Eccentricity) * 180 / Pi;
+  const Quad innerMean = fast::Load<Quad>(el.MeanAnomaly);
   Quad inner = innerMean;
-  const auto innerPass = [&] { KeplerPass(inner, innerFactor, innerMean); };
 
   // Every perturbation is computed from the uncorrected tables before any is applied.
   // Jupiter and Saturn share their arguments.
   const PerturbationArgs args = PerturbationArguments(T);
   // Two passes of the inner bodies and two of Pluto after each series.
   const auto chains = [&] {
-    innerPass();
-    PlutoPass(pluto);
-    innerPass();
-    PlutoPass(pluto);
+    KeplerPasses(inner, innerFactor, innerMean);
+    PlutoTwoPasses(pluto);
   };
   chains();
   const JupiterSaturn series = JupiterSaturnCorrections(args, el);
@@ -147,9 +149,9 @@ ZD_VECTOR_CLONES void ComputeWithElements(Chart& chart, ElementTables& el) {
   const double saturnDeltaL = series.saturnDeltaL, saturnDeltaM = series.saturnDeltaM;
   const double saturnDeltaE = series.saturnDeltaE, saturnDeltaA = series.saturnDeltaA;
   chains();
-  const PlanetCorrections uranus = UranusPerturbations(T, el);
+  const UranusNeptune heavies = UranusNeptunePerturbations(T, el);
+  const PlanetCorrections &uranus = heavies.uranus, &neptune = heavies.neptune;
   chains();
-  const PlanetCorrections neptune = NeptunePerturbations(T, el);
   chains();
 
   el.MeanAnomaly[kElJupiter] += jupiter.meanAnomaly;
@@ -170,31 +172,40 @@ ZD_VECTOR_CLONES void ComputeWithElements(Chart& chart, ElementTables& el) {
   // passes. It adjusts the Sun's mean anomaly, kept below as the Moon leaves it.
   MoonState moon = MoonStart(T, sunElements.T2, sunElements.T3, sunElements.M, sunElements.L);
 
-  const Quad outerFactor = {el.Eccentricity[4] * 180 / Pi, el.Eccentricity[5] * 180 / Pi,
-                            el.Eccentricity[6] * 180 / Pi, el.Eccentricity[7] * 180 / Pi};
-  const Quad outerMean = {el.MeanAnomaly[4], el.MeanAnomaly[5], el.MeanAnomaly[6],
-                          el.MeanAnomaly[7]};
+  const Quad outerFactor = fast::Load<Quad>(el.Eccentricity + 4) * 180 / Pi;
+  const Quad outerMean = fast::Load<Quad>(el.MeanAnomaly + 4);
   Quad outer = outerMean;
   // The outer bodies' passes, and beside them the inner bodies' last two, the Sun's
   // longitude, the Moon's sines and the rest of Pluto's steps. The passes and the sines
   // are built into the loop, which then keeps its vectors in registers.
   static_assert(kMoonSineGroups == 16);
-  SunResult sun;
+  SunTerms sunTerms;
   for (int pass = 0; pass < 10; ++pass) {
     outer = KeplerStep(outer, outerFactor, outerMean);
     if (pass < 2) inner = KeplerStep(inner, innerFactor, innerMean);
-    if (pass == 2) sun = SunFromAnomaly(sunElements, inner[0]);
+    if (pass == 2) sunTerms = SunPeriodicTerms(sunElements, inner[0]);
     if (pass < 8) {
       MoonSineGroup(moon, 2 * pass);
       MoonSineGroup(moon, 2 * pass + 1);
     }
-    if (pass < 6) PlutoPass(pluto);
+    if (pass < 6 && pass % 2 == 0) PlutoTwoPasses(pluto);
     if (pass == 6) PlutoOrbits(pluto);
     if (pass == 7) PlutoProjection(pluto);
     if (pass == 8) positions[kPluto] = PlutoLongitude(pluto);
   }
   const Bodies eccentric = {{inner, outer}};
   const MoonResult moonResult = MoonFinish(moon);
+
+  // The planets stage by stage; the Sun's true anomaly comes from its lane of the first.
+  PlanetStages planets;
+  planets.l = PlanetLanes(el.MeanLongitude);
+  planets.a = PlanetLanes(el.SemiMajorAxis);
+  planets.e = PlanetLanes(el.Eccentricity);
+  planets.inc = PlanetLanes(el.Inclination);
+  planets.node = PlanetLanes(el.AscendingNode);
+  planets.m = PlanetLanes(el.MeanAnomaly);
+  TrueAnomalies(eccentric, planets);
+  const SunResult sun = SunFromTrueAnomaly(sunElements, sunTerms, planets.v[0][0]);
 
   times.T = sun.T;
   times.T2 = sun.T2;
@@ -205,15 +216,6 @@ ZD_VECTOR_CLONES void ComputeWithElements(Chart& chart, ElementTables& el) {
   times.sunR = sun.R;
   times.sunM = moon.M;
 
-  // The planets stage by stage, the rest of Pluto's chain between the stages.
-  PlanetStages planets;
-  planets.l = PlanetLanes(el.MeanLongitude, 0);
-  planets.a = PlanetLanes(el.SemiMajorAxis, 0);
-  planets.e = PlanetLanes(el.Eccentricity, 0);
-  planets.inc = PlanetLanes(el.Inclination, 0);
-  planets.node = PlanetLanes(el.AscendingNode, 0);
-  planets.m = PlanetLanes(el.MeanAnomaly, 0);
-  TrueAnomalies(eccentric, planets);
   HeliocentricPositions(uranus, neptune, planets);
   GeocentricLongitudes(planets, sun, uranus, neptune, positions);
 

@@ -39,26 +39,15 @@ SunResult SunPosition(double jd) {
   return SunFromAnomaly(elements, ecc);
 }
 
-ZD_VECTOR_CLONES SunResult SunFromAnomaly(const SunElements& elements, double ecc) {
-  SunResult s;
+ZD_VECTOR_CLONES SunTerms SunPeriodicTerms(const SunElements& elements, double ecc) {
   const double T = elements.T, T2 = elements.T2, e = elements.e;
-  s.T = T;
-  s.T2 = T2;
-  s.T3 = elements.T3;
-  s.L = elements.L;
-  s.M = elements.M;
-
   const double a = 22518.7541 * T + 153.23;
   const double b = 45037.5082 * T + 216.57;
   const double c = 32964.3577 * T + 312.69;
   const double d = Reduce360(445267.1142 * T - 0.00144 * T2 + 350.74);
   const double f = 20.2 * T + 231.19;
   const double h = 65928.7155 * T + 353.4;
-  // The true anomaly 2 atan(q tan(E / 2)), the tangent taken as sine over cosine.
   const double er = ecc / 180 * kSunPi;
-  const double q = std::sqrt((1 + e) / (1 - e));
-  double sinHalf, cosHalf;
-  fast::SinCos(er / 2, sinHalf, cosHalf);
 
   // The sines and cosines of a, b, c, d, and of f, h, the nutation's argument and E
   // (in degrees), four at a time.
@@ -68,17 +57,37 @@ ZD_VECTOR_CLONES SunResult SunFromAnomaly(const SunElements& elements, double ec
   fast::SinCosDeg(fast::Quad{f, h, lambdaArg, 180 * er / kSunPi}, sinRest, cosRest);
   const double sinA = sinABCD[0], sinB = sinABCD[1], sinC = sinABCD[2], sinD = sinABCD[3];
   const double cosA = cosABCD[0], cosB = cosABCD[1], cosC = cosABCD[2], cosD = cosABCD[3];
-  const double sinF = sinRest[0], sinH = sinRest[1], sinLambdaArg = sinRest[2];
+  const double sinF = sinRest[0], sinH = sinRest[1];
   const double cosE = cosRest[3];
-  const double delta =
-      0.00134 * cosA + 0.00154 * cosB + 0.002 * cosC + 0.00179 * sinD + 0.00178 * sinF;
+  SunTerms terms;
+  terms.delta = 0.00134 * cosA + 0.00154 * cosB + 0.002 * cosC + 0.00179 * sinD + 0.00178 * sinF;
+  terms.sinNutation = sinRest[2];
+  terms.R = (1 - e * cosE) * 1.0000002 + 0.00000543 * sinA + 0.00001575 * sinB + 0.00001627 * sinC +
+            0.00003076 * cosD + 0.00000927 * sinH;
+  return terms;
+}
 
-  const double v = Reduce360(180 * fast::AtanRatio(q * sinHalf, cosHalf) * 2 / kSunPi);
-  s.TrueLongitude = (v - s.M) + s.L + delta;
-  s.Longitude = Reduce360(Reduce360(s.TrueLongitude) - 0.00569 - 0.00479 * sinLambdaArg);
-  s.R = (1 - e * cosE) * 1.0000002 + 0.00000543 * sinA + 0.00001575 * sinB + 0.00001627 * sinC +
-        0.00003076 * cosD + 0.00000927 * sinH;
+SunResult SunFromTrueAnomaly(const SunElements& elements, const SunTerms& terms, double v) {
+  SunResult s;
+  s.T = elements.T;
+  s.T2 = elements.T2;
+  s.T3 = elements.T3;
+  s.L = elements.L;
+  s.M = elements.M;
+  s.TrueLongitude = (v - s.M) + s.L + terms.delta;
+  s.Longitude = Reduce360(Reduce360(s.TrueLongitude) - 0.00569 - 0.00479 * terms.sinNutation);
+  s.R = terms.R;
   return s;
+}
+
+SunResult SunFromAnomaly(const SunElements& elements, double ecc) {
+  // The true anomaly 2 atan(q tan(E / 2)), the tangent taken as sine over cosine.
+  const double er = ecc / 180 * kSunPi;
+  const double q = std::sqrt((1 + elements.e) / (1 - elements.e));
+  double sinHalf, cosHalf;
+  fast::SinCos(er / 2, sinHalf, cosHalf);
+  const double v = Reduce360(180 * fast::AtanRatio(q * sinHalf, cosHalf) * 2 / kSunPi);
+  return SunFromTrueAnomaly(elements, SunPeriodicTerms(elements, ecc), v);
 }
 
 namespace {

@@ -36,6 +36,20 @@ struct SunElements {
 SunElements SunMeanElements(double jd);
 SunResult SunFromAnomaly(const SunElements& elements, double eccentricAnomaly);
 
+// SunFromAnomaly once more in two parts, so that a caller can take the true anomaly
+// from a vector lane of its own: SunFromAnomaly(s, E) is
+// SunFromTrueAnomaly(s, SunPeriodicTerms(s, E), v), v the true anomaly
+// Reduce360(180 * atan(q tan(E / 2)) * 2 / Pi), q = sqrt((1 + e) / (1 - e)), with the
+// tangent taken as sine over cosine (E converted as E / 180 * Pi).
+struct SunTerms {
+  double delta = 0;        // the periodic terms of the longitude, degrees
+  double sinNutation = 0;  // the sine of the nutation's argument
+  double R = 0;            // Earth-Sun distance, astronomical units
+};
+SunTerms SunPeriodicTerms(const SunElements& elements, double eccentricAnomaly);
+SunResult SunFromTrueAnomaly(const SunElements& elements, const SunTerms& terms,
+                             double trueAnomaly);
+
 struct MoonResult {
   double Longitude = 0;  // geocentric longitude before nutation, not reduced (within
                          // about 9.2 degrees of [0, 360))

@@ -196,6 +196,18 @@ TEST(Sun, HalvesGiveTheSameValues) {
     EXPECT_NEAR(halves.R, whole.R, 1e-15) << jd;
     EXPECT_EQ(halves.M, whole.M) << jd;
     EXPECT_EQ(halves.L, whole.L) << jd;
+    // The last half in two parts, the true anomaly given: the driver takes it from a lane
+    // of its planets' stages. Here it is formed with the library's functions, so it agrees
+    // to rounding only.
+    const double er = e / 180 * Pi;
+    const double v = Reduce360(
+        2 * std::atan(std::sqrt((1 + elements.e) / (1 - elements.e)) * std::tan(er / 2)) * 180 /
+        Pi);
+    const SunResult parts = SunFromTrueAnomaly(elements, SunPeriodicTerms(elements, e), v);
+    EXPECT_NEAR(parts.Longitude, whole.Longitude, 1e-11) << jd;
+    EXPECT_NEAR(parts.TrueLongitude, whole.TrueLongitude, 1e-11) << jd;
+    EXPECT_EQ(parts.R, whole.R) << jd;
+    EXPECT_EQ(parts.M, whole.M) << jd;
   }
 }
 

@@ -161,5 +161,26 @@ TEST(Pluto, ExtraPassesLeaveTheLongitude) {
   }
 }
 
+// PlutoTwoPasses is two PlutoPass calls: the same state after every pair, through the
+// Earth's passes, Pluto's own and the ones past the end of both iterations.
+TEST(Pluto, TwoPassesInOneCallAreTwoPasses) {
+  for (float days : {-40000.0f, -3652.5f, 0.0f, 3713.5f, 36525.0f}) {
+    PlutoState pairs = PlutoStart(days), singles = pairs;
+    for (int pair = 0; pair < 14; ++pair) {
+      PlutoTwoPasses(pairs);
+      PlutoPass(singles);
+      PlutoPass(singles);
+      SCOPED_TRACE(testing::Message() << days << " pair " << pair);
+      EXPECT_EQ(pairs.plutoAnomaly, singles.plutoAnomaly);
+      EXPECT_EQ(pairs.plutoPasses, singles.plutoPasses);
+      EXPECT_EQ(pairs.plutoDone, singles.plutoDone);
+      EXPECT_EQ(pairs.earthAnomaly, singles.earthAnomaly);
+      EXPECT_EQ(pairs.earthPasses, singles.earthPasses);
+      EXPECT_EQ(pairs.earthDone, singles.earthDone);
+    }
+    EXPECT_TRUE(pairs.plutoDone && pairs.earthDone) << days;
+  }
+}
+
 }  // namespace
 }  // namespace zd

@@ -300,7 +300,7 @@ struct LaneConstants {
   V half, one, two, oneAndHalf;
   V halfPiHead, halfPiTail, twoOverPi, round, fastLimit;
   V pi, degrees;  // the system's Pi and 180
-  Bits magnitudeBits, signBit, bitOne, bitTwo, bitThree;
+  Bits magnitudeBits, signBit, bitOne, bitTwo;
   // Arc tangent: the polynomial, the break points and their arc tangents in two parts.
   V at[11];
   V atanHi[4], atanLo[4];
@@ -392,13 +392,15 @@ template <Lanes V>
   return AllSet<V>(Below(Magnitude(x), Constants<V>().fastLimit));  // false for NaN
 }
 
+// Returns the bits of n shifted into the low end of a double: their lowest two bits are
+// n mod 4 (and so those of the bits plus one are (n + 1) mod 4), all that Pick reads.
 template <Lanes V>
 [[gnu::always_inline]] inline BitsOf<V> Reduce(V x, V& r) {
   const LaneConstants<V>& k = Constants<V>();
   const V shifted = x * k.twoOverPi + k.round;
   const V n = shifted - k.round;
   r = (x - n * k.halfPiHead) - n * k.halfPiTail;
-  return Bits(shifted) & k.bitThree;
+  return Bits(shifted);
 }
 
 template <Lanes V>
