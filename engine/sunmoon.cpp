@@ -218,17 +218,23 @@ ZD_VECTOR_CLONES MoonState MoonStart(double T, double T2, double T3, double M, d
   MoonState st;
   double l1 = 481267.8831 * T - 0.001133 * T2 + 270.434164 + 0.0000019 * T3;
   double n = 477198.8491 * T + 296.104608 + 0.009192 * T2 + 0.0000144 * T3;
-  double d = Reduce360(445267.1142 * T - 0.001436 * T2 + 350.737486 + 0.0000019 * T3);
-  double f = Reduce360(483202.0251 * T - 0.003211 * T2 - 0.0000003 * T3 + 11.250889);
+  // The reductions two at a time (each lane the scalar Reduce360's value).
+  const fast::Pair df =
+      fast::Reduce360(fast::Pair{445267.1142 * T - 0.001436 * T2 + 350.737486 + 0.0000019 * T3,
+                                 483202.0251 * T - 0.003211 * T2 - 0.0000003 * T3 + 11.250889});
+  double d = df[0];
+  double f = df[1];
   const double node = 259.183275 - 1934.142 * T + 0.002078 * T2 + 0.0000022 * T3;
   const double l0 = l1;
 
   const fast::Quad sines = fast::SinDeg(fast::Quad{
       1034.2401 * T, 346.56 + 132.87 * T - 0.0091731 * T2, node, 275.05 - 2.3 * T + node});
   const double a = sines[0], b = sines[1], s = sines[2];
-  l1 = Reduce360(0.000233 * a + l1 + 0.003964 * b + 0.001964 * s);
+  const fast::Pair ln = fast::Reduce360(fast::Pair{0.000233 * a + l1 + 0.003964 * b + 0.001964 * s,
+                                                   0.000817 * a + n + 0.002541 * s + 0.003964 * b});
+  l1 = ln[0];
   M = M - 0.001778 * a;
-  n = Reduce360(0.000817 * a + n + 0.002541 * s + 0.003964 * b);
+  n = ln[1];
   d = 0.002011 * a + d + 0.003964 * b + 0.001964 * s;
   f = 0.003964 * b - 0.024691 * s - 0.004328 * sines[3] + f;
 
