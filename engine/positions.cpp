@@ -98,13 +98,6 @@ struct PlanetStages {
   return factor * fast::SinDeg(e) + mean;
 }
 
-// Two passes out of line, for the passes between the perturbation series: they share one
-// copy of the code.
-ZD_VECTOR_CLONES [[gnu::noinline]] void KeplerPasses(Quad& e, const Quad& factor,
-                                                     const Quad& mean) {
-  e = KeplerStep(KeplerStep(e, factor, mean), factor, mean);
-}
-
 // Group g of the Moon's sines, as MoonSines computes it.
 [[gnu::always_inline]] inline void MoonSineGroup(MoonState& moon, int g) {
   fast::Store(moon.sines + 4 * g, fast::SinDeg(fast::Load<Quad>(moon.args + 4 * g)));
@@ -118,41 +111,28 @@ ZD_VECTOR_CLONES void ComputeWithElements(Chart& chart, ElementTables& el) {
   // The work below is scheduled for the processor: each Kepler pass, and each pass of
   // Pluto's iterations, is a chain of dependent steps, and they are placed between
   // pieces of independent work (the perturbation series, the Moon's sines) so that the
-  // two overlap. Every value is computed as the method prescribes, in its own order.
+  // two overlap: Pluto's first passes between the series, the Kepler passes of both
+  // groups of bodies side by side with the Moon's sines. Every value is computed as the
+  // method prescribes, in its own order.
   times.JD = times.JD + times.savedUtOver24;
   const SunElements sunElements = SunMeanElements(times.JD);
   const double T = sunElements.T;
   PlutoState pluto = PlutoStart(times.DaysSince1980);
   PlanetElements(T, sunElements.T2, sunElements.T3, el);
 
-  // Kepler's equation, ten passes per body as SunPosition and SolveKepler make them, four
-  // bodies at a time: the Sun, Mercury, Venus and Mars, whose elements have no
-  // perturbations, from here on; Jupiter to Neptune once their corrections are in.
-  // The Sun's factor 180 e / Pi is formed as the planets' e * 180 / Pi, the same value.
-  el.Eccentricity[0] = sunElements.e;
-  el.MeanAnomaly[0] = sunElements.M;
-  const Quad innerFactor = fast::Load<Quad>(el.Eccentricity) * 180 / Pi;
-  const Quad innerMean = fast::Load<Quad>(el.MeanAnomaly);
-  Quad inner = innerMean;
-
   // Every perturbation is computed from the uncorrected tables before any is applied.
-  // Jupiter and Saturn share their arguments.
+  // Jupiter and Saturn share their arguments; two passes of Pluto after each piece.
   const PerturbationArgs args = PerturbationArguments(T);
-  // Two passes of the inner bodies and two of Pluto after each series.
-  const auto chains = [&] {
-    KeplerPasses(inner, innerFactor, innerMean);
-    PlutoTwoPasses(pluto);
-  };
-  chains();
+  PlutoTwoPasses(pluto);
   const JupiterSaturn series = JupiterSaturnCorrections(args, el);
   const PlanetCorrections& jupiter = series.jupiter;
   const double saturnDeltaL = series.saturnDeltaL, saturnDeltaM = series.saturnDeltaM;
   const double saturnDeltaE = series.saturnDeltaE, saturnDeltaA = series.saturnDeltaA;
-  chains();
+  PlutoTwoPasses(pluto);
   const UranusNeptune heavies = UranusNeptunePerturbations(T, el);
   const PlanetCorrections &uranus = heavies.uranus, &neptune = heavies.neptune;
-  chains();
-  chains();
+  PlutoTwoPasses(pluto);
+  PlutoTwoPasses(pluto);
 
   el.MeanAnomaly[kElJupiter] += jupiter.meanAnomaly;
   el.MeanLongitude[kElJupiter] += jupiter.meanLongitude;
@@ -172,18 +152,24 @@ ZD_VECTOR_CLONES void ComputeWithElements(Chart& chart, ElementTables& el) {
   // passes. It adjusts the Sun's mean anomaly, kept below as the Moon leaves it.
   MoonState moon = MoonStart(T, sunElements.T2, sunElements.T3, sunElements.M, sunElements.L);
 
+  // Kepler's equation, ten passes per body as SunPosition and SolveKepler make them, four
+  // bodies at a time: the Sun, Mercury, Venus and Mars, and Jupiter to Neptune with their
+  // corrections in. The Sun's factor 180 e / Pi is formed as the planets' e * 180 / Pi,
+  // the same value.
+  el.Eccentricity[0] = sunElements.e;
+  el.MeanAnomaly[0] = sunElements.M;
+  const Quad innerFactor = fast::Load<Quad>(el.Eccentricity) * 180 / Pi;
+  const Quad innerMean = fast::Load<Quad>(el.MeanAnomaly);
+  Quad inner = innerMean;
   const Quad outerFactor = fast::Load<Quad>(el.Eccentricity + 4) * 180 / Pi;
   const Quad outerMean = fast::Load<Quad>(el.MeanAnomaly + 4);
   Quad outer = outerMean;
-  // The outer bodies' passes, and beside them the inner bodies' last two, the Sun's
-  // longitude, the Moon's sines and the rest of Pluto's steps. The passes and the sines
-  // are built into the loop, which then keeps its vectors in registers.
+  // The passes, and beside them the Moon's sines and the rest of Pluto's steps. The passes
+  // and the sines are built into the loop, which then keeps its vectors in registers.
   static_assert(kMoonSineGroups == 16);
-  SunTerms sunTerms;
   for (int pass = 0; pass < 10; ++pass) {
     outer = KeplerStep(outer, outerFactor, outerMean);
-    if (pass < 2) inner = KeplerStep(inner, innerFactor, innerMean);
-    if (pass == 2) sunTerms = SunPeriodicTerms(sunElements, inner[0]);
+    inner = KeplerStep(inner, innerFactor, innerMean);
     if (pass < 8) {
       MoonSineGroup(moon, 2 * pass);
       MoonSineGroup(moon, 2 * pass + 1);
@@ -193,6 +179,7 @@ ZD_VECTOR_CLONES void ComputeWithElements(Chart& chart, ElementTables& el) {
     if (pass == 7) PlutoProjection(pluto);
     if (pass == 8) positions[kPluto] = PlutoLongitude(pluto);
   }
+  const SunTerms sunTerms = SunPeriodicTerms(sunElements, inner[0]);
   const Bodies eccentric = {{inner, outer}};
   const MoonResult moonResult = MoonFinish(moon);
 
