@@ -121,7 +121,7 @@ ZD_VECTOR_CLONES void ComputeWithElements(Chart& chart, ElementTables& el) {
   PlanetElements(T, sunElements.T2, sunElements.T3, el);
 
   // Every perturbation is computed from the uncorrected tables before any is applied.
-  // Jupiter and Saturn share their arguments; two passes of Pluto after each piece.
+  // Jupiter and Saturn share their arguments; two passes of Pluto after each series.
   const PerturbationArgs args = PerturbationArguments(T);
   PlutoTwoPasses(pluto);
   const JupiterSaturn series = JupiterSaturnCorrections(args, el);
@@ -131,8 +131,6 @@ ZD_VECTOR_CLONES void ComputeWithElements(Chart& chart, ElementTables& el) {
   PlutoTwoPasses(pluto);
   const UranusNeptune heavies = UranusNeptunePerturbations(T, el);
   const PlanetCorrections &uranus = heavies.uranus, &neptune = heavies.neptune;
-  PlutoTwoPasses(pluto);
-  PlutoTwoPasses(pluto);
 
   el.MeanAnomaly[kElJupiter] += jupiter.meanAnomaly;
   el.MeanLongitude[kElJupiter] += jupiter.meanLongitude;
@@ -174,7 +172,7 @@ ZD_VECTOR_CLONES void ComputeWithElements(Chart& chart, ElementTables& el) {
       MoonSineGroup(moon, 2 * pass);
       MoonSineGroup(moon, 2 * pass + 1);
     }
-    if (pass < 6 && pass % 2 == 0) PlutoTwoPasses(pluto);
+    if (pass < 4) PlutoTwoPasses(pluto);
     if (pass == 6) PlutoOrbits(pluto);
     if (pass == 7) PlutoProjection(pluto);
     if (pass == 8) positions[kPluto] = PlutoLongitude(pluto);
