@@ -25,11 +25,14 @@ PlanetCorrections UranusPerturbations(double T, const ElementTables& elements);
 // elements.Eccentricity[kElNeptune], before any correction.
 PlanetCorrections NeptunePerturbations(double T, const ElementTables& elements);
 
-// Both at once, as the two functions above give them: the two series share H and θ and
-// so their sines and cosines, which are taken once for both.
+// Both at once, as the two functions above give them, from the arguments the Jupiter and
+// Saturn series share with them (PerturbationArguments(T), whose sines and cosines serve
+// all four planets' series).
 struct UranusNeptune {
   PlanetCorrections uranus, neptune;
 };
+UranusNeptune UranusNeptunePerturbations(const PerturbationArgs& args,
+                                         const ElementTables& elements);
 UranusNeptune UranusNeptunePerturbations(double T, const ElementTables& elements);
 
 // Pluto's geocentric ecliptic longitude in [0, 360) degrees for daysSince1980 days from

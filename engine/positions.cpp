@@ -129,7 +129,7 @@ ZD_VECTOR_CLONES void ComputeWithElements(Chart& chart, ElementTables& el) {
   const double saturnDeltaL = series.saturnDeltaL, saturnDeltaM = series.saturnDeltaM;
   const double saturnDeltaE = series.saturnDeltaE, saturnDeltaA = series.saturnDeltaA;
   PlutoTwoPasses(pluto);
-  const UranusNeptune heavies = UranusNeptunePerturbations(T, el);
+  const UranusNeptune heavies = UranusNeptunePerturbations(args, el);
   const PlanetCorrections &uranus = heavies.uranus, &neptune = heavies.neptune;
 
   el.MeanAnomaly[kElJupiter] += jupiter.meanAnomaly;

@@ -6,6 +6,7 @@
 #include <iterator>
 #include <utility>
 
+#include "engine/internal/heavy_tables.h"
 #include "engine/internal/sat_tables.h"
 #include "engine/internal/series.h"
 
@@ -14,14 +15,18 @@ namespace {
 
 using namespace sat;
 
-// Every sine and cosine of the Jupiter and the Saturn series: the two share the
-// arguments, so one set serves both.
-constexpr series::TrigNeeds<12> kSeriesNeeds =
-    series::NeedsOf<12>(kJupiterLongitude, kJupiterB, kJupiterEccentricity, kSaturnLongitude,
-                        kSaturnB, kSaturnEccentricity, kSaturnSemiMajorAxis);
+// Every sine and cosine of the Jupiter, Saturn, Uranus and Neptune series: they share
+// the arguments, so one set serves all.
+static_assert(heavy::kOuterSeriesArgEnd == kPerturbationArgs);
+constexpr series::TrigNeeds<kPerturbationArgs> kSeriesNeeds = series::NeedsOf<kPerturbationArgs>(
+    kJupiterLongitude, kJupiterB, kJupiterEccentricity, kSaturnLongitude, kSaturnB,
+    kSaturnEccentricity, kSaturnSemiMajorAxis, heavy::kUranusMeanLongitude, heavy::kUranusB,
+    heavy::kUranusLongitude, heavy::kUranusEccentricity, heavy::kUranusSemiMajorAxis,
+    heavy::kUranusLatitude, heavy::kUranusRadius, heavy::kNeptuneMeanLongitude, heavy::kNeptuneB,
+    heavy::kNeptuneLongitude, heavy::kNeptuneRadius);
 
-// x1..x11 for time T.
-void FormArguments(double T, double x[12]) {
+// x1..x20 for time T.
+void FormArguments(double T, double (&x)[kPerturbationArgs]) {
   const OuterMeanArguments means = OuterMeans(T);
   x[1] = means.u;
   x[2] = means.P;
@@ -34,9 +39,22 @@ void FormArguments(double T, double x[12]) {
   x[9] = 2 * x[7];
   x[10] = 3 * x[7];
   x[11] = 2 * x[3];
+  // Uranus and Neptune: H = 2 G - S, θ = G - S, and with η = S - Q (x8) S + η, 2S + η,
+  // 3θ + S, S - P; then G, G - P and G - Q.
+  using namespace heavy;
+  const double S = means.S, eta = x[kUEta], theta = means.G - means.S;
+  x[kH] = 2 * means.G - means.S;
+  x[kTheta] = theta;
+  x[kUSEta] = S + eta;
+  x[kU2SEta] = 2 * S + eta;
+  x[kU3ThetaS] = 3 * theta + S;
+  x[kUZeta] = means.S - means.P;
+  x[kNG] = means.G;
+  x[kNZeta] = means.G - means.P;
+  x[kNEta] = means.G - means.Q;
 }
 
-// The sines and cosines of the two series, four at a time.
+// The sines and cosines of the four planets' series, four at a time.
 constexpr int kMultipleSlots = series::SlotsFor(series::CountMultiples(kSeriesNeeds));
 constexpr series::Multiples<kMultipleSlots> kMultiples =
     series::ListMultiples<kMultipleSlots>(kSeriesNeeds);

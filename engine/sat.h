@@ -40,18 +40,21 @@ constexpr OuterMeanArguments OuterMeans(double T) {
 
 // The shared arguments x1..x11 of the Jupiter and Saturn series; x[0] is unused.
 // x1 = T / 5 + 0.1 is a pure number; x2..x11 are degrees, never reduced (some are
-// negative, e.g. x6 and x8 at T = 0). Build it with PerturbationArguments: besides x it
-// holds sinOf[i][m] and cosOf[i][m], the sine and cosine of m * x[i] degrees, for the
-// multiples m the series use, so that each sine is taken once per chart (the entries
-// of other multiples are not set).
+// negative, e.g. x6 and x8 at T = 0). x12..x20 are the further arguments of the Uranus
+// and Neptune series (engine/internal/heavy_tables.h), which use x1, x4, x6 and x8 too.
+// Build it with PerturbationArguments: besides x it holds sinOf[i][m] and cosOf[i][m],
+// the sine and cosine of m * x[i] degrees, for the multiples m the series use, so that
+// each sine is taken once per chart (the entries of other multiples are not set).
+inline constexpr int kPerturbationArgs = 21;
 struct PerturbationArgs {
-  double x[12] = {};
-  double sinOf[12][6];
-  double cosOf[12][6];
+  static constexpr int kCount = kPerturbationArgs;
+  double x[kPerturbationArgs] = {};
+  double sinOf[kPerturbationArgs][6];
+  double cosOf[kPerturbationArgs][6];
 };
 
-// x1..x11 for time T, with the sines and cosines both the Jupiter and the Saturn series
-// use.
+// x1..x20 for time T, with the sines and cosines the Jupiter, Saturn, Uranus and Neptune
+// series use.
 PerturbationArgs PerturbationArguments(double T);
 
 // Jupiter's corrections (ΔL, ΔM = ΔL - B / e and Δe) and Saturn's ΔL, ΔM, Δe and Δa from
