@@ -406,8 +406,8 @@ template <Lanes V>
 template <Lanes V>
 [[gnu::always_inline]] inline V Pick(V s, V c, BitsOf<V> quadrant, BitsOf<V> signQuadrant) {
   const LaneConstants<V>& k = Constants<V>();
-  const MaskOf<V> odd = (quadrant & k.bitOne) != BitsOf<V>{};
-  return FromBits<V>(Bits(Select<V>(odd, c, s)) ^ ((signQuadrant & k.bitTwo) << 62));
+  const MaskOf<V> even = (quadrant & k.bitOne) == BitsOf<V>{};
+  return FromBits<V>(Bits(Select<V>(even, s, c)) ^ ((signQuadrant & k.bitTwo) << 62));
 }
 
 template <Lanes V>
