@@ -406,8 +406,10 @@ template <Lanes V>
 template <Lanes V>
 [[gnu::always_inline]] inline V Pick(V s, V c, BitsOf<V> quadrant, BitsOf<V> signQuadrant) {
   const LaneConstants<V>& k = Constants<V>();
-  const MaskOf<V> even = (quadrant & k.bitOne) == BitsOf<V>{};
-  return FromBits<V>(Bits(Select<V>(even, s, c)) ^ ((signQuadrant & k.bitTwo) << 62));
+  // Bit 0 of the quadrant moved to the sign: negative for odd quadrants.
+  const MaskOf<V> oddSign = reinterpret_cast<MaskOf<V>>(quadrant << 63);
+  return FromBits<V>(Bits(Select<V>(oddSign < MaskOf<V>{}, c, s)) ^
+                     ((signQuadrant & k.bitTwo) << 62));
 }
 
 template <Lanes V>
