@@ -418,7 +418,8 @@ template <Lanes V>
 }
 
 // Lane by lane, kept out of line (by reference: a Quad argument would change the calling
-// convention between code with and without AVX).
+// convention between code with and without AVX). The callers pass copies made in the
+// rare branch, so that their own vectors need not live in memory for it.
 template <Lanes V>
 [[gnu::noinline, gnu::cold]] void SlowSinCos(const V& x, V& sinX, V& cosX) {
   for (int i = 0; i < kLanesOf<V>; ++i) {
@@ -442,7 +443,11 @@ template <Lanes V>
 template <Lanes V>
 [[gnu::always_inline]] inline void SinCos(V x, V& sinX, V& cosX) {
   if (!kernel::InFastRange(x)) [[unlikely]] {
-    kernel::SlowSinCos(x, sinX, cosX);
+    const V copy = x;
+    V s, c;
+    kernel::SlowSinCos(copy, s, c);
+    sinX = s;
+    cosX = c;
     return;
   }
   V r;
@@ -455,8 +460,9 @@ template <Lanes V>
 template <Lanes V>
 [[gnu::always_inline]] inline V Sin(V x) {
   if (!kernel::InFastRange(x)) [[unlikely]] {
+    const V copy = x;
     V s, c;
-    kernel::SlowSinCos(x, s, c);
+    kernel::SlowSinCos(copy, s, c);
     return s;
   }
   V r;
@@ -467,8 +473,9 @@ template <Lanes V>
 template <Lanes V>
 [[gnu::always_inline]] inline V Cos(V x) {
   if (!kernel::InFastRange(x)) [[unlikely]] {
+    const V copy = x;
     V s, c;
-    kernel::SlowSinCos(x, s, c);
+    kernel::SlowSinCos(copy, s, c);
     return c;
   }
   V r;
@@ -531,7 +538,8 @@ template <Lanes V>
   const V ax = Magnitude(x);
   if (!AllSet<V>(Below(ax, k.atanLimit))) [[unlikely]] {
     V r;
-    SlowAtan(x, r);
+    const V copy = x;
+    SlowAtan(copy, r);
     return r;
   }
   MaskOf<V> below[4];
@@ -560,7 +568,8 @@ template <Lanes V>
   const V an = Magnitude(n), ad = Magnitude(d);
   if (!AllSet<V>(Below(an, k.ratioLimit * ad) & Below(ad, k.ratioDenominatorLimit))) [[unlikely]] {
     V r;
-    SlowAtanRatio(n, d, r);
+    const V copyN = n, copyD = d;
+    SlowAtanRatio(copyN, copyD, r);
     return r;
   }
   MaskOf<V> below[4];
@@ -659,7 +668,8 @@ template <Lanes V>
   const V ax = Magnitude(x);
   if (!AllSet<V>(ax <= k.one)) [[unlikely]] {
     V r;
-    SlowAcos(x, r);
+    const V copy = x;
+    SlowAcos(copy, r);
     return r;
   }
   const MaskOf<V> small = Below(ax, k.half), negative = Below(x, k.zero);
