@@ -2,18 +2,17 @@
 // and harmonic tables) under 3 microseconds; see also houses_bench.cpp.
 //
 // Measured on the build machine (a shared virtual machine, AMD EPYC with AVX2; timings
-// vary by up to half between runs and times of day), minima of two sessions of
-// interleaved runs pinned to one processor, the code before in brackets: the sequence
-// 1.90 to 1.96 microseconds (2.06 to 2.15), ComputePositions 1.63 to 1.68 (1.66 to 1.79),
-// ChartWithHouses 3.32 to 3.46 (3.50 to 3.65), ChartJsonLine 11.1 (11.9); round by round
-// the sequence takes about 0.92 of the time before. The trigonometry goes four angles at
-// a time (one AVX2 register, or two SSE2 ones), bit for bit the scalar kernels' values;
-// the ten dependent Kepler passes run beside the perturbation series and the Moon's
-// sines, Pluto's iterations (built for AVX2 too, its single-precision values kept in
-// doubles) beside those. Much of the time goes with the number of instructions: about
-// 12,100 a sequence (15,300 before), counted with callgrind. The rest of the sequence
-// (the place's texts, calendar, sidereal time, vernal point, ascendant and midheaven, the
-// sidereal and harmonic tables, four entries a vector) takes about 0.25 microseconds.
+// vary by up to a third between runs and times of day): see docs/DEVELOPING.md, "Speed",
+// for the figures and how they were taken. The trigonometry goes four angles at a time
+// (one AVX2 register, or two SSE2 ones), bit for bit the scalar kernels' values; the
+// perturbation series of the four outer planets share one set of sines and cosines;
+// the Kepler passes of all eight bodies run side by side with the Moon's sines, and
+// Pluto's iterations (built for AVX2 too, its single-precision values kept in doubles)
+// between the series and beside the passes. Much of the time goes with the number of
+// instructions: about 10,200 a sequence, counted with callgrind (11,200 before the last
+// round of work, 15,300 before the vector forms). The rest of the sequence (the place's
+// texts, calendar, sidereal time, vernal point, ascendant and midheaven, the sidereal and
+// harmonic tables, four entries a vector) takes about 0.25 microseconds.
 //
 // `zodiora --chart -` over 100,000 lines (random dates 1900-2099, times and places, output
 // to a file): 0.35 to 0.39 s wall time (about 1.8 s of processor time over its threads;

@@ -144,10 +144,45 @@ template <const auto& kList, class A, std::size_t... Q>
   (FillQuad<kList, Q>(args), ...);
 }
 
-// sin and cos of m * x[i] degrees for every (i, m) of kList, four at a time.
+// Where slot s of a list of multiples reads its argument and writes its sine and cosine.
+template <int Slots, int N>
+struct SlotPlaces {
+  int arg[Slots];
+  double mult[Slots];
+  int place[Slots];  // i * (kMaxMultiple + 1) + m in sinOf and cosOf
+};
+
+template <int N, int Slots>
+constexpr SlotPlaces<Slots, N> PlacesOf(const Multiples<Slots>& list) {
+  SlotPlaces<Slots, N> p{};
+  for (int s = 0; s < Slots; ++s) {
+    p.arg[s] = list.at[s].arg;
+    p.mult[s] = list.at[s].mult;
+    p.place[s] = list.at[s].arg * (kMaxMultiple + 1) + list.at[s].mult;
+  }
+  return p;
+}
+
+// sin and cos of m * x[i] degrees for every (i, m) of kList, four at a time, in a loop:
+// one copy of the vector code serves every group of four.
 template <const auto& kList, class A>
 [[gnu::always_inline]] inline void FillTrig(A& args) {
-  FillTrigQuads<kList>(args, std::make_index_sequence<kList.kSlots / 4>());
+  static constexpr SlotPlaces<kList.kSlots, A::kCount> kPlaces = PlacesOf<A::kCount>(kList);
+  double* sines = &args.sinOf[0][0];
+  double* cosines = &args.cosOf[0][0];
+#pragma GCC unroll 1
+  for (int s = 0; s < kList.kSlots; s += 4) {
+    const fast::Quad angles = {kPlaces.mult[s] * args.x[kPlaces.arg[s]],
+                               kPlaces.mult[s + 1] * args.x[kPlaces.arg[s + 1]],
+                               kPlaces.mult[s + 2] * args.x[kPlaces.arg[s + 2]],
+                               kPlaces.mult[s + 3] * args.x[kPlaces.arg[s + 3]]};
+    fast::Quad sinQ, cosQ;
+    fast::SinCosDeg(angles, sinQ, cosQ);
+    for (int i = 0; i < 4; ++i) {
+      sines[kPlaces.place[s + i]] = sinQ[i];
+      cosines[kPlaces.place[s + i]] = cosQ[i];
+    }
+  }
 }
 
 // One row's contribution (c0 + c1 * x1 + c2 * x1^2) * F; terms whose coefficient is 0
