@@ -119,37 +119,12 @@ constexpr Multiples<Slots> ListMultiples(const TrigNeeds<N>& needs) {
   return list;
 }
 
-// sin and cos of m * x[i] degrees for the (i, m) of slots 4 Q to 4 Q + 3, the angles
-// gathered in registers.
-template <const auto& kList, std::size_t Q, class A>
-[[gnu::always_inline]] inline void FillQuad(A& args) {
-  constexpr Multiple kA = kList.at[4 * Q], kB = kList.at[4 * Q + 1];
-  constexpr Multiple kC = kList.at[4 * Q + 2], kD = kList.at[4 * Q + 3];
-  const fast::Quad angles = {kA.mult * args.x[kA.arg], kB.mult * args.x[kB.arg],
-                             kC.mult * args.x[kC.arg], kD.mult * args.x[kD.arg]};
-  fast::Quad sines, cosines;
-  fast::SinCosDeg(angles, sines, cosines);
-  args.sinOf[kA.arg][kA.mult] = sines[0];
-  args.cosOf[kA.arg][kA.mult] = cosines[0];
-  args.sinOf[kB.arg][kB.mult] = sines[1];
-  args.cosOf[kB.arg][kB.mult] = cosines[1];
-  args.sinOf[kC.arg][kC.mult] = sines[2];
-  args.cosOf[kC.arg][kC.mult] = cosines[2];
-  args.sinOf[kD.arg][kD.mult] = sines[3];
-  args.cosOf[kD.arg][kD.mult] = cosines[3];
-}
-
-template <const auto& kList, class A, std::size_t... Q>
-[[gnu::always_inline]] inline void FillTrigQuads(A& args, std::index_sequence<Q...>) {
-  (FillQuad<kList, Q>(args), ...);
-}
-
 // Where slot s of a list of multiples reads its argument and writes its sine and cosine.
 template <int Slots, int N>
 struct SlotPlaces {
   int arg[Slots];
   double mult[Slots];
-  int place[Slots];  // i * (kMaxMultiple + 1) + m in sinOf and cosOf
+  int place[Slots];  // i * (kMaxMultiple + 1) + m: the entry of sinOf and cosOf as a row
 };
 
 template <int N, int Slots>
@@ -168,6 +143,7 @@ constexpr SlotPlaces<Slots, N> PlacesOf(const Multiples<Slots>& list) {
 template <const auto& kList, class A>
 [[gnu::always_inline]] inline void FillTrig(A& args) {
   static constexpr SlotPlaces<kList.kSlots, A::kCount> kPlaces = PlacesOf<A::kCount>(kList);
+  // The two tables' entries in one row each (each table is one block of doubles).
   double* sines = &args.sinOf[0][0];
   double* cosines = &args.cosOf[0][0];
 #pragma GCC unroll 1
