@@ -119,46 +119,35 @@ constexpr Multiples<Slots> ListMultiples(const TrigNeeds<N>& needs) {
   return list;
 }
 
-// Where slot s of a list of multiples reads its argument and writes its sine and cosine.
-template <int Slots, int N>
-struct SlotPlaces {
-  int arg[Slots];
-  double mult[Slots];
-  int place[Slots];  // i * (kMaxMultiple + 1) + m: the entry of sinOf and cosOf as a row
-};
-
-template <int N, int Slots>
-constexpr SlotPlaces<Slots, N> PlacesOf(const Multiples<Slots>& list) {
-  SlotPlaces<Slots, N> p{};
-  for (int s = 0; s < Slots; ++s) {
-    p.arg[s] = list.at[s].arg;
-    p.mult[s] = list.at[s].mult;
-    p.place[s] = list.at[s].arg * (kMaxMultiple + 1) + list.at[s].mult;
-  }
-  return p;
+// sin and cos of m * x[i] degrees for the (i, m) of slots 4 Q to 4 Q + 3, the angles
+// gathered in registers.
+template <const auto& kList, std::size_t Q, class A>
+[[gnu::always_inline]] inline void FillQuad(A& args) {
+  constexpr Multiple kA = kList.at[4 * Q], kB = kList.at[4 * Q + 1];
+  constexpr Multiple kC = kList.at[4 * Q + 2], kD = kList.at[4 * Q + 3];
+  const fast::Quad angles = {kA.mult * args.x[kA.arg], kB.mult * args.x[kB.arg],
+                             kC.mult * args.x[kC.arg], kD.mult * args.x[kD.arg]};
+  fast::Quad sines, cosines;
+  fast::SinCosDeg(angles, sines, cosines);
+  args.sinOf[kA.arg][kA.mult] = sines[0];
+  args.cosOf[kA.arg][kA.mult] = cosines[0];
+  args.sinOf[kB.arg][kB.mult] = sines[1];
+  args.cosOf[kB.arg][kB.mult] = cosines[1];
+  args.sinOf[kC.arg][kC.mult] = sines[2];
+  args.cosOf[kC.arg][kC.mult] = cosines[2];
+  args.sinOf[kD.arg][kD.mult] = sines[3];
+  args.cosOf[kD.arg][kD.mult] = cosines[3];
 }
 
-// sin and cos of m * x[i] degrees for every (i, m) of kList, four at a time, in a loop:
-// one copy of the vector code serves every group of four.
+template <const auto& kList, class A, std::size_t... Q>
+[[gnu::always_inline]] inline void FillTrigQuads(A& args, std::index_sequence<Q...>) {
+  (FillQuad<kList, Q>(args), ...);
+}
+
+// sin and cos of m * x[i] degrees for every (i, m) of kList, four at a time.
 template <const auto& kList, class A>
 [[gnu::always_inline]] inline void FillTrig(A& args) {
-  static constexpr SlotPlaces<kList.kSlots, A::kCount> kPlaces = PlacesOf<A::kCount>(kList);
-  // The two tables' entries in one row each (each table is one block of doubles).
-  double* sines = &args.sinOf[0][0];
-  double* cosines = &args.cosOf[0][0];
-#pragma GCC unroll 1
-  for (int s = 0; s < kList.kSlots; s += 4) {
-    const fast::Quad angles = {kPlaces.mult[s] * args.x[kPlaces.arg[s]],
-                               kPlaces.mult[s + 1] * args.x[kPlaces.arg[s + 1]],
-                               kPlaces.mult[s + 2] * args.x[kPlaces.arg[s + 2]],
-                               kPlaces.mult[s + 3] * args.x[kPlaces.arg[s + 3]]};
-    fast::Quad sinQ, cosQ;
-    fast::SinCosDeg(angles, sinQ, cosQ);
-    for (int i = 0; i < 4; ++i) {
-      sines[kPlaces.place[s + i]] = sinQ[i];
-      cosines[kPlaces.place[s + i]] = cosQ[i];
-    }
-  }
+  FillTrigQuads<kList>(args, std::make_index_sequence<kList.kSlots / 4>());
 }
 
 // One row's contribution (c0 + c1 * x1 + c2 * x1^2) * F; terms whose coefficient is 0
