@@ -302,8 +302,9 @@ struct OffsetFromRamc {
 // 11 and 12, above the horizon). Beyond the polar circles the cosine of the semi-arc
 // leaves [-1, 1]: that cusp and its opposite have no value.
 struct PlacidusLanes {
-  Quad h;              // hour angles of cusps 5, 6, 2 and 3
+  Quad h;              // hour angles of cusps 5, 6, 2 and 3 (no meaning where lost)
   Quad base;           // RAMC above the horizon, RAMC + Pi below it
+  Quad sideTanEps;     // tan eps, negated above the horizon
   MaskOf<Quad> ok;     // the semi-arc exists
   int passesLeft;
   double tolerance, stepLimit;  // degrees of a cusp and radians of hour angle
@@ -318,11 +319,35 @@ struct PlacidusLanes {
                            Pi * 150.0 / 180};  // Rad of each, folded by the compiler
   p.h = s.r + kStart;
   p.base = Quad{s.r, s.r, s.r + Pi, s.r + Pi};
+  p.sideTanEps = Quad{-s.tanEps, -s.tanEps, s.tanEps, s.tanEps};
   p.ok = ~MaskOf<Quad>{};
   p.passesLeft = passes;
   p.tolerance = tolerance;
   p.stepLimit = tolerance * s.cosEps / 180 * Pi;
   return p;
+}
+
+// sin h sideTanEps tanPhi in the lanes that are ok, with the sine's operations those of
+// fast::Sin: its sign (from the quadrant) joins the product's last, where it gives the
+// same value. The other lanes get no meaningful value, and no slow path.
+template <Lanes V>
+[[gnu::noinline, gnu::cold]] void SlowSine(const V& h, V& sinH) {
+  for (int i = 0; i < fast::kLanesOf<V>; ++i) sinH[i] = fast::Sin(h[i]);
+}
+[[gnu::always_inline]] inline Quad SideSine(Quad h, MaskOf<Quad> ok, Quad sideTanEps,
+                                            double tanPhi) {
+  namespace kernel = fast::kernel;
+  const kernel::LaneConstants<Quad>& k = kernel::Constants<Quad>();
+  if (!kernel::AllSet<Quad>(Below(Magnitude(h), k.fastLimit) | ~ok)) [[unlikely]] {
+    Quad sinH;
+    SlowSine(h, sinH);
+    return sinH * sideTanEps * tanPhi;
+  }
+  Quad r;
+  const fast::BitsOf<Quad> quadrant = kernel::Reduce(h, r);
+  const MaskOf<Quad> odd = (quadrant & k.bitOne) != fast::BitsOf<Quad>{};
+  const Quad product = Select(odd, kernel::Cos(r), kernel::Sin(r)) * sideTanEps * tanPhi;
+  return kernel::FromBits<Quad>(kernel::Bits(product) ^ ((quadrant & k.bitTwo) << 62));
 }
 
 // One pass, if any is left: the passes are spread over the work of the other systems, so
@@ -331,17 +356,14 @@ struct PlacidusLanes {
   if (p.passesLeft <= 0) return;
   --p.passesLeft;
   const Quad zero = {}, one = Splat<Quad>(1);
-  const Quad inverseDivisor = {1 / 3.0, 1 / 1.5, 1 / 1.5, 1 / 3.0};
-  // The side of the horizon, -1 above and 1 below, as the sign it gives a product: a
-  // product with -1 is its negation, which flips the sign bit (NaN aside, and a NaN x
-  // is set to 0 below before it is used).
-  constexpr fast::BitsOf<Quad> kSide = {1ull << 63, 1ull << 63, 0, 0};
-  const Quad product = fast::Sin(p.h) * s.tanEps * s.tanPhi;
-  const Quad x = fast::kernel::FromBits<Quad>(fast::kernel::Bits(product) ^ kSide);
-  p.ok &= Magnitude(x) <= one;
-  const Quad arc = ArcCos(x) * inverseDivisor;  // finite where ok
-  Quad next = p.base - fast::kernel::FromBits<Quad>(fast::kernel::Bits(arc) ^ kSide);
-  next = Select(p.ok, next, p.base);  // keeps a lost iteration finite; it is not used
+  // The side of the horizon, -1 above and 1 below, multiplies a product: as a sign that
+  // factor may go on any factor (a product with -1 is its negation, rounded alike). So
+  // side (sin H tan eps tan phi) is (sin H (side tan eps)) tan phi, and side (arc / F)
+  // is arc (side / F).
+  const Quad sideInverseDivisor = {-1 / 3.0, -1 / 1.5, 1 / 1.5, 1 / 3.0};
+  const Quad x = SideSine(p.h, p.ok, p.sideTanEps, s.tanPhi);
+  p.ok &= Magnitude(x) <= one;  // false for NaN
+  const Quad next = p.base - ArcCos(x) * sideInverseDivisor;
   if (p.tolerance > 0) {
     const Quad moved = Select(p.ok, Magnitude(next - p.h), zero);
     double step = 0;
@@ -358,7 +380,7 @@ struct PlacidusLanes {
   double* cusp = out.cusp[kPlacidus];
   bool* valid = out.placidusValid;
   Quad sinH, cosH;
-  fast::SinCos(p.h, sinH, cosH);
+  fast::SinCos(Select(p.ok, p.h, zero), sinH, cosH);
   Quad lambda = AtanRatio(sinH, cosH * s.cosEps);  // atan(tan H / cos eps)
   lambda = Select(Below(lambda, zero), lambda + Pi, lambda);
   lambda = Select(Below(sinH, zero), lambda + Pi, lambda);
