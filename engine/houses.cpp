@@ -145,35 +145,6 @@ template <Lanes V>
   return Select(n == k.zero, Select(Below(d, k.zero), k.pi, k.zero), c);
 }
 
-// Arc cosine in [0, Pi] for -1 <= x <= 1: atan(sqrt(1 - x^2) / x), plus Pi for negative
-// x, and Pi / 2 at 0. For negative x that is acos(x) - pi + Pi. The arc cosine is
-// fast::Acos's, operation for operation, with the ranges' results picked so that the
-// last one formed (below zero) passes one select; 2 y is written y + y (the same value).
-// A lane outside [-1, 1] gets no meaningful value (and no slow path): the caller drops it.
-template <Lanes V>
-[[gnu::always_inline]] inline V ArcCos(V x) {
-  const fast::kernel::LaneConstants<V>& k = fast::kernel::Constants<V>();
-  const V ax = Magnitude(x);
-  const MaskOf<V> small = Below(ax, k.half), negative = Below(x, k.zero);
-  const V z = Select(small, x * x, (k.one - ax) * k.half);
-  const V p = z * (k.p0 + z * (k.p1 + z * (k.p2 + z * (k.p3 + z * (k.p4 + z * k.p5)))));
-  const V q = k.one + z * (k.q1 + z * (k.q2 + z * (k.q3 + z * k.q4)));
-  const V rational = p / q;
-  const V root = fast::Sqrt(z);
-  const V head = fast::kernel::FromBits<V>(fast::kernel::Bits(root) & k.headBits);
-  const V c = (z - head * head) / (root + head);  // not finite at z = 0, where not chosen
-  const V nearZero = k.halfPiHi - (x - (k.halfPiLo - x * rational));
-  const V belowSum = root + (rational * root - k.halfPiLo);
-  const V belowZero = k.truePi - (belowSum + belowSum);
-  const V aboveSum = head + (rational * root + c);
-  const V aboveZero = aboveSum + aboveSum;
-  const V early = Select(x == k.zero, Splat<V>(Pi / 2),
-                         Select(x == k.one, k.zero,
-                                Select(negative, nearZero + kPiExcess, nearZero)));
-  const V late = Select(negative, belowZero + kPiExcess, aboveZero);
-  return Select(small | (x == k.one), early, late);
-}
-
 // Values every system needs, formed once per call.
 struct Sky {
   double ramc;  // degrees, as reduced (may be negative)
@@ -305,6 +276,7 @@ struct PlacidusLanes {
   Quad h;              // hour angles of cusps 5, 6, 2 and 3 (no meaning where lost)
   Quad base;           // RAMC above the horizon, RAMC + Pi below it
   Quad sideTanEps;     // tan eps, negated above the horizon
+  double halfTanPhi;   // tan phi / 2
   MaskOf<Quad> ok;     // the semi-arc exists
   int passesLeft;
   double tolerance, stepLimit;  // degrees of a cusp and radians of hour angle
@@ -320,6 +292,7 @@ struct PlacidusLanes {
   p.h = s.r + kStart;
   p.base = Quad{s.r, s.r, s.r + Pi, s.r + Pi};
   p.sideTanEps = Quad{-s.tanEps, -s.tanEps, s.tanEps, s.tanEps};
+  p.halfTanPhi = s.tanPhi * 0.5;
   p.ok = ~MaskOf<Quad>{};
   p.passesLeft = passes;
   p.tolerance = tolerance;
@@ -327,27 +300,9 @@ struct PlacidusLanes {
   return p;
 }
 
-// sin h sideTanEps tanPhi in the lanes that are ok, with the sine's operations those of
-// fast::Sin: its sign (from the quadrant) joins the product's last, where it gives the
-// same value. The other lanes get no meaningful value, and no slow path.
 template <Lanes V>
 [[gnu::noinline, gnu::cold]] void SlowSine(const V& h, V& sinH) {
   for (int i = 0; i < fast::kLanesOf<V>; ++i) sinH[i] = fast::Sin(h[i]);
-}
-[[gnu::always_inline]] inline Quad SideSine(Quad h, MaskOf<Quad> ok, Quad sideTanEps,
-                                            double tanPhi) {
-  namespace kernel = fast::kernel;
-  const kernel::LaneConstants<Quad>& k = kernel::Constants<Quad>();
-  if (!kernel::AllSet<Quad>(Below(Magnitude(h), k.fastLimit) | ~ok)) [[unlikely]] {
-    Quad sinH;
-    SlowSine(h, sinH);
-    return sinH * sideTanEps * tanPhi;
-  }
-  Quad r;
-  const fast::BitsOf<Quad> quadrant = kernel::Reduce(h, r);
-  const MaskOf<Quad> odd = (quadrant & k.bitOne) != fast::BitsOf<Quad>{};
-  const Quad product = Select(odd, kernel::Cos(r), kernel::Sin(r)) * sideTanEps * tanPhi;
-  return kernel::FromBits<Quad>(kernel::Bits(product) ^ ((quadrant & k.bitTwo) << 62));
 }
 
 // One pass, if any is left: the passes are spread over the work of the other systems, so
@@ -355,15 +310,66 @@ template <Lanes V>
 [[gnu::always_inline]] inline void PlacidusPass(const Sky& s, PlacidusLanes& p) {
   if (p.passesLeft <= 0) return;
   --p.passesLeft;
-  const Quad zero = {}, one = Splat<Quad>(1);
-  // The side of the horizon, -1 above and 1 below, multiplies a product: as a sign that
-  // factor may go on any factor (a product with -1 is its negation, rounded alike). So
-  // side (sin H tan eps tan phi) is (sin H (side tan eps)) tan phi, and side (arc / F)
-  // is arc (side / F).
+  namespace kernel = fast::kernel;
+  const kernel::LaneConstants<Quad>& k = kernel::Constants<Quad>();
+  const Quad zero = {};
+
+  // x = side sin H tan eps tan phi, with -1 above the horizon and 1 below. A factor -1
+  // may go on any factor (a product with -1 is its negation, rounded alike), so the side
+  // goes on tan eps, and on 1 / F below. The sine is fast::Sin's, operation for
+  // operation, in the lanes that are ok (the others get no meaningful value, and no slow
+  // path); its sign, from the quadrant, goes on the product last.
+  Quad sine;
+  fast::BitsOf<Quad> sign = {};
+  if (!kernel::AllSet<Quad>(Below(Magnitude(p.h), k.fastLimit) | ~p.ok)) [[unlikely]] {
+    SlowSine(p.h, sine);
+  } else {
+    Quad r;
+    const fast::BitsOf<Quad> quadrant = kernel::Reduce(p.h, r);
+    const MaskOf<Quad> odd = (quadrant & k.bitOne) != fast::BitsOf<Quad>{};
+    sine = Select(odd, kernel::Cos(r), kernel::Sin(r));
+    sign = (quadrant & k.bitTwo) << 62;
+  }
+  const Quad partial = sine * p.sideTanEps;
+  const Quad product = partial * s.tanPhi;       // x but for its sign
+  const Quad halfProduct = partial * p.halfTanPhi;  // product / 2 wherever |x| >= 1/2
+  const Quad x = kernel::FromBits<Quad>(kernel::Bits(product) ^ sign);
+  const Quad ax = Magnitude(product);
+  p.ok &= ax <= k.one;  // false for NaN
+
+  // The arc cosine, atan(sqrt(1 - x^2) / x) in [0, Pi]: plus Pi for negative x, and Pi / 2
+  // at 0, so that for negative x it is acos(x) - pi + Pi. The arc cosine is fast::Acos's,
+  // operation for operation, but for three forms of the same values: z = (1 - |x|) / 2 is
+  // formed as 1/2 - |x / 2| (both exact for 1/2 <= |x| <= 1), 2 y as y + y, and the ranges'
+  // results are picked so that the last one formed (below zero) passes one select.
+  const MaskOf<Quad> small = Below(ax, k.half), negative = Below(x, zero);
+  const Quad zOutside = k.half - Magnitude(halfProduct);  // z where |x| >= 1/2
+  const Quad z = Select(small, product * product, zOutside);
+  const Quad pz = z * (k.p0 + z * (k.p1 + z * (k.p2 + z * (k.p3 + z * (k.p4 + z * k.p5)))));
+  const Quad qz = k.one + z * (k.q1 + z * (k.q2 + z * (k.q3 + z * k.q4)));
+  const Quad rational = pz / qz;
+  // The square root and c serve the lanes where |x| >= 1/2 only.
+  const Quad root = fast::Sqrt(zOutside);
+  const Quad head = kernel::FromBits<Quad>(kernel::Bits(root) & k.headBits);
+  const Quad c = (zOutside - head * head) / (root + head);  // not finite at 0, where not chosen
+  const Quad nearZero = k.halfPiHi - (x - (k.halfPiLo - x * rational));
+  const Quad belowSum = root + (rational * root - k.halfPiLo);
+  const Quad belowZero = k.truePi - (belowSum + belowSum);
+  const Quad aboveSum = head + (rational * root + c);
+  const Quad aboveZero = aboveSum + aboveSum;
+  // The shifts come before the ranges' results: Pi / 2 at x = 0 from the near-zero form,
+  // which is then pi / 2 rounded (kHalfPiHi, with nothing of its tail left), and 0 at
+  // x = 1 from the below-zero form, which is then pi rounded (kTruePi).
+  constexpr double kToHalfPi = Pi / 2 - fast::kernel::kHalfPiHi;  // exact
+  const MaskOf<Quad> one = x == k.one;
+  const Quad nearShift =
+      Select(x == zero, Splat<Quad>(kToHalfPi), Select(negative, Splat<Quad>(kPiExcess), zero));
+  const Quad belowShift = Select(one, -k.truePi, Splat<Quad>(kPiExcess));
+  const Quad arc = Select((negative & ~small) | one, belowZero + belowShift,
+                          Select(small, nearZero + nearShift, aboveZero));
+
   const Quad sideInverseDivisor = {-1 / 3.0, -1 / 1.5, 1 / 1.5, 1 / 3.0};
-  const Quad x = SideSine(p.h, p.ok, p.sideTanEps, s.tanPhi);
-  p.ok &= Magnitude(x) <= one;  // false for NaN
-  const Quad next = p.base - ArcCos(x) * sideInverseDivisor;
+  const Quad next = p.base - arc * sideInverseDivisor;
   if (p.tolerance > 0) {
     const Quad moved = Select(p.ok, Magnitude(next - p.h), zero);
     double step = 0;
