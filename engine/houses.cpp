@@ -278,8 +278,15 @@ struct PlacidusLanes {
   Quad sideTanEps;     // tan eps, negated above the horizon
   double halfTanPhi;   // tan phi / 2
   MaskOf<Quad> ok;     // the semi-arc exists
+  // The sine's reduction of the last pass: the whole number of quarter turns, its parts
+  // of the quarter turn, the quadrant; from the third pass on a pass takes them first.
+  Quad n, nHead, nTail;
+  fast::BitsOf<Quad> quadrant;
+  int passesDone;
   int passesLeft;
-  double tolerance, stepLimit;  // degrees of a cusp and radians of hour angle
+  bool untilStill;    // stop once no cusp moves by more than the tolerance
+  bool withinRange;   // every hour angle is within the sine's fast range, pass after pass
+  double stepLimit;   // radians of hour angle
 };
 
 [[gnu::always_inline]] inline PlacidusLanes PlacidusStart(const Sky& s, int passes,
@@ -294,15 +301,55 @@ struct PlacidusLanes {
   p.sideTanEps = Quad{-s.tanEps, -s.tanEps, s.tanEps, s.tanEps};
   p.halfTanPhi = s.tanPhi * 0.5;
   p.ok = ~MaskOf<Quad>{};
+  p.passesDone = 0;
   p.passesLeft = passes;
-  p.tolerance = tolerance;
+  p.untilStill = tolerance > 0;
   p.stepLimit = tolerance * s.cosEps / 180 * Pi;
+  // A pass puts each hour angle that still has a semi-arc within Pi + Pi / 1.5 of the
+  // RAMC, which lies within a turn of 0 but for inputs far out of range.
+  p.withinRange = std::fabs(s.r) < 1e5;
   return p;
 }
 
 template <Lanes V>
 [[gnu::noinline, gnu::cold]] void SlowSine(const V& h, V& sinH) {
   for (int i = 0; i < fast::kLanesOf<V>; ++i) sinH[i] = fast::Sin(h[i]);
+}
+
+// kernel::Reduce of the hour angles that are ok, h = n Pi / 2 + r; returns n's quadrant.
+// Pass after pass, the hour angles settle and n rarely changes: the pass before's n is
+// taken, so that r follows h by two subtractions instead of six steps, and checked
+// against n formed from h alongside. Where it differs the reduction is formed again
+// (the branch goes that way a few times in a thousand charts from the third pass on).
+// (Out of line, so by reference: a Quad returned would change the calling convention
+// between the versions with and without AVX.)
+[[gnu::noinline, gnu::cold]] void ReduceAgain(const Quad& h, const Quad& shifted, Quad& r,
+                                              fast::BitsOf<Quad>& quadrant) {
+  namespace kernel = fast::kernel;
+  const kernel::LaneConstants<Quad>& k = kernel::Constants<Quad>();
+  const Quad n = shifted - k.round;
+  r = (h - n * k.halfPiHead) - n * k.halfPiTail;
+  quadrant = kernel::Bits(shifted) & k.bitThree;
+}
+[[gnu::always_inline]] inline fast::BitsOf<Quad> ReduceHourAngles(PlacidusLanes& p, Quad& r) {
+  namespace kernel = fast::kernel;
+  const kernel::LaneConstants<Quad>& k = kernel::Constants<Quad>();
+  const Quad shifted = p.h * k.twoOverPi + k.round;
+  const Quad n = shifted - k.round;
+  if (p.passesDone >= 2) {
+    if (kernel::AllSet<Quad>((n == p.n) | ~p.ok)) [[likely]] {
+      r = (p.h - p.nHead) - p.nTail;
+      return p.quadrant;
+    }
+    ReduceAgain(p.h, shifted, r, p.quadrant);
+  } else {
+    r = (p.h - n * k.halfPiHead) - n * k.halfPiTail;
+    p.quadrant = kernel::Bits(shifted) & k.bitThree;
+  }
+  p.n = n;
+  p.nHead = n * k.halfPiHead;
+  p.nTail = n * k.halfPiTail;
+  return p.quadrant;
 }
 
 // One pass, if any is left: the passes are spread over the work of the other systems, so
@@ -321,11 +368,12 @@ template <Lanes V>
   // path); its sign, from the quadrant, goes on the product last.
   Quad sine;
   fast::BitsOf<Quad> sign = {};
-  if (!kernel::AllSet<Quad>(Below(Magnitude(p.h), k.fastLimit) | ~p.ok)) [[unlikely]] {
+  if (!p.withinRange && !kernel::AllSet<Quad>(Below(Magnitude(p.h), k.fastLimit) | ~p.ok))
+      [[unlikely]] {
     SlowSine(p.h, sine);
   } else {
     Quad r;
-    const fast::BitsOf<Quad> quadrant = kernel::Reduce(p.h, r);
+    const fast::BitsOf<Quad> quadrant = ReduceHourAngles(p, r);
     const MaskOf<Quad> odd = (quadrant & k.bitOne) != fast::BitsOf<Quad>{};
     sine = Select(odd, kernel::Cos(r), kernel::Sin(r));
     sign = (quadrant & k.bitTwo) << 62;
@@ -370,13 +418,14 @@ template <Lanes V>
 
   const Quad sideInverseDivisor = {-1 / 3.0, -1 / 1.5, 1 / 1.5, 1 / 3.0};
   const Quad next = p.base - arc * sideInverseDivisor;
-  if (p.tolerance > 0) {
+  if (p.untilStill) {
     const Quad moved = Select(p.ok, Magnitude(next - p.h), zero);
     double step = 0;
     for (int j = 0; j < 4; ++j) step = std::max(step, moved[j]);  // never NaN
     if (step < p.stepLimit) p.passesLeft = 0;
   }
   p.h = next;
+  ++p.passesDone;
 }
 
 [[gnu::always_inline]] inline void PlacidusFinish(const Sky& s, const PlacidusLanes& p,
