@@ -95,10 +95,12 @@ template <Lanes V>
   for (int i = 0; i < fast::kLanesOf<V>; ++i) r[i] = fast::AtanRatio(n[i], d[i]);
 }
 template <Lanes V>
-[[gnu::always_inline]] inline V AtanRatio(V n, V d) {
+[[gnu::always_inline]] inline V AtanRatio(V n, V d, MaskOf<V> care = ~MaskOf<V>{}) {
   const fast::kernel::LaneConstants<V>& k = fast::kernel::Constants<V>();
   const V an = Magnitude(n), ad = Magnitude(d);
-  if (!fast::kernel::AllSet<V>(Below(an, k.ratioLimit * ad) & Below(ad, k.ratioDenominatorLimit)))
+  // (Lanes outside care get no meaningful value, and no slow path.)
+  if (!fast::kernel::AllSet<V>(
+          (Below(an, k.ratioLimit * ad) & Below(ad, k.ratioDenominatorLimit)) | ~care))
       [[unlikely]] {
     V r;
     SlowAtanRatio(n, d, r);
@@ -428,15 +430,25 @@ template <Lanes V>
   ++p.passesDone;
 }
 
-[[gnu::always_inline]] inline void PlacidusFinish(const Sky& s, const PlacidusLanes& p,
-                                                  double asc, double mc, HouseSystems& out) {
+[[gnu::always_inline]] inline void PlacidusFinish(const Sky& s, PlacidusLanes& p, double asc,
+                                                  double mc, HouseSystems& out) {
+  namespace kernel = fast::kernel;
   const Quad zero = {};
   const MaskOf<Quad> above = {-1, -1, 0, 0};
   double* cusp = out.cusp[kPlacidus];
   bool* valid = out.placidusValid;
+  // fast::SinCos of the hour angles that are ok, with the passes' reduction.
   Quad sinH, cosH;
-  fast::SinCos(Select(p.ok, p.h, zero), sinH, cosH);
-  Quad lambda = AtanRatio(sinH, cosH * s.cosEps);  // atan(tan H / cos eps)
+  if (p.withinRange) [[likely]] {
+    Quad r;
+    const fast::BitsOf<Quad> quadrant = ReduceHourAngles(p, r);
+    const Quad sine = kernel::Sin(r), cosine = kernel::Cos(r);
+    sinH = kernel::Pick(sine, cosine, quadrant, quadrant);
+    cosH = kernel::Pick(cosine, sine, quadrant, quadrant + kernel::Constants<Quad>().bitOne);
+  } else {
+    fast::SinCos(Select(p.ok, p.h, zero), sinH, cosH);
+  }
+  Quad lambda = AtanRatio(sinH, cosH * s.cosEps, p.ok);  // atan(tan H / cos eps)
   lambda = Select(Below(lambda, zero), lambda + Pi, lambda);
   lambda = Select(Below(sinH, zero), lambda + Pi, lambda);
   const Quad value = Deg(lambda);
