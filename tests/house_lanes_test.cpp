@@ -8,6 +8,7 @@
 #include <bit>
 #include <cmath>
 #include <cstdint>
+#include <limits>
 #include <random>
 
 #include "engine/angles.h"
@@ -352,6 +353,45 @@ TEST(HouseLanes, AreBitForBitTheScalarFormulas) {
       in.placidusTolerance = i % 3 ? 1e-7 * (i % 5) : 0;
     }
     mismatches += CompareWithScalar(in);
+  }
+  EXPECT_EQ(mismatches, 0);
+}
+
+// Inputs far out of range or not finite: a RAMC of whole turns beyond what the reductions
+// hold exactly (from a huge sidereal time or T), a huge longitude, and NaN and infinite
+// values. The hour angles then leave the sine's fast range, or are NaN, from the first
+// pass on; the lanes must still agree with the scalar formulas, NaN for NaN.
+TEST(HouseLanes, AgreeFarOutOfRangeAndNotFinite) {
+  const double kInf = std::numeric_limits<double>::infinity();
+  const double kNaN = std::numeric_limits<double>::quiet_NaN();
+  struct Case {
+    double gst;  // given sidereal time (hours), or -1 for none
+    double T, longitude, latitude;
+  };
+  const Case cases[] = {
+      // 15 gst - 10 whose remainder by whole turns is -2.7e8 and -1.7e10 degrees
+      {1.1961864370754381e+23, 0.1, 10, 51.5}, {7.850613759724519e+24, 0.1, 10, 51.5},
+      {1e19, 0.1, 10, 51.5},   {-3e19, 0.1, 10, 51.5}, {7e300, 0.1, 10, 51.5},
+      {kInf, 0.1, 10, 51.5},   {kNaN, 0.1, 10, 51.5},  {-1, 1e17, 10, 51.5},
+      {-1, -2e16, 10, 40},     {-1, kNaN, 10, 40},     {-1, 0.1, 1e22, 40},
+      {-1, 0.1, kInf, 40},     {-1, 0.1, 10, kNaN},    {-1, 0.1, 10, kInf},
+      {-1, 0.1, 10, 1e300},    {2e17, 0.1, 10, 70},
+  };
+  int mismatches = 0;
+  for (const Case& c : cases) {
+    for (int passes : {kClassicPlacidusPasses, 3, kPrecisePlacidusPasses}) {
+      HouseInput in;
+      in.T = c.T;
+      in.ut = 7.25;
+      in.longitude = c.longitude;
+      in.ewLetter = 'W';
+      in.latitude = c.latitude;
+      in.nsLetter = 'N';
+      if (c.gst != -1) in.sky = {true, c.gst, 23.44};
+      in.placidusPasses = passes;
+      in.placidusTolerance = passes == kPrecisePlacidusPasses ? kPrecisePlacidusTolerance : 0;
+      mismatches += CompareWithScalar(in);
+    }
   }
   EXPECT_EQ(mismatches, 0);
 }
