@@ -49,10 +49,6 @@ template <Lanes V>
 }
 
 template <Lanes V>
-[[gnu::always_inline]] inline V Rad(V x) {
-  return fast::kernel::Constants<V>().pi * x / fast::kernel::Constants<V>().degrees;
-}
-template <Lanes V>
 [[gnu::always_inline]] inline V Deg(V x) {
   return fast::kernel::Constants<V>().degrees * x / fast::kernel::Constants<V>().pi;
 }
@@ -73,8 +69,8 @@ template <Lanes V>
 }
 
 // Reduce of every lane (not Reduce360: whole turns toward zero). Within (-720, 720),
-// trunc(x / 360) is -1 to -360, -0 above it, 0 below 360 and 1 from there: x - (-1) 360
-// is x + 360 and x - (-0) 360 is x itself. Any lane beyond goes lane by lane.
+// trunc(x / 360) is -1 up to -360, -0 from there to 0, 0 below 360 and 1 from 360 on:
+// x - (-1) 360 is x + 360, and x - (-0) 360 is x itself. Any other lane goes lane by lane.
 template <Lanes V>
 [[gnu::always_inline]] inline V Reduce(V x) {
   const fast::kernel::LaneConstants<V>& k = fast::kernel::Constants<V>();
@@ -88,8 +84,9 @@ template <Lanes V>
 }
 
 // fast::AtanRatio of every lane, its operations in the same order, written out for the
-// houses' vectors: the four break points' masks stay in registers, where the general
-// form's loop over them goes through memory at -O2.
+// houses' vectors: the break points' masks stay in registers (the general form's loop
+// over them can go through memory), and lanes that do not matter can be left out of the
+// range check.
 template <Lanes V>
 [[gnu::noinline, gnu::cold]] void SlowAtanRatio(const V& n, const V& d, V& r) {
   for (int i = 0; i < fast::kLanesOf<V>; ++i) r[i] = fast::AtanRatio(n[i], d[i]);
@@ -411,11 +408,11 @@ template <Lanes V>
   // which is then pi / 2 rounded (kHalfPiHi, with nothing of its tail left), and 0 at
   // x = 1 from the below-zero form, which is then pi rounded (kTruePi).
   constexpr double kToHalfPi = Pi / 2 - fast::kernel::kHalfPiHi;  // exact
-  const MaskOf<Quad> one = x == k.one;
+  const MaskOf<Quad> atOne = x == k.one;
   const Quad nearShift =
       Select(x == zero, Splat<Quad>(kToHalfPi), Select(negative, Splat<Quad>(kPiExcess), zero));
-  const Quad belowShift = Select(one, -k.truePi, Splat<Quad>(kPiExcess));
-  const Quad arc = Select((negative & ~small) | one, belowZero + belowShift,
+  const Quad belowShift = Select(atOne, -k.truePi, Splat<Quad>(kPiExcess));
+  const Quad arc = Select((negative & ~small) | atOne, belowZero + belowShift,
                           Select(small, nearZero + nearShift, aboveZero));
 
   const Quad sideInverseDivisor = {-1 / 3.0, -1 / 1.5, 1 / 1.5, 1 / 3.0};
