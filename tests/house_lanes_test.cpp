@@ -276,7 +276,14 @@ bool SameBits(double a, double b) {
   return std::bit_cast<std::uint64_t>(a) == std::bit_cast<std::uint64_t>(b);
 }
 
-int CompareWithScalar(const HouseInput& in) {
+// The same bits, or (with nanAlike) both NaN: which NaN an operation passes on depends
+// on how the compiler orders its operands, and the scalar formulas here are compiled
+// apart from the lanes.
+bool Agree(double a, double b, bool nanAlike) {
+  return SameBits(a, b) || (nanAlike && std::isnan(a) && std::isnan(b));
+}
+
+int CompareWithScalar(const HouseInput& in, bool nanAlike = false) {
   int mismatches = 0;
   const HouseAngles angles = ComputeHouseAngles(in);
   const HouseAngles expectedAngles = scalar::ScalarAngles(in);
@@ -284,7 +291,7 @@ int CompareWithScalar(const HouseInput& in) {
   const double want[] = {expectedAngles.ascendant, expectedAngles.midheaven,
                          expectedAngles.ramc, expectedAngles.obliquity};
   for (int i = 0; i < 4; ++i) {
-    if (!SameBits(got[i], want[i])) {
+    if (!Agree(got[i], want[i], nanAlike)) {
       ++mismatches;
       ADD_FAILURE() << "angle " << i << " T " << in.T << " UT " << in.ut << " lat "
                     << in.latitude << in.nsLetter;
@@ -307,7 +314,7 @@ int CompareWithScalar(const HouseInput& in) {
         ADD_FAILURE() << "Placidus validity of cusp " << k;
       }
       for (int sys = 0; sys < kHouseSystems; ++sys) {
-        if (!SameBits(h.cusp[sys][k], expected.cusp[sys][k])) {
+        if (!Agree(h.cusp[sys][k], expected.cusp[sys][k], nanAlike)) {
           ++mismatches;
           ADD_FAILURE() << std::hexfloat << "system " << sys << " cusp " << k << " variant "
                         << variant << ": " << h.cusp[sys][k] << " against "
@@ -390,7 +397,7 @@ TEST(HouseLanes, AgreeFarOutOfRangeAndNotFinite) {
       if (c.gst != -1) in.sky = {true, c.gst, 23.44};
       in.placidusPasses = passes;
       in.placidusTolerance = passes == kPrecisePlacidusPasses ? kPrecisePlacidusTolerance : 0;
-      mismatches += CompareWithScalar(in);
+      mismatches += CompareWithScalar(in, /*nanAlike=*/true);
     }
   }
   EXPECT_EQ(mismatches, 0);
