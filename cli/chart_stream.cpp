@@ -185,65 +185,32 @@ int RunAlone(LineReader& reader, std::FILE* out, std::FILE* err, const char* hea
   return status;
 }
 
-// Several processors: this thread reads chunks of lines into a ring of slots, a pool of
-// workers (one per processor, started once) handles them, and a writer thread writes the
-// results in input order while the next chunks are handled. The ring bounds the lines in
-// flight, so a slow reader of the output holds the input back. Whenever the writer has
-// written all that is handled so far, it flushes: when the input pauses, the lines read
-// before the pause reach the output without waiting for more.
+// Several processors: a pool of workers, one per processor and started once, shares out
+// the whole run. A worker reads the next chunk of lines (one reader at a time, into the
+// next slot of a ring), handles it, and marks it handled; the worker whose chunk is the
+// next to be written writes it and every handled chunk after it, in input order, then
+// flushes. So the threads wake one another only when the input waits, the ring is full or
+// the run ends, and no thread beside the workers competes for the processors. The ring
+// bounds the lines in flight: a slow reader of the output holds the input back. The
+// results so far are flushed whenever the next chunk is not yet handled: when the input
+// pauses, the lines read before the pause reach the output without waiting for more.
+// The calling thread only waits for the pool to end.
 class Pipeline {
  public:
   Pipeline(size_t workers, LineReader& reader, std::FILE* out, std::FILE* err,
            const LineHandler& handle)
       : reader_(reader), out_(out), err_(err), handle_(handle), slots_(workers * 4) {
     for (Slot& s : slots_) s.chunk.lines.resize(kChunk);
-    threads_.reserve(workers + 1);
+    threads_.reserve(workers);
     for (size_t w = 0; w < workers; ++w) threads_.emplace_back([this] { Work(); });
-    threads_.emplace_back([this] { Write(); });
   }
 
-  ~Pipeline() {
-    {
-      std::lock_guard<std::mutex> lock(m_);
-      closing_ = true;
-    }
-    toWork_.notify_all();
-    toWrite_.notify_all();
-    for (std::thread& t : threads_) t.join();
-  }
-
-  // Reads to the end of the input (or until the output fails) and waits for the last
-  // results to be written and flushed. Returns the run's status.
+  // Waits for the pool to read to the end of the input (or until the output fails) and
+  // to write and flush the last results. Returns the run's status.
   int Run(const char* head) {
-    long firstLine = 1;
-    for (uint64_t seq = 0;; ++seq) {
-      Slot& s = slots_[seq % slots_.size()];
-      {
-        std::unique_lock<std::mutex> lock(m_);
-        freed_.wait(lock, [&] { return s.state == kFree || writerDone_; });
-        if (writerDone_) break;
-      }
-      s.chunk.count = ReadLines(reader_, s.chunk.lines, kChunk);
-      if (s.chunk.count == 0) break;
-      s.chunk.firstLine = firstLine;
-      firstLine += static_cast<long>(s.chunk.count);
-      {
-        std::lock_guard<std::mutex> lock(m_);
-        s.state = kRead;
-        pending_.push_back(&s);
-        ++read_;
-      }
-      toWork_.notify_one();
-    }
-    bool failed;
-    {
-      std::unique_lock<std::mutex> lock(m_);
-      readDone_ = true;
-      toWrite_.notify_all();
-      freed_.wait(lock, [&] { return writerDone_; });
-      failed = writeFailed_;
-    }
-    if (failed) {
+    for (std::thread& t : threads_) t.join();
+    threads_.clear();
+    if (writeFailed_) {
       errno = writeErrno_;
       return StreamFailure(err_, head, "writing the output", why_);
     }
@@ -263,54 +230,80 @@ class Pipeline {
 
   void Work() {
     for (;;) {
-      Slot* s;
-      {
-        std::unique_lock<std::mutex> lock(m_);
-        toWork_.wait(lock, [&] { return !pending_.empty() || closing_; });
-        if (pending_.empty()) return;
-        s = pending_.front();
-        pending_.pop_front();
-      }
+      Slot* s = ReadChunk();
+      if (s == nullptr) return;
       HandleChunk(s->chunk, handle_);
-      bool next;
       {
         std::lock_guard<std::mutex> lock(m_);
         s->state = kHandled;
-        next = s == &slots_[written_ % slots_.size()];
+        // Another worker is writing (and will write this chunk when its turn comes), or
+        // an earlier chunk is still being handled (its worker will).
+        if (writing_ || s != &slots_[written_ % slots_.size()] || stopped_) continue;
+        writing_ = true;
       }
-      if (next) toWrite_.notify_one();
+      WriteHandled();
     }
   }
 
-  void Write() {
-    std::string why;
-    for (uint64_t seq = 0;; ++seq) {
-      Slot& s = slots_[seq % slots_.size()];
-      bool finished = false;
-      {
-        std::unique_lock<std::mutex> lock(m_);
-        if (s.state != kHandled) {
-          // All that is handled so far is written: it reaches the reader now.
-          lock.unlock();
-          if (!FlushOut(out_, why)) return Fail(why);
-          std::fflush(err_);
-          lock.lock();
-          toWrite_.wait(lock, [&] {
-            return s.state == kHandled || closing_ || (readDone_ && written_ == read_);
-          });
-          finished = s.state != kHandled;
-        }
+  // The next chunk of the input in its slot, or null at the end of the input or once the
+  // output has failed.
+  Slot* ReadChunk() {
+    std::lock_guard<std::mutex> reading(read_);
+    Slot& s = slots_[read_count_ % slots_.size()];
+    {
+      std::unique_lock<std::mutex> lock(m_);
+      if (s.state != kFree && !stopped_) {
+        // The ring is full: the output is slower than the workers.
+        readerWaits_ = true;
+        freed_.wait(lock, [&] { return s.state == kFree || stopped_; });
+        readerWaits_ = false;
       }
-      if (finished) return Done();
-      if (!WriteOut(out_, s.chunk.out, why)) return Fail(why);
-      std::fwrite(s.chunk.err.data(), 1, s.chunk.err.size(), err_);
+      if (stopped_ || inputEnded_) return nullptr;
+    }
+    s.chunk.count = ReadLines(reader_, s.chunk.lines, kChunk);
+    if (s.chunk.count == 0) {
+      inputEnded_ = true;  // read under read_, as every read of it
+      return nullptr;
+    }
+    s.chunk.firstLine = firstLine_;
+    firstLine_ += static_cast<long>(s.chunk.count);
+    ++read_count_;
+    std::lock_guard<std::mutex> lock(m_);
+    s.state = kRead;
+    return &s;
+  }
+
+  // Writes the handled chunks from the next one to be written on, in order; when the next
+  // is not yet handled, flushes and gives up the writing (its worker writes it then).
+  void WriteHandled() {
+    std::string why;
+    for (;;) {
+      Slot* s;
       {
         std::lock_guard<std::mutex> lock(m_);
-        if (s.chunk.failed) status_ = 2;
-        s.state = kFree;
-        ++written_;
+        s = &slots_[written_ % slots_.size()];
+        if (s->state != kHandled) s = nullptr;
       }
-      freed_.notify_all();
+      if (s == nullptr) {
+        // All that is handled so far is written: it reaches the reader now.
+        if (!FlushOut(out_, why)) return Fail(why);
+        std::fflush(err_);
+        std::lock_guard<std::mutex> lock(m_);
+        if (slots_[written_ % slots_.size()].state == kHandled) continue;
+        writing_ = false;
+        return;
+      }
+      if (!WriteOut(out_, s->chunk.out, why)) return Fail(why);
+      std::fwrite(s->chunk.err.data(), 1, s->chunk.err.size(), err_);
+      bool waiting;
+      {
+        std::lock_guard<std::mutex> lock(m_);
+        if (s->chunk.failed) status_ = 2;
+        s->state = kFree;
+        ++written_;
+        waiting = readerWaits_;
+      }
+      if (waiting) freed_.notify_one();
     }
   }
 
@@ -321,14 +314,8 @@ class Pipeline {
       why_ = why;
       writeErrno_ = e;
       writeFailed_ = true;
-    }
-    Done();
-  }
-
-  void Done() {
-    {
-      std::lock_guard<std::mutex> lock(m_);
-      writerDone_ = true;
+      stopped_ = true;
+      writing_ = false;
     }
     freed_.notify_all();
   }
@@ -339,11 +326,15 @@ class Pipeline {
   const LineHandler& handle_;
   std::vector<Slot> slots_;
   std::vector<std::thread> threads_;
-  std::mutex m_;
-  std::condition_variable toWork_, toWrite_, freed_;
-  std::deque<Slot*> pending_;
-  uint64_t read_ = 0, written_ = 0;
-  bool readDone_ = false, closing_ = false, writeFailed_ = false, writerDone_ = false;
+  // read_: one reader of the input at a time; it guards the reader, firstLine_,
+  // read_count_ and inputEnded_. m_: the slots' states and what follows.
+  std::mutex read_, m_;
+  std::condition_variable freed_;
+  long firstLine_ = 1;
+  uint64_t read_count_ = 0;
+  bool inputEnded_ = false;
+  uint64_t written_ = 0;
+  bool writing_ = false, readerWaits_ = false, stopped_ = false, writeFailed_ = false;
   int status_ = 0, writeErrno_ = 0;
   std::string why_;
 };
