@@ -1,14 +1,17 @@
 // `zodiora --chart -` over 100,000 lines, through the stream itself (RunChartCli with a
 // file for standard input and /dev/null for standard output), on 1, 2 and 4 processors:
 // the benchmark narrows its own processor affinity as `taskset -c` would, so the stream
-// sees only those processors. BM_ChartLinesOwnWork is the charts' own work on the same
+// sees only those processors. BM_ChartStreamToPipe100000 is the same with standard output
+// a pipe, read to its end by a thread outside the narrowed processors (as by `| cat`). BM_ChartLinesOwnWork is the charts' own work on the same
 // lines, one after the other on one processor, with nothing read or written: the floor of
 // the one-processor stream.
 #include <benchmark/benchmark.h>
 #include <sched.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "cli/chart_cli.h"
@@ -90,6 +93,55 @@ void BM_ChartStream100000(benchmark::State& state) {
   sched_setaffinity(0, sizeof saved, &saved);
 }
 BENCHMARK(BM_ChartStream100000)
+    ->Arg(1)
+    ->Arg(2)
+    ->Arg(4)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3)
+    ->UseRealTime();
+
+void BM_ChartStreamToPipe100000(benchmark::State& state) {
+  const int cpus = static_cast<int>(state.range(0));
+  int fds[2];
+  if (pipe(fds) != 0) {
+    state.SkipWithError("no pipe");
+    return;
+  }
+  // Started before the narrowing, so it keeps every processor of the process.
+  std::thread drain([fd = fds[0]] {
+    static char buf[1 << 16];
+    while (read(fd, buf, sizeof buf) > 0) {
+    }
+  });
+  std::FILE* out = fdopen(fds[1], "w");
+  cpu_set_t saved;
+  if (NarrowAffinity(cpus, saved)) {
+    std::FILE* in = StreamInput();
+    std::FILE* err = std::tmpfile();
+    char arg0[] = "zodiora", arg1[] = "--chart", arg2[] = "-";
+    char* argv[] = {arg0, arg1, arg2};
+    for (auto _ : state) {
+      std::rewind(in);
+      benchmark::DoNotOptimize(zd::RunChartCli(3, argv, in, out, err));
+    }
+    state.counters["lines/s"] = benchmark::Counter(
+        static_cast<double>(kLines), benchmark::Counter::kIsIterationInvariantRate);
+    std::fclose(in);
+    std::fclose(err);
+    sched_setaffinity(0, sizeof saved, &saved);
+  } else {
+    state.SkipWithError(("skipped: needs " + std::to_string(cpus) +
+                         " processors, this process may use " +
+                         std::to_string(CPU_COUNT(&saved)))
+                            .c_str());
+    for (auto _ : state) {
+    }
+  }
+  std::fclose(out);
+  drain.join();
+  close(fds[0]);
+}
+BENCHMARK(BM_ChartStreamToPipe100000)
     ->Arg(1)
     ->Arg(2)
     ->Arg(4)

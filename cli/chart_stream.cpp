@@ -1,14 +1,15 @@
 #include "cli/chart_stream.h"
 
+#include <fcntl.h>
 #include <poll.h>
 #include <sched.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <condition_variable>
 #include <cstdint>
-#include <deque>
 #include <mutex>
 #include <cstring>
 #include <string_view>
@@ -138,6 +139,19 @@ size_t WorkerCount() {
     return hardware == 0 ? 1 : hardware;
   }
   return std::clamp<size_t>(static_cast<size_t>(CPU_COUNT(&set)), 1, 256);
+}
+
+// An output pipe holds 64 KiB by default: a chart record is about 4 KB, so the stream and
+// the program reading the pipe would take turns every 16 records, each turn a wake-up of
+// the other side. A pipe of 1 MiB (the most an unprivileged process may ask for) lets
+// each side go on for a block of records. Where the system refuses, the pipe stays as
+// it is; what is written, and when it is flushed, is the same either way.
+void WidenOutputPipe(std::FILE* out) {
+  constexpr int kPipeSize = 1 << 20;
+  const int fd = fileno(out);
+  struct stat st;
+  if (fd < 0 || fstat(fd, &st) != 0 || !S_ISFIFO(st.st_mode)) return;
+  if (fcntl(fd, F_GETPIPE_SZ) < kPipeSize) fcntl(fd, F_SETPIPE_SZ, kPipeSize);
 }
 
 // A run of consecutive lines and, once handled, their results.
@@ -344,6 +358,7 @@ class Pipeline {
 int RunLineStream(std::FILE* in, std::FILE* out, std::FILE* err, const char* head,
                   const LineHandler& handle) {
   LineReader reader(in);
+  WidenOutputPipe(out);
   const size_t workers = WorkerCount();
   if (workers == 1) return RunAlone(reader, out, err, head, handle);
   Pipeline pipeline(workers, reader, out, err, handle);
