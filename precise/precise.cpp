@@ -111,14 +111,29 @@ std::mutex& LibraryLock() {
   return lock;
 }
 
-void UseFolder(const std::string& folder) {
+// The folder the library was last given ("" before the first). Giving the library its
+// folder, even the same one again, clears the state its earlier computations left.
+std::string& CurrentFolder() {
   static std::string current;
-  static bool set = false;
+  return current;
+}
+
+// Whether, since its state was last cleared, the library computed anything but from its
+// files: the analytical theory served, or a moment it could not compute.
+bool& OtherThanFiles() {
+  static bool served = false;
+  return served;
+}
+
+void GiveFolder(const std::string& folder) {
+  CurrentFolder() = folder;
+  Swe().setEphePath(folder.c_str());
+  OtherThanFiles() = false;
+}
+
+void UseFolder(const std::string& folder) {
   const std::string& wanted = folder.empty() ? std::string(ZODIORA_SWE_DATA_DIR) : folder;
-  if (set && wanted == current) return;
-  current = wanted;
-  set = true;
-  Swe().setEphePath(current.c_str());
+  if (wanted != CurrentFolder()) GiveFolder(wanted);
 }
 
 // One body or point; false when the library cannot compute it. `analytical` is set when
@@ -127,8 +142,11 @@ bool Longitude(double jdUt, int32 body, double& longitude, double* distance, boo
   double x[6] = {};
   char error[AS_MAXCH] = "";
   const int32 used = Swe().calcUt(jdUt, body, kFlags, x, error);
-  if (used < 0) return false;
-  if (body != SE_MEAN_NODE && !(used & SEFLG_SWIEPH)) analytical = true;
+  if (used < 0) {
+    OtherThanFiles() = true;
+    return false;
+  }
+  if (body != SE_MEAN_NODE && !(used & SEFLG_SWIEPH)) analytical = OtherThanFiles() = true;
   longitude = x[0];
   if (distance) *distance = x[2];
   return true;
@@ -185,13 +203,24 @@ void PreciseSource::SetOptions(const PreciseOptions& options) {
 bool PreciseSource::Computable(double jdUt) {
   if (!Swe().loaded) return false;
   UseFolder(options_.dataFolder);
-  if (probed_ && probedJd_ == jdUt) return probedOk_;
-  double lon = 0;
-  bool analytical = false;
-  probedOk_ = Longitude(jdUt, SE_SUN, lon, nullptr, analytical) &&
-              Longitude(jdUt, SE_MOON, lon, nullptr, analytical);
-  probedJd_ = jdUt;
-  probed_ = true;
+  // What the library computes, and whether its files serve a moment near their ends,
+  // depends on what it computed before: the state its files and other moments leave
+  // behind. So a chart would differ from the same chart alone, and a stream would depend
+  // on the order its workers take. Every call starts from a cleared state after the
+  // library computed other than from its files, and every call for a moment that the
+  // analytical theory serves does. (Charts that the files serve, one after another, need
+  // no clearing: their values do not depend on what came before.)
+  if (!probed_ || probedJd_ != jdUt) {
+    if (OtherThanFiles()) GiveFolder(CurrentFolder());
+    double lon = 0;
+    bool analytical = false;
+    probedOk_ = Longitude(jdUt, SE_SUN, lon, nullptr, analytical) &&
+                Longitude(jdUt, SE_MOON, lon, nullptr, analytical);
+    probedAnalytical_ = analytical;
+    probedJd_ = jdUt;
+    probed_ = true;
+  }
+  if (OtherThanFiles() || (probedOk_ && probedAnalytical_)) GiveFolder(CurrentFolder());
   return probedOk_;
 }
 

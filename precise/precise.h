@@ -64,7 +64,7 @@ class PreciseSource final : public PositionSource {
 
   PreciseOptions options_;
   double probedJd_ = 0;
-  bool probedOk_ = false, probed_ = false;
+  bool probedOk_ = false, probed_ = false, probedAnalytical_ = false;
   std::string notice_;
   bool noticeGiven_ = false;
 };

@@ -186,7 +186,10 @@ TEST(PreciseEphemeris, FallbacksAreMarked) {
   const Case cases[] = {
       {{31, 12, 1799, 12, 0}, EphemerisUsed::kPreciseAnalytical},
       {{1, 6, 1500, 0, 0}, EphemerisUsed::kPreciseAnalytical},
-      {{1, 1, 2400, 12, 0}, EphemerisUsed::kPreciseAnalytical},
+      // The files reach a little past 2400 January 1 (swetest: no file missing on that
+      // day, sepl_24.se1 missing on 15 January), whatever was computed before.
+      {{1, 1, 2400, 12, 0}, EphemerisUsed::kPrecise},
+      {{15, 1, 2400, 12, 0}, EphemerisUsed::kPreciseAnalytical},
       {{15, 3, 2900, 6, 30}, EphemerisUsed::kPreciseAnalytical},
       {{1, 1, 1800, 12, 0}, EphemerisUsed::kPrecise},
       {{31, 12, 2399, 12, 0}, EphemerisUsed::kPrecise},
@@ -215,6 +218,62 @@ TEST(PreciseEphemeris, FallbacksAreMarked) {
                 0.1)
           << chart.record.dateText;
     }
+  }
+}
+
+// Another worker's chart between each of a chart's calls into its source, as in a stream.
+class Interleaved final : public PositionSource {
+ public:
+  Interleaved(PositionSource& inner, const Moment& other) : inner_(inner), other_(other) {}
+  MomentSky Sky(double jdUt) override {
+    Other();
+    return inner_.Sky(jdUt);
+  }
+  VernalPoint VernalPointAndNode(double T0, double jdUt) override {
+    Other();
+    return inner_.VernalPointAndNode(T0, jdUt);
+  }
+  EphemerisUsed Bodies(Chart& chart) override {
+    Other();
+    return inner_.Bodies(chart);
+  }
+  double SunLongitude(double jdUt) override {
+    Other();
+    return inner_.SunLongitude(jdUt);
+  }
+
+ private:
+  void Other() {
+    PreciseSource elsewhere;
+    ChartAt(other_, Place{0, 0}, &elsewhere);
+  }
+  PositionSource& inner_;
+  Moment other_;
+};
+
+// The analytical theory's positions of a moment are the same whatever the library
+// computed before and between: charts that read the data files (at other years, which
+// leave other state behind), other analytical moments, another worker between the calls.
+TEST(PreciseEphemeris, AnalyticalChartsDoNotDependOnWhatCameBefore) {
+  const Place place{26 * 60 + 13, -(24 * 60 + 31)};
+  const Moment moment{8, 5, 1189, 12, 25};
+  PreciseSource source;
+  const Chart alone = ChartAt(moment, place, &source);
+  ASSERT_EQ(alone.times.ephemeris, EphemerisUsed::kPreciseAnalytical);
+  const Moment others[] = {{1, 1, 2000, 12, 0}, {11, 2, 2138, 7, 23}, {15, 3, 2900, 6, 30},
+                           {1, 6, 1500, 0, 0}, {8, 5, 1189, 12, 26}};
+  for (const Moment& other : others) {
+    PreciseSource before;
+    ChartAt(other, place, &before);
+    const Chart after = ChartAt(moment, place, &source);
+    Interleaved interleaved(source, other);
+    const Chart between = ChartAt(moment, place, &interleaved);
+    for (int k = kSun; k <= kMC; ++k) {
+      EXPECT_EQ(after.tables.Positions[k], alone.tables.Positions[k]) << other.year << " " << k;
+      EXPECT_EQ(between.tables.Positions[k], alone.tables.Positions[k]) << other.year << " " << k;
+    }
+    EXPECT_EQ(between.times.sky.gst, alone.times.sky.gst);
+    EXPECT_EQ(between.times.Node, alone.times.Node);
   }
 }
 
