@@ -200,23 +200,31 @@ int RunAlone(LineReader& reader, std::FILE* out, std::FILE* err, const char* hea
 }
 
 // Several processors: a pool of workers, one per processor and started once, shares out
-// the whole run. A worker reads the next chunk of lines (one reader at a time, into the
-// next slot of a ring), handles it, and marks it handled; the worker whose chunk is the
-// next to be written writes it and every handled chunk after it, in input order, then
-// flushes. So the threads wake one another only when the input waits, the ring is full or
-// the run ends, and no thread beside the workers competes for the processors. The ring
-// bounds the lines in flight: a slow reader of the output holds the input back. The
-// results so far are flushed whenever the next chunk is not yet handled: when the input
-// pauses, the lines read before the pause reach the output without waiting for more.
-// The calling thread only waits for the pool to end.
+// the whole run. A worker reads the next chunk of lines (one reader at a time), handles
+// it, and marks it handled; the worker whose chunk is the next to be written writes it
+// and every handled chunk after it, in input order, then flushes. So the threads wake one
+// another only when the input waits, the output is slower than the workers, or the run
+// ends, and no thread beside the workers competes for the processors.
+// Each worker has chunks of its own and takes the one written last: the records of a
+// chunk are written into memory that stays in that processor's cache, as with one
+// processor. A worker with all its chunks waiting to be written waits for one: so the
+// lines in flight are bounded, and a slow reader of the output holds the input back.
+// The results so far are flushed whenever the next chunk is not yet handled: when the
+// input pauses, the lines read before the pause reach the output without waiting for
+// more. The calling thread only waits for the pool to end.
 class Pipeline {
  public:
   Pipeline(size_t workers, LineReader& reader, std::FILE* out, std::FILE* err,
            const LineHandler& handle)
-      : reader_(reader), out_(out), err_(err), handle_(handle), slots_(workers * 4) {
-    for (Slot& s : slots_) s.chunk.lines.resize(kChunk);
+      : reader_(reader),
+        out_(out),
+        err_(err),
+        handle_(handle),
+        own_(workers),
+        order_(workers * kOwnChunks) {
+    for (std::vector<Owned*>& free : own_) free.reserve(kOwnChunks);
     threads_.reserve(workers);
-    for (size_t w = 0; w < workers; ++w) threads_.emplace_back([this] { Work(); });
+    for (size_t w = 0; w < workers; ++w) threads_.emplace_back([this, w] { Work(w); });
   }
 
   // Waits for the pool to read to the end of the input (or until the output fails) and
@@ -235,56 +243,85 @@ class Pipeline {
   }
 
  private:
-  static constexpr size_t kChunk = 128;  // lines: about a millisecond of work
-  enum State { kFree, kRead, kHandled };
-  struct Slot {
+  static constexpr size_t kChunk = 128;   // lines: about a millisecond of work
+  static constexpr size_t kOwnChunks = 4;  // in flight per worker at most
+  struct Owned {
     Chunk chunk;
-    State state = kFree;
+    size_t owner = 0;
+    uint64_t seq = 0;
+    bool handled = false;
   };
 
-  void Work() {
+  void Work(size_t w) {
+    std::vector<Owned> mine(kOwnChunks);
+    {
+      std::lock_guard<std::mutex> lock(m_);
+      for (Owned& o : mine) {
+        o.owner = w;
+        o.chunk.lines.resize(kChunk);
+        own_[w].push_back(&o);
+      }
+    }
     for (;;) {
-      Slot* s = ReadChunk();
-      if (s == nullptr) return;
-      HandleChunk(s->chunk, handle_);
+      Owned* o = ReadChunk(w);
+      if (o == nullptr) break;
+      HandleChunk(o->chunk, handle_);
       {
         std::lock_guard<std::mutex> lock(m_);
-        s->state = kHandled;
+        o->handled = true;
         // Another worker is writing (and will write this chunk when its turn comes), or
         // an earlier chunk is still being handled (its worker will).
-        if (writing_ || s != &slots_[written_ % slots_.size()] || stopped_) continue;
+        if (writing_ || o->seq != written_ || stopped_) continue;
         writing_ = true;
       }
       WriteHandled();
     }
+    // This worker's chunks live as long as it does: it leaves once every chunk it read
+    // is written (or the output failed).
+    std::unique_lock<std::mutex> lock(m_);
+    ++waiting_;
+    freed_.wait(lock, [&] { return own_[w].size() == kOwnChunks || stopped_; });
+    --waiting_;
   }
 
-  // The next chunk of the input in its slot, or null at the end of the input or once the
-  // output has failed.
-  Slot* ReadChunk() {
-    std::lock_guard<std::mutex> reading(read_);
-    Slot& s = slots_[read_count_ % slots_.size()];
+  // The next chunk of the input in one of the worker's own chunks, or null at the end of
+  // the input or once the output has failed.
+  Owned* ReadChunk(size_t w) {
+    Owned* o;
     {
       std::unique_lock<std::mutex> lock(m_);
-      if (s.state != kFree && !stopped_) {
-        // The ring is full: the output is slower than the workers.
-        readerWaits_ = true;
-        freed_.wait(lock, [&] { return s.state == kFree || stopped_; });
-        readerWaits_ = false;
+      if (own_[w].empty() && !stopped_) {
+        // Every chunk of this worker waits to be written: the output is slower.
+        ++waiting_;
+        freed_.wait(lock, [&] { return !own_[w].empty() || stopped_; });
+        --waiting_;
       }
-      if (stopped_ || inputEnded_) return nullptr;
+      if (stopped_) return nullptr;
+      o = own_[w].back();
+      own_[w].pop_back();
     }
-    s.chunk.count = ReadLines(reader_, s.chunk.lines, kChunk);
-    if (s.chunk.count == 0) {
-      inputEnded_ = true;  // read under read_, as every read of it
+    Chunk* c = &o->chunk;
+    std::lock_guard<std::mutex> reading(read_);
+    if (!inputEnded_) c->count = ReadLines(reader_, c->lines, kChunk);
+    if (inputEnded_ || c->count == 0) {
+      inputEnded_ = true;  // read under read_, as every use of it
+      std::lock_guard<std::mutex> lock(m_);
+      own_[w].push_back(o);
       return nullptr;
     }
-    s.chunk.firstLine = firstLine_;
-    firstLine_ += static_cast<long>(s.chunk.count);
-    ++read_count_;
+    c->firstLine = firstLine_;
+    firstLine_ += static_cast<long>(c->count);
     std::lock_guard<std::mutex> lock(m_);
-    s.state = kRead;
-    return &s;
+    o->seq = readCount_++;
+    o->handled = false;
+    order_[o->seq % order_.size()] = o;
+    return o;
+  }
+
+  // The chunk to be written next, when it is handled; else null. Under m_.
+  Owned* NextHandled() {
+    Owned* o = order_[written_ % order_.size()];
+    return o != nullptr && o->seq == written_ && o->handled ? o : nullptr;
   }
 
   // Writes the handled chunks from the next one to be written on, in order; when the next
@@ -292,32 +329,32 @@ class Pipeline {
   void WriteHandled() {
     std::string why;
     for (;;) {
-      Slot* s;
+      Owned* o;
       {
         std::lock_guard<std::mutex> lock(m_);
-        s = &slots_[written_ % slots_.size()];
-        if (s->state != kHandled) s = nullptr;
+        o = NextHandled();
       }
-      if (s == nullptr) {
+      if (o == nullptr) {
         // All that is handled so far is written: it reaches the reader now.
         if (!FlushOut(out_, why)) return Fail(why);
         std::fflush(err_);
         std::lock_guard<std::mutex> lock(m_);
-        if (slots_[written_ % slots_.size()].state == kHandled) continue;
+        if (NextHandled() != nullptr) continue;
         writing_ = false;
         return;
       }
-      if (!WriteOut(out_, s->chunk.out, why)) return Fail(why);
-      std::fwrite(s->chunk.err.data(), 1, s->chunk.err.size(), err_);
-      bool waiting;
+      if (!WriteOut(out_, o->chunk.out, why)) return Fail(why);
+      std::fwrite(o->chunk.err.data(), 1, o->chunk.err.size(), err_);
+      bool wake;
       {
         std::lock_guard<std::mutex> lock(m_);
-        if (s->chunk.failed) status_ = 2;
-        s->state = kFree;
+        if (o->chunk.failed) status_ = 2;
+        order_[written_ % order_.size()] = nullptr;
         ++written_;
-        waiting = readerWaits_;
+        own_[o->owner].push_back(o);
+        wake = waiting_ > 0;
       }
-      if (waiting) freed_.notify_one();
+      if (wake) freed_.notify_all();
     }
   }
 
@@ -338,17 +375,18 @@ class Pipeline {
   std::FILE* out_;
   std::FILE* err_;
   const LineHandler& handle_;
-  std::vector<Slot> slots_;
   std::vector<std::thread> threads_;
-  // read_: one reader of the input at a time; it guards the reader, firstLine_,
-  // read_count_ and inputEnded_. m_: the slots' states and what follows.
+  // read_: one reader of the input at a time; it guards the reader, firstLine_ and
+  // inputEnded_. m_: the chunks' places and states, and what follows.
   std::mutex read_, m_;
-  std::condition_variable freed_;
   long firstLine_ = 1;
-  uint64_t read_count_ = 0;
   bool inputEnded_ = false;
-  uint64_t written_ = 0;
-  bool writing_ = false, readerWaits_ = false, stopped_ = false, writeFailed_ = false;
+  std::condition_variable freed_;
+  std::vector<std::vector<Owned*>> own_;  // each worker's chunks free for the next lines
+  std::vector<Owned*> order_;             // the chunks in flight, by their place in the input
+  uint64_t readCount_ = 0, written_ = 0;
+  int waiting_ = 0;
+  bool writing_ = false, stopped_ = false, writeFailed_ = false;
   int status_ = 0, writeErrno_ = 0;
   std::string why_;
 };
