@@ -2,12 +2,13 @@
 // under 2 microseconds.
 //
 // Measured on the build machine (a shared virtual machine, AMD EPYC with AVX2; minima of
-// five interleaved runs pinned to one processor, against the scalar code before): 0.85
-// microseconds for the six systems (1.38 before), 0.07 for the angles (as before). Placidus'
-// four semi-arc iterations are the four lanes of one vector, ten dependent passes of a
-// sine and an arc cosine (about 48 ns a pass, BM_KernelPlacidusChainQuad): that chain
-// bounds the six systems, and the cusps of the other five are computed, a vector at a
-// time, between its passes.
+// interleaved runs pinned to one processor, against the build before): 0.61 to 0.63
+// microseconds for the six systems (0.76 to 0.79 before, and 1.38 with the scalar code),
+// 0.08 for the angles (as before). Placidus' four semi-arc iterations are the four lanes
+// of one vector, ten dependent passes of a sine and an arc cosine (about 43 ns a pass):
+// that chain bounds the six systems, and the cusps of the other five are computed, a
+// vector at a time, between its passes. The passes and the step after them are written
+// for that chain: the fewest steps after one another that give the same bits.
 #include <benchmark/benchmark.h>
 
 #include "engine/houses.h"

@@ -1,14 +1,21 @@
 // `zodiora --chart -` over 100,000 lines, through the stream itself (RunChartCli with a
 // file for standard input and /dev/null for standard output), on 1, 2 and 4 processors:
 // the benchmark narrows its own processor affinity as `taskset -c` would, so the stream
-// sees only those processors. BM_ChartLinesOwnWork is the charts' own work on the same
-// lines, one after the other on one processor, with nothing read or written: the floor of
-// the one-processor stream.
+// sees only those processors. BM_ChartStreamToPipe100000 is the same with standard output
+// a pipe, read to its end by a thread outside the narrowed processors (as by `| cat`).
+// BM_ChartLinesOwnWork is the charts' own work on the same lines, one after the other on
+// one processor, with nothing read or written: the floor of the one-processor stream.
+// BM_OneProcessorStreamsAtOnce100000 is what the machine gives any program on several
+// processors: 2 or 4 one-processor streams at once, each alone on one processor, until
+// the last is done. On a machine that scales, /2 and /4 take as long as
+// BM_ChartStream100000/1; the stream's ratios are to be read against theirs.
 #include <benchmark/benchmark.h>
 #include <sched.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "cli/chart_cli.h"
@@ -91,6 +98,107 @@ void BM_ChartStream100000(benchmark::State& state) {
 }
 BENCHMARK(BM_ChartStream100000)
     ->Arg(1)
+    ->Arg(2)
+    ->Arg(4)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3)
+    ->UseRealTime();
+
+void BM_ChartStreamToPipe100000(benchmark::State& state) {
+  const int cpus = static_cast<int>(state.range(0));
+  int fds[2];
+  if (pipe(fds) != 0) {
+    state.SkipWithError("no pipe");
+    return;
+  }
+  // Started before the narrowing, so it keeps every processor of the process.
+  std::thread drain([fd = fds[0]] {
+    static char buf[1 << 16];
+    while (read(fd, buf, sizeof buf) > 0) {
+    }
+  });
+  std::FILE* out = fdopen(fds[1], "w");
+  cpu_set_t saved;
+  if (NarrowAffinity(cpus, saved)) {
+    std::FILE* in = StreamInput();
+    std::FILE* err = std::tmpfile();
+    char arg0[] = "zodiora", arg1[] = "--chart", arg2[] = "-";
+    char* argv[] = {arg0, arg1, arg2};
+    for (auto _ : state) {
+      std::rewind(in);
+      benchmark::DoNotOptimize(zd::RunChartCli(3, argv, in, out, err));
+    }
+    state.counters["lines/s"] = benchmark::Counter(
+        static_cast<double>(kLines), benchmark::Counter::kIsIterationInvariantRate);
+    std::fclose(in);
+    std::fclose(err);
+    sched_setaffinity(0, sizeof saved, &saved);
+  } else {
+    state.SkipWithError(("skipped: needs " + std::to_string(cpus) +
+                         " processors, this process may use " +
+                         std::to_string(CPU_COUNT(&saved)))
+                            .c_str());
+    for (auto _ : state) {
+    }
+  }
+  std::fclose(out);
+  drain.join();
+  close(fds[0]);
+}
+BENCHMARK(BM_ChartStreamToPipe100000)
+    ->Arg(1)
+    ->Arg(2)
+    ->Arg(4)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3)
+    ->UseRealTime();
+
+// state.range(0): the streams (and processors); each thread keeps to its own processor.
+void BM_OneProcessorStreamsAtOnce100000(benchmark::State& state) {
+  const int count = static_cast<int>(state.range(0));
+  cpu_set_t saved;
+  sched_getaffinity(0, sizeof saved, &saved);
+  std::vector<int> cpus;
+  for (int c = 0; c < CPU_SETSIZE && static_cast<int>(cpus.size()) < count; ++c)
+    if (CPU_ISSET(c, &saved)) cpus.push_back(c);
+  if (static_cast<int>(cpus.size()) < count) {
+    state.SkipWithError(("skipped: needs " + std::to_string(count) +
+                         " processors, this process may use " +
+                         std::to_string(CPU_COUNT(&saved)))
+                            .c_str());
+    for (auto _ : state) {
+    }
+    return;
+  }
+  std::vector<std::FILE*> ins, outs, errs;
+  for (int i = 0; i < count; ++i) {
+    ins.push_back(StreamInput());
+    outs.push_back(std::fopen("/dev/null", "w"));
+    errs.push_back(std::tmpfile());
+  }
+  for (auto _ : state) {
+    std::vector<std::thread> streams;
+    for (int i = 0; i < count; ++i) {
+      streams.emplace_back([&, i] {
+        cpu_set_t one;
+        CPU_ZERO(&one);
+        CPU_SET(cpus[i], &one);
+        sched_setaffinity(0, sizeof one, &one);
+        std::rewind(ins[i]);
+        char arg0[] = "zodiora", arg1[] = "--chart", arg2[] = "-";
+        char* argv[] = {arg0, arg1, arg2};
+        benchmark::DoNotOptimize(zd::RunChartCli(3, argv, ins[i], outs[i], errs[i]));
+      });
+    }
+    for (std::thread& t : streams) t.join();
+  }
+  for (int i = 0; i < count; ++i) {
+    std::fclose(ins[i]);
+    std::fclose(outs[i]);
+    std::fclose(errs[i]);
+  }
+}
+BENCHMARK(BM_OneProcessorStreamsAtOnce100000)
     ->Arg(2)
     ->Arg(4)
     ->Unit(benchmark::kMillisecond)

@@ -1,14 +1,15 @@
 #include "cli/chart_stream.h"
 
+#include <fcntl.h>
 #include <poll.h>
 #include <sched.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <condition_variable>
 #include <cstdint>
-#include <deque>
 #include <mutex>
 #include <cstring>
 #include <string_view>
@@ -140,6 +141,19 @@ size_t WorkerCount() {
   return std::clamp<size_t>(static_cast<size_t>(CPU_COUNT(&set)), 1, 256);
 }
 
+// An output pipe holds 64 KiB by default: a chart record is about 4 KB, so the stream and
+// the program reading the pipe would take turns every 16 records, each turn a wake-up of
+// the other side. A pipe of 1 MiB (the most an unprivileged process may ask for) lets
+// each side go on for a block of records. Where the system refuses, the pipe stays as
+// it is; what is written, and when it is flushed, is the same either way.
+void WidenOutputPipe(std::FILE* out) {
+  constexpr int kPipeSize = 1 << 20;
+  const int fd = fileno(out);
+  struct stat st;
+  if (fd < 0 || fstat(fd, &st) != 0 || !S_ISFIFO(st.st_mode)) return;
+  if (fcntl(fd, F_GETPIPE_SZ) < kPipeSize) fcntl(fd, F_SETPIPE_SZ, kPipeSize);
+}
+
 // A run of consecutive lines and, once handled, their results.
 struct Chunk {
   std::vector<InputLine> lines;
@@ -185,65 +199,40 @@ int RunAlone(LineReader& reader, std::FILE* out, std::FILE* err, const char* hea
   return status;
 }
 
-// Several processors: this thread reads chunks of lines into a ring of slots, a pool of
-// workers (one per processor, started once) handles them, and a writer thread writes the
-// results in input order while the next chunks are handled. The ring bounds the lines in
-// flight, so a slow reader of the output holds the input back. Whenever the writer has
-// written all that is handled so far, it flushes: when the input pauses, the lines read
-// before the pause reach the output without waiting for more.
+// Several processors: a pool of workers, one per processor and started once, shares out
+// the whole run. A worker reads the next chunk of lines (one reader at a time), handles
+// it, and marks it handled; the worker whose chunk is the next to be written writes it
+// and every handled chunk after it, in input order, then flushes. So the threads wake one
+// another only when the input waits, the output is slower than the workers, or the run
+// ends, and no thread beside the workers competes for the processors.
+// Each worker has chunks of its own and takes the one written last: the records of a
+// chunk are written into memory that stays in that processor's cache, as with one
+// processor. A worker with all its chunks waiting to be written waits for one: so the
+// lines in flight are bounded, and a slow reader of the output holds the input back.
+// The results so far are flushed whenever the next chunk is not yet handled: when the
+// input pauses, the lines read before the pause reach the output without waiting for
+// more. The calling thread only waits for the pool to end.
 class Pipeline {
  public:
   Pipeline(size_t workers, LineReader& reader, std::FILE* out, std::FILE* err,
            const LineHandler& handle)
-      : reader_(reader), out_(out), err_(err), handle_(handle), slots_(workers * 4) {
-    for (Slot& s : slots_) s.chunk.lines.resize(kChunk);
-    threads_.reserve(workers + 1);
-    for (size_t w = 0; w < workers; ++w) threads_.emplace_back([this] { Work(); });
-    threads_.emplace_back([this] { Write(); });
+      : reader_(reader),
+        out_(out),
+        err_(err),
+        handle_(handle),
+        own_(workers),
+        order_(workers * kOwnChunks) {
+    for (std::vector<Owned*>& free : own_) free.reserve(kOwnChunks);
+    threads_.reserve(workers);
+    for (size_t w = 0; w < workers; ++w) threads_.emplace_back([this, w] { Work(w); });
   }
 
-  ~Pipeline() {
-    {
-      std::lock_guard<std::mutex> lock(m_);
-      closing_ = true;
-    }
-    toWork_.notify_all();
-    toWrite_.notify_all();
-    for (std::thread& t : threads_) t.join();
-  }
-
-  // Reads to the end of the input (or until the output fails) and waits for the last
-  // results to be written and flushed. Returns the run's status.
+  // Waits for the pool to read to the end of the input (or until the output fails) and
+  // to write and flush the last results. Returns the run's status.
   int Run(const char* head) {
-    long firstLine = 1;
-    for (uint64_t seq = 0;; ++seq) {
-      Slot& s = slots_[seq % slots_.size()];
-      {
-        std::unique_lock<std::mutex> lock(m_);
-        freed_.wait(lock, [&] { return s.state == kFree || writerDone_; });
-        if (writerDone_) break;
-      }
-      s.chunk.count = ReadLines(reader_, s.chunk.lines, kChunk);
-      if (s.chunk.count == 0) break;
-      s.chunk.firstLine = firstLine;
-      firstLine += static_cast<long>(s.chunk.count);
-      {
-        std::lock_guard<std::mutex> lock(m_);
-        s.state = kRead;
-        pending_.push_back(&s);
-        ++read_;
-      }
-      toWork_.notify_one();
-    }
-    bool failed;
-    {
-      std::unique_lock<std::mutex> lock(m_);
-      readDone_ = true;
-      toWrite_.notify_all();
-      freed_.wait(lock, [&] { return writerDone_; });
-      failed = writeFailed_;
-    }
-    if (failed) {
+    for (std::thread& t : threads_) t.join();
+    threads_.clear();
+    if (writeFailed_) {
       errno = writeErrno_;
       return StreamFailure(err_, head, "writing the output", why_);
     }
@@ -254,63 +243,118 @@ class Pipeline {
   }
 
  private:
-  static constexpr size_t kChunk = 128;  // lines: about a millisecond of work
-  enum State { kFree, kRead, kHandled };
-  struct Slot {
+  static constexpr size_t kChunk = 128;   // lines: about a millisecond of work
+  static constexpr size_t kOwnChunks = 4;  // in flight per worker at most
+  struct Owned {
     Chunk chunk;
-    State state = kFree;
+    size_t owner = 0;
+    uint64_t seq = 0;
+    bool handled = false;
   };
 
-  void Work() {
-    for (;;) {
-      Slot* s;
-      {
-        std::unique_lock<std::mutex> lock(m_);
-        toWork_.wait(lock, [&] { return !pending_.empty() || closing_; });
-        if (pending_.empty()) return;
-        s = pending_.front();
-        pending_.pop_front();
+  void Work(size_t w) {
+    std::vector<Owned> mine(kOwnChunks);
+    {
+      std::lock_guard<std::mutex> lock(m_);
+      for (Owned& o : mine) {
+        o.owner = w;
+        o.chunk.lines.resize(kChunk);
+        own_[w].push_back(&o);
       }
-      HandleChunk(s->chunk, handle_);
-      bool next;
+    }
+    for (;;) {
+      Owned* o = ReadChunk(w);
+      if (o == nullptr) break;
+      HandleChunk(o->chunk, handle_);
       {
         std::lock_guard<std::mutex> lock(m_);
-        s->state = kHandled;
-        next = s == &slots_[written_ % slots_.size()];
+        o->handled = true;
+        // Another worker is writing (and will write this chunk when its turn comes), or
+        // an earlier chunk is still being handled (its worker will).
+        if (writing_ || o->seq != written_ || stopped_) continue;
+        writing_ = true;
       }
-      if (next) toWrite_.notify_one();
+      WriteHandled();
     }
+    // This worker's chunks live as long as it does: it leaves once every chunk it read
+    // is written (or the output failed).
+    std::unique_lock<std::mutex> lock(m_);
+    ++waiting_;
+    freed_.wait(lock, [&] { return own_[w].size() == kOwnChunks || stopped_; });
+    --waiting_;
   }
 
-  void Write() {
-    std::string why;
-    for (uint64_t seq = 0;; ++seq) {
-      Slot& s = slots_[seq % slots_.size()];
-      bool finished = false;
-      {
-        std::unique_lock<std::mutex> lock(m_);
-        if (s.state != kHandled) {
-          // All that is handled so far is written: it reaches the reader now.
-          lock.unlock();
-          if (!FlushOut(out_, why)) return Fail(why);
-          std::fflush(err_);
-          lock.lock();
-          toWrite_.wait(lock, [&] {
-            return s.state == kHandled || closing_ || (readDone_ && written_ == read_);
-          });
-          finished = s.state != kHandled;
-        }
+  // The next chunk of the input in one of the worker's own chunks, or null at the end of
+  // the input or once the output has failed.
+  Owned* ReadChunk(size_t w) {
+    Owned* o;
+    {
+      std::unique_lock<std::mutex> lock(m_);
+      if (own_[w].empty() && !stopped_) {
+        // Every chunk of this worker waits to be written: the output is slower.
+        ++waiting_;
+        freed_.wait(lock, [&] { return !own_[w].empty() || stopped_; });
+        --waiting_;
       }
-      if (finished) return Done();
-      if (!WriteOut(out_, s.chunk.out, why)) return Fail(why);
-      std::fwrite(s.chunk.err.data(), 1, s.chunk.err.size(), err_);
+      if (stopped_) return nullptr;
+      o = own_[w].back();
+      own_[w].pop_back();
+    }
+    Chunk* c = &o->chunk;
+    std::lock_guard<std::mutex> reading(read_);
+    if (!inputEnded_) c->count = ReadLines(reader_, c->lines, kChunk);
+    if (inputEnded_ || c->count == 0) {
+      inputEnded_ = true;  // read under read_, as every use of it
+      std::lock_guard<std::mutex> lock(m_);
+      own_[w].push_back(o);
+      return nullptr;
+    }
+    c->firstLine = firstLine_;
+    firstLine_ += static_cast<long>(c->count);
+    std::lock_guard<std::mutex> lock(m_);
+    o->seq = readCount_++;
+    o->handled = false;
+    order_[o->seq % order_.size()] = o;
+    return o;
+  }
+
+  // The chunk to be written next, when it is handled; else null. Under m_.
+  Owned* NextHandled() {
+    Owned* o = order_[written_ % order_.size()];
+    return o != nullptr && o->seq == written_ && o->handled ? o : nullptr;
+  }
+
+  // Writes the handled chunks from the next one to be written on, in order; when the next
+  // is not yet handled, flushes and gives up the writing (its worker writes it then).
+  void WriteHandled() {
+    std::string why;
+    for (;;) {
+      Owned* o;
       {
         std::lock_guard<std::mutex> lock(m_);
-        if (s.chunk.failed) status_ = 2;
-        s.state = kFree;
-        ++written_;
+        o = NextHandled();
       }
-      freed_.notify_all();
+      if (o == nullptr) {
+        // All that is handled so far is written: it reaches the reader now.
+        if (!FlushOut(out_, why)) return Fail(why);
+        std::fflush(err_);
+        std::lock_guard<std::mutex> lock(m_);
+        if (NextHandled() != nullptr) continue;
+        writing_ = false;
+        return;
+      }
+      if (!WriteOut(out_, o->chunk.out, why)) return Fail(why);
+      std::fwrite(o->chunk.err.data(), 1, o->chunk.err.size(), err_);
+      bool wake;
+      {
+        std::lock_guard<std::mutex> lock(m_);
+        if (o->chunk.failed) status_ = 2;
+        order_[written_ % order_.size()] = nullptr;
+        ++written_;
+        own_[o->owner].push_back(o);
+        wake = waiting_ > 0;
+      }
+      if (wake) freed_.notify_all();
     }
   }
 
@@ -321,14 +365,8 @@ class Pipeline {
       why_ = why;
       writeErrno_ = e;
       writeFailed_ = true;
-    }
-    Done();
-  }
-
-  void Done() {
-    {
-      std::lock_guard<std::mutex> lock(m_);
-      writerDone_ = true;
+      stopped_ = true;
+      writing_ = false;
     }
     freed_.notify_all();
   }
@@ -337,13 +375,18 @@ class Pipeline {
   std::FILE* out_;
   std::FILE* err_;
   const LineHandler& handle_;
-  std::vector<Slot> slots_;
   std::vector<std::thread> threads_;
-  std::mutex m_;
-  std::condition_variable toWork_, toWrite_, freed_;
-  std::deque<Slot*> pending_;
-  uint64_t read_ = 0, written_ = 0;
-  bool readDone_ = false, closing_ = false, writeFailed_ = false, writerDone_ = false;
+  // read_: one reader of the input at a time; it guards the reader, firstLine_ and
+  // inputEnded_. m_: the chunks' places and states, and what follows.
+  std::mutex read_, m_;
+  long firstLine_ = 1;
+  bool inputEnded_ = false;
+  std::condition_variable freed_;
+  std::vector<std::vector<Owned*>> own_;  // each worker's chunks free for the next lines
+  std::vector<Owned*> order_;             // the chunks in flight, by their place in the input
+  uint64_t readCount_ = 0, written_ = 0;
+  int waiting_ = 0;
+  bool writing_ = false, stopped_ = false, writeFailed_ = false;
   int status_ = 0, writeErrno_ = 0;
   std::string why_;
 };
@@ -353,6 +396,7 @@ class Pipeline {
 int RunLineStream(std::FILE* in, std::FILE* out, std::FILE* err, const char* head,
                   const LineHandler& handle) {
   LineReader reader(in);
+  WidenOutputPipe(out);
   const size_t workers = WorkerCount();
   if (workers == 1) return RunAlone(reader, out, err, head, handle);
   Pipeline pipeline(workers, reader, out, err, handle);

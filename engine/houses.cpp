@@ -49,32 +49,88 @@ template <Lanes V>
 }
 
 template <Lanes V>
-[[gnu::always_inline]] inline V Rad(V x) {
-  return fast::kernel::Constants<V>().pi * x / fast::kernel::Constants<V>().degrees;
-}
-template <Lanes V>
 [[gnu::always_inline]] inline V Deg(V x) {
   return fast::kernel::Constants<V>().degrees * x / fast::kernel::Constants<V>().pi;
 }
 
-// Reduce of every lane (not Reduce360: whole turns toward zero). trunc(x / 360) is the
-// nearest whole number of x / 360 (the kRound trick), moved one toward zero where that
-// lies beyond the quotient.
+// Reduce lane by lane, out of line, for the vectors the shortcuts below do not cover.
+template <Lanes V>
+[[gnu::noinline, gnu::cold]] void SlowReduce(const V& x, V& r) {
+  for (int i = 0; i < fast::kLanesOf<V>; ++i) r[i] = Reduce(x[i]);
+}
+
+// Reduce of every lane known to lie in [0, 720), or NaN: an arc tangent in degrees, or
+// that plus 180. trunc(x / 360) is then 0 below 360 and 1 from there, so the value is x
+// or x - 1 * 360 (a NaN stays the same NaN either way).
+template <Lanes V>
+[[gnu::always_inline]] inline V ReduceTurn(V x) {
+  const V turn = fast::kernel::Constants<V>().turn;
+  return Select(Below(x, turn), x, x - turn);
+}
+
+// Reduce of every lane (not Reduce360: whole turns toward zero). Within (-720, 720),
+// trunc(x / 360) is -1 up to -360, -0 from there to 0, 0 below 360 and 1 from 360 on:
+// x - (-1) 360 is x + 360, and x - (-0) 360 is x itself. Any other lane goes lane by lane.
 template <Lanes V>
 [[gnu::always_inline]] inline V Reduce(V x) {
   const fast::kernel::LaneConstants<V>& k = fast::kernel::Constants<V>();
-  if (!fast::kernel::AllSet<V>(Below(Magnitude(x), k.exactLimit))) [[unlikely]] {
+  if (!fast::kernel::AllSet<V>(Below(Magnitude(x), Splat<V>(720)))) [[unlikely]] {
     V r;
-    for (int i = 0; i < fast::kLanesOf<V>; ++i) r[i] = Reduce(x[i]);
+    SlowReduce(x, r);
     return r;
   }
-  const MaskOf<V> inRange = ~Below(x, k.zero) & Below(x, k.turn);
-  const V q = x / k.turn;
-  V n = (q + k.round) - k.round;
-  const V towardZero = fast::kernel::FromBits<V>(fast::kernel::Bits(k.one) |
-                                                 (fast::kernel::Bits(q) & k.signBit));
-  n = Select(Below(Magnitude(q), Magnitude(n)), n - towardZero, n);
-  return Select(inRange, x, x - n * k.turn);
+  const V r = Select(Below(x, k.turn), x, x - k.turn);
+  return Select(Below(-k.turn, x), r, x + k.turn);
+}
+
+// fast::AtanRatio of every lane, its operations in the same order, written out for the
+// houses' vectors: the break points' masks stay in registers (the general form's loop
+// over them can go through memory), and lanes that do not matter can be left out of the
+// range check.
+template <Lanes V>
+[[gnu::noinline, gnu::cold]] void SlowAtanRatio(const V& n, const V& d, V& r) {
+  for (int i = 0; i < fast::kLanesOf<V>; ++i) r[i] = fast::AtanRatio(n[i], d[i]);
+}
+template <Lanes V>
+[[gnu::always_inline]] inline V AtanRatio(V n, V d, MaskOf<V> care = ~MaskOf<V>{}) {
+  const fast::kernel::LaneConstants<V>& k = fast::kernel::Constants<V>();
+  const V an = Magnitude(n), ad = Magnitude(d);
+  // (Lanes outside care get no meaningful value, and no slow path.)
+  if (!fast::kernel::AllSet<V>(
+          (Below(an, k.ratioLimit * ad) & Below(ad, k.ratioDenominatorLimit)) | ~care))
+      [[unlikely]] {
+    V r;
+    SlowAtanRatio(n, d, r);
+    return r;
+  }
+  const MaskOf<V> below0 = Below(an, k.breakpoint[0] * ad), below1 = Below(an, k.breakpoint[1] * ad),
+                  below2 = Below(an, k.breakpoint[2] * ad), below3 = Below(an, k.breakpoint[3] * ad);
+  V num = -ad, den = an, hi = k.atanHi[3], lo = k.atanLo[3];
+  num = Select(below3, an - k.oneAndHalf * ad, num);
+  den = Select(below3, ad + k.oneAndHalf * an, den);
+  hi = Select(below3, k.atanHi[2], hi);
+  lo = Select(below3, k.atanLo[2], lo);
+  num = Select(below2, an - ad, num);
+  den = Select(below2, an + ad, den);
+  hi = Select(below2, k.atanHi[1], hi);
+  lo = Select(below2, k.atanLo[1], lo);
+  num = Select(below1, k.two * an - ad, num);
+  den = Select(below1, k.two * ad + an, den);
+  hi = Select(below1, k.atanHi[0], hi);
+  lo = Select(below1, k.atanLo[0], lo);
+  num = Select(below0, an, num);
+  den = Select(below0, ad, den);
+  hi = Select(below0, k.zero, hi);
+  lo = Select(below0, k.zero, lo);
+  const V t = num / den;
+  const V z = t * t, w = z * z;
+  const V s1 =
+      z * (k.at[0] + w * (k.at[2] + w * (k.at[4] + w * (k.at[6] + w * (k.at[8] + w * k.at[10])))));
+  const V s2 = w * (k.at[1] + w * (k.at[3] + w * (k.at[5] + w * (k.at[7] + w * k.at[9]))));
+  const V r = hi - ((t * (s1 + s2) - lo) - t);
+  const MaskOf<V> flip = Below(n, k.zero) ^ Below(d, k.zero);
+  return fast::kernel::FromBits<V>(fast::kernel::Bits(r) ^
+                                   (reinterpret_cast<fast::BitsOf<V>>(flip) & k.signBit));
 }
 
 // Arc tangent of n / d put in the quadrant of the point (d, n): [0, 2 Pi). At n == 0 it
@@ -82,19 +138,10 @@ template <Lanes V>
 template <Lanes V>
 [[gnu::always_inline]] inline V QuadrantArcTan(V n, V d) {
   const fast::kernel::LaneConstants<V>& k = fast::kernel::Constants<V>();
-  V c = fast::AtanRatio(n, d);
+  V c = AtanRatio(n, d);
   c = Select(Below(c, k.zero), c + k.pi, c);
   c = Select(Below(n, k.zero), c + k.pi, c);
   return Select(n == k.zero, Select(Below(d, k.zero), k.pi, k.zero), c);
-}
-
-// Arc cosine in [0, Pi] for -1 <= x <= 1: atan(sqrt(1 - x^2) / x), plus Pi for negative
-// x, and Pi / 2 at 0. For negative x that is acos(x) - pi + Pi.
-template <Lanes V>
-[[gnu::always_inline]] inline V ArcCos(V x) {
-  const V a = fast::Acos(x);
-  const V zero = fast::kernel::Constants<V>().zero;
-  return Select(x == zero, Splat<V>(Pi / 2), Select(Below(x, zero), a + kPiExcess, a));
 }
 
 // Values every system needs, formed once per call.
@@ -174,29 +221,26 @@ const HouseConstants& Constants() {
 // The ecliptic point cut by the great circle through the north and south points of the
 // horizon that lies at offset h from the meridian; sinA and cosA are of RAMC + h.
 [[gnu::always_inline]] inline Quad HouseCircleCusp(const Sky& s, Quad sinA, Quad cosA, Quad sinH) {
-  return Reduce(Deg(QuadrantArcTan(sinA, cosA * s.cosEps - sinH * s.tanPhi * s.sinEps)));
+  return ReduceTurn(Deg(QuadrantArcTan(sinA, cosA * s.cosEps - sinH * s.tanPhi * s.sinEps)));
 }
 
-// Regiomontanus and Morinus, houses i + 1 to i + 4 in the lanes of a Quad: the sine and
-// cosine of RAMC + H from those of its parts.
-[[gnu::always_inline]] inline void OffsetFromRamc(const Sky& s, const HouseConstants& k, int i,
-                                                  Quad& sinA, Quad& cosA) {
+// Regiomontanus and Morinus, houses i + 1 to i + 4 in the lanes of a Quad. Both take
+// the sine and cosine of RAMC + H, formed once from those of its parts.
+struct OffsetFromRamc {
+  Quad sinH, sinA, cosA;
+};
+[[gnu::always_inline]] inline OffsetFromRamc OffsetOf(const Sky& s, const HouseConstants& k, int i) {
   const Quad sinH = fast::Load<Quad>(k.sinH + i), cosH = fast::Load<Quad>(k.cosH + i);
-  sinA = s.sinR * cosH + s.cosR * sinH;
-  cosA = s.cosR * cosH - s.sinR * sinH;
+  return {sinH, s.sinR * cosH + s.cosR * sinH, s.cosR * cosH - s.sinR * sinH};
 }
-[[gnu::always_inline]] inline void Regiomontanus(const Sky& s, const HouseConstants& k, int i,
+[[gnu::always_inline]] inline void Regiomontanus(const Sky& s, const OffsetFromRamc& a, int i,
                                                  HouseSystems& out) {
-  Quad sinA, cosA;
-  OffsetFromRamc(s, k, i, sinA, cosA);
-  const Quad sinH = fast::Load<Quad>(k.sinH + i);
-  fast::Store(out.cusp[kRegiomontanus] + 1 + i, HouseCircleCusp(s, sinA, cosA, sinH));
+  fast::Store(out.cusp[kRegiomontanus] + 1 + i, HouseCircleCusp(s, a.sinA, a.cosA, a.sinH));
 }
-[[gnu::always_inline]] inline void Morinus(const Sky& s, const HouseConstants& k, int i,
+[[gnu::always_inline]] inline void Morinus(const Sky& s, const OffsetFromRamc& a, int i,
                                            HouseSystems& out) {
-  Quad sinA, cosA;
-  OffsetFromRamc(s, k, i, sinA, cosA);
-  fast::Store(out.cusp[kMorinus] + 1 + i, Reduce(Deg(QuadrantArcTan(sinA * s.cosEps, cosA))));
+  fast::Store(out.cusp[kMorinus] + 1 + i,
+              ReduceTurn(Deg(QuadrantArcTan(a.sinA * s.cosEps, a.cosA))));
 }
 
 // Campanus: the offset c = atan(tan a cos(latitude)), plus Pi when negative and again
@@ -228,11 +272,20 @@ const HouseConstants& Constants() {
 // 11 and 12, above the horizon). Beyond the polar circles the cosine of the semi-arc
 // leaves [-1, 1]: that cusp and its opposite have no value.
 struct PlacidusLanes {
-  Quad h;              // hour angles of cusps 5, 6, 2 and 3
-  Quad base, side;     // RAMC and -1 above the horizon, RAMC + Pi and 1 below it
+  Quad h;              // hour angles of cusps 5, 6, 2 and 3 (no meaning where lost)
+  Quad base;           // RAMC above the horizon, RAMC + Pi below it
+  Quad sideTanEps;     // tan eps, negated above the horizon
+  double halfTanPhi;   // tan phi / 2
   MaskOf<Quad> ok;     // the semi-arc exists
+  // The sine's reduction of the last pass: the whole number of quarter turns, its parts
+  // of the quarter turn, the quadrant; from the third pass on a pass takes them first.
+  Quad n, nHead, nTail;
+  fast::BitsOf<Quad> quadrant;
+  int passesDone;
   int passesLeft;
-  double tolerance, stepLimit;  // degrees of a cusp and radians of hour angle
+  bool untilStill;    // stop once no cusp moves by more than the tolerance
+  bool withinRange;   // every hour angle is within the sine's fast range, pass after pass
+  double stepLimit;   // radians of hour angle
 };
 
 [[gnu::always_inline]] inline PlacidusLanes PlacidusStart(const Sky& s, int passes,
@@ -240,14 +293,62 @@ struct PlacidusLanes {
   PlacidusLanes p;
   // Above the horizon: x = -sin H tan eps tan phi, H = RAMC + h / F.
   // Below it: x = sin H tan eps tan phi, H = RAMC + Pi - h / F.
-  p.h = s.r + Rad(Quad{30, 60, 120, 150});
+  constexpr Quad kStart = {Pi * 30.0 / 180, Pi * 60.0 / 180, Pi * 120.0 / 180,
+                           Pi * 150.0 / 180};  // Rad of each, folded by the compiler
+  p.h = s.r + kStart;
   p.base = Quad{s.r, s.r, s.r + Pi, s.r + Pi};
-  p.side = Quad{-1, -1, 1, 1};
+  p.sideTanEps = Quad{-s.tanEps, -s.tanEps, s.tanEps, s.tanEps};
+  p.halfTanPhi = s.tanPhi * 0.5;
   p.ok = ~MaskOf<Quad>{};
+  p.passesDone = 0;
   p.passesLeft = passes;
-  p.tolerance = tolerance;
+  p.untilStill = tolerance > 0;
   p.stepLimit = tolerance * s.cosEps / 180 * Pi;
+  // A pass puts each hour angle that still has a semi-arc within Pi + Pi / 1.5 of the
+  // RAMC, which lies within a turn of 0 but for inputs far out of range.
+  p.withinRange = std::fabs(s.r) < 1e5;
   return p;
+}
+
+template <Lanes V>
+[[gnu::noinline, gnu::cold]] void SlowSine(const V& h, V& sinH) {
+  for (int i = 0; i < fast::kLanesOf<V>; ++i) sinH[i] = fast::Sin(h[i]);
+}
+
+// kernel::Reduce of the hour angles that are ok, h = n Pi / 2 + r; returns n's quadrant.
+// Pass after pass, the hour angles settle and n rarely changes: the pass before's n is
+// taken, so that r follows h by two subtractions instead of six steps, and checked
+// against n formed from h alongside. Where it differs the reduction is formed again
+// (the branch goes that way a few times in a thousand charts from the third pass on).
+// (Out of line, so by reference: a Quad returned would change the calling convention
+// between the versions with and without AVX.)
+[[gnu::noinline, gnu::cold]] void ReduceAgain(const Quad& h, const Quad& shifted, Quad& r,
+                                              fast::BitsOf<Quad>& quadrant) {
+  namespace kernel = fast::kernel;
+  const kernel::LaneConstants<Quad>& k = kernel::Constants<Quad>();
+  const Quad n = shifted - k.round;
+  r = (h - n * k.halfPiHead) - n * k.halfPiTail;
+  quadrant = kernel::Bits(shifted) & k.bitThree;
+}
+[[gnu::always_inline]] inline fast::BitsOf<Quad> ReduceHourAngles(PlacidusLanes& p, Quad& r) {
+  namespace kernel = fast::kernel;
+  const kernel::LaneConstants<Quad>& k = kernel::Constants<Quad>();
+  const Quad shifted = p.h * k.twoOverPi + k.round;
+  const Quad n = shifted - k.round;
+  if (p.passesDone >= 2) {
+    if (kernel::AllSet<Quad>((n == p.n) | ~p.ok)) [[likely]] {
+      r = (p.h - p.nHead) - p.nTail;
+      return p.quadrant;
+    }
+    ReduceAgain(p.h, shifted, r, p.quadrant);
+  } else {
+    r = (p.h - n * k.halfPiHead) - n * k.halfPiTail;
+    p.quadrant = kernel::Bits(shifted) & k.bitThree;
+  }
+  p.n = n;
+  p.nHead = n * k.halfPiHead;
+  p.nTail = n * k.halfPiTail;
+  return p.quadrant;
 }
 
 // One pass, if any is left: the passes are spread over the work of the other systems, so
@@ -255,49 +356,117 @@ struct PlacidusLanes {
 [[gnu::always_inline]] inline void PlacidusPass(const Sky& s, PlacidusLanes& p) {
   if (p.passesLeft <= 0) return;
   --p.passesLeft;
-  const Quad zero = {}, one = Splat<Quad>(1);
-  const Quad inverseDivisor = {1 / 3.0, 1 / 1.5, 1 / 1.5, 1 / 3.0};
-  Quad x = p.side * (fast::Sin(p.h) * s.tanEps * s.tanPhi);
-  p.ok &= Magnitude(x) <= one;
-  x = Select(p.ok, x, zero);  // keeps a lost iteration finite; its result is not used
-  const Quad next = p.base - p.side * (ArcCos(x) * inverseDivisor);
-  if (p.tolerance > 0) {
+  namespace kernel = fast::kernel;
+  const kernel::LaneConstants<Quad>& k = kernel::Constants<Quad>();
+  const Quad zero = {};
+
+  // x = side sin H tan eps tan phi, with -1 above the horizon and 1 below. A factor -1
+  // may go on any factor (a product with -1 is its negation, rounded alike), so the side
+  // goes on tan eps, and on 1 / F below. The sine is fast::Sin's, operation for
+  // operation, in the lanes that are ok (the others get no meaningful value, and no slow
+  // path); its sign, from the quadrant, goes on the product last.
+  Quad sine;
+  fast::BitsOf<Quad> sign = {};
+  if (!p.withinRange && !kernel::AllSet<Quad>(Below(Magnitude(p.h), k.fastLimit) | ~p.ok))
+      [[unlikely]] {
+    SlowSine(p.h, sine);
+  } else {
+    Quad r;
+    const fast::BitsOf<Quad> quadrant = ReduceHourAngles(p, r);
+    const MaskOf<Quad> odd = (quadrant & k.bitOne) != fast::BitsOf<Quad>{};
+    sine = Select(odd, kernel::Cos(r), kernel::Sin(r));
+    sign = (quadrant & k.bitTwo) << 62;
+  }
+  const Quad partial = sine * p.sideTanEps;
+  const Quad product = partial * s.tanPhi;       // x but for its sign
+  const Quad halfProduct = partial * p.halfTanPhi;  // product / 2 wherever |x| >= 1/2
+  const Quad x = kernel::FromBits<Quad>(kernel::Bits(product) ^ sign);
+  const Quad ax = Magnitude(product);
+  p.ok &= ax <= k.one;  // false for NaN
+
+  // The arc cosine, atan(sqrt(1 - x^2) / x) in [0, Pi]: plus Pi for negative x, and Pi / 2
+  // at 0, so that for negative x it is acos(x) - pi + Pi. The arc cosine is fast::Acos's,
+  // operation for operation, but for three forms of the same values: z = (1 - |x|) / 2 is
+  // formed as 1/2 - |x / 2| (both exact for 1/2 <= |x| <= 1), 2 y as y + y, and the ranges'
+  // results are picked so that the last one formed (below zero) passes one select.
+  const MaskOf<Quad> small = Below(ax, k.half), negative = Below(x, zero);
+  const Quad zOutside = k.half - Magnitude(halfProduct);  // z where |x| >= 1/2
+  const Quad z = Select(small, product * product, zOutside);
+  const Quad pz = z * (k.p0 + z * (k.p1 + z * (k.p2 + z * (k.p3 + z * (k.p4 + z * k.p5)))));
+  const Quad qz = k.one + z * (k.q1 + z * (k.q2 + z * (k.q3 + z * k.q4)));
+  const Quad rational = pz / qz;
+  // The square root and c serve the lanes where |x| >= 1/2 only.
+  const Quad root = fast::Sqrt(zOutside);
+  const Quad head = kernel::FromBits<Quad>(kernel::Bits(root) & k.headBits);
+  const Quad c = (zOutside - head * head) / (root + head);  // not finite at 0, where not chosen
+  const Quad nearZero = k.halfPiHi - (x - (k.halfPiLo - x * rational));
+  const Quad belowSum = root + (rational * root - k.halfPiLo);
+  const Quad belowZero = k.truePi - (belowSum + belowSum);
+  const Quad aboveSum = head + (rational * root + c);
+  const Quad aboveZero = aboveSum + aboveSum;
+  // The shifts come before the ranges' results: Pi / 2 at x = 0 from the near-zero form,
+  // which is then pi / 2 rounded (kHalfPiHi, with nothing of its tail left), and 0 at
+  // x = 1 from the below-zero form, which is then pi rounded (kTruePi).
+  constexpr double kToHalfPi = Pi / 2 - fast::kernel::kHalfPiHi;  // exact
+  const MaskOf<Quad> atOne = x == k.one;
+  const Quad nearShift =
+      Select(x == zero, Splat<Quad>(kToHalfPi), Select(negative, Splat<Quad>(kPiExcess), zero));
+  const Quad belowShift = Select(atOne, -k.truePi, Splat<Quad>(kPiExcess));
+  const Quad arc = Select((negative & ~small) | atOne, belowZero + belowShift,
+                          Select(small, nearZero + nearShift, aboveZero));
+
+  const Quad sideInverseDivisor = {-1 / 3.0, -1 / 1.5, 1 / 1.5, 1 / 3.0};
+  const Quad next = p.base - arc * sideInverseDivisor;
+  if (p.untilStill) {
     const Quad moved = Select(p.ok, Magnitude(next - p.h), zero);
     double step = 0;
     for (int j = 0; j < 4; ++j) step = std::max(step, moved[j]);  // never NaN
     if (step < p.stepLimit) p.passesLeft = 0;
   }
   p.h = next;
+  ++p.passesDone;
 }
 
-[[gnu::always_inline]] inline void PlacidusFinish(const Sky& s, const PlacidusLanes& p,
-                                                  double asc, double mc, HouseSystems& out) {
+[[gnu::always_inline]] inline void PlacidusFinish(const Sky& s, PlacidusLanes& p, double asc,
+                                                  double mc, HouseSystems& out) {
+  namespace kernel = fast::kernel;
   const Quad zero = {};
   const MaskOf<Quad> above = {-1, -1, 0, 0};
   double* cusp = out.cusp[kPlacidus];
   bool* valid = out.placidusValid;
+  // fast::SinCos of the hour angles that are ok, with the passes' reduction.
   Quad sinH, cosH;
-  fast::SinCos(p.h, sinH, cosH);
-  Quad lambda = fast::AtanRatio(sinH, cosH * s.cosEps);  // atan(tan H / cos eps)
+  if (p.withinRange) [[likely]] {
+    Quad r;
+    const fast::BitsOf<Quad> quadrant = ReduceHourAngles(p, r);
+    const Quad sine = kernel::Sin(r), cosine = kernel::Cos(r);
+    sinH = kernel::Pick(sine, cosine, quadrant, quadrant);
+    cosH = kernel::Pick(cosine, sine, quadrant, quadrant + kernel::Constants<Quad>().bitOne);
+  } else {
+    fast::SinCos(Select(p.ok, p.h, zero), sinH, cosH);
+  }
+  Quad lambda = AtanRatio(sinH, cosH * s.cosEps, p.ok);  // atan(tan H / cos eps)
   lambda = Select(Below(lambda, zero), lambda + Pi, lambda);
   lambda = Select(Below(sinH, zero), lambda + Pi, lambda);
   const Quad value = Deg(lambda);
-  const Quad lanes = Select(p.ok, Reduce(Select(above, Reduce(value + 180), value)), zero);
+  const Quad lanes = Select(p.ok, ReduceTurn(Select(above, value + 180, value)), zero);
 
-  cusp[4] = Reduce(Reduce(mc + 180));
-  cusp[1] = Reduce(Reduce(asc));
-  valid[1] = valid[4] = true;
+  // The opposite cusps: of the lanes, which lie in [0, 360) (or are 0 where lost), and
+  // of the ascendant and the lower meridian.
+  const Quad opposite = Select(p.ok, ReduceTurn(lanes + 180), zero);
+  const double c1 = Reduce(Reduce(asc)), c4 = Reduce(Reduce(mc + 180));
+  const Pair opposite14 = Reduce(Pair{c1, c4} + 180);
+  cusp[1] = c1;
+  cusp[4] = c4;
+  cusp[7] = opposite14[0];
+  cusp[10] = opposite14[1];
   static constexpr int kLaneCusp[4] = {5, 6, 2, 3};
   for (int j = 0; j < 4; ++j) {
     cusp[kLaneCusp[j]] = lanes[j];
-    valid[kLaneCusp[j]] = p.ok[j] != 0;
+    cusp[kLaneCusp[j] + 6] = opposite[j];
+    valid[kLaneCusp[j]] = valid[kLaneCusp[j] + 6] = p.ok[j] != 0;
   }
-  const Quad opposite = Reduce(fast::Load<Quad>(cusp + 1) + 180);
-  const Pair opposite56 = Reduce(Pair{cusp[5], cusp[6]} + 180);
-  for (int k = 7; k <= 12; ++k) {
-    valid[k] = valid[k - 6];
-    cusp[k] = valid[k] ? (k <= 10 ? opposite[k - 7] : opposite56[k - 11]) : 0;
-  }
+  valid[1] = valid[4] = valid[7] = valid[10] = true;
 }
 
 // Porphyry: cusps 11 and 12 trisect the arc from the midheaven to the ascendant, 2 and 3
@@ -311,15 +480,13 @@ struct PlacidusLanes {
   if (lower < 0) lower += 360;
   const Quad start = {mc + 180, mc + 180, asc, asc};
   const Quad arcs = Quad{1, 2, 1, 2} * Quad{upper, upper, lower, lower} / 3;
-  const Quad trisected = Reduce(start + arcs);
-  cusp[1] = asc;
-  cusp[2] = trisected[2];
-  cusp[3] = trisected[3];
-  cusp[4] = Reduce(asc + 3 * lower / 3);
-  cusp[5] = trisected[0];
-  cusp[6] = trisected[1];
-  fast::Store(cusp + 7, Reduce(fast::Load<Quad>(cusp + 1) + 180));
-  fast::Store(cusp + 11, Reduce(Pair{cusp[5], cusp[6]} + 180));
+  const Quad trisected = Reduce(start + arcs);  // cusps 5, 6, 2 and 3
+  const Quad first = {asc, trisected[2], trisected[3], Reduce(asc + 3 * lower / 3)};
+  const Pair second = {trisected[0], trisected[1]};
+  fast::Store(cusp + 1, first);
+  fast::Store(cusp + 5, second);
+  fast::Store(cusp + 7, Reduce(first + 180));
+  fast::Store(cusp + 11, Reduce(second + 180));
 }
 
 [[gnu::always_inline]] inline void Equal(double asc, HouseSystems& out) {
@@ -336,10 +503,11 @@ struct PlacidusLanes {
   const HouseConstants& k = Constants();
   PlacidusLanes placidus = PlacidusStart(s, in.placidusPasses, in.placidusTolerance);
   for (int i = 0; i < 12; i += 4) {
+    const OffsetFromRamc a = OffsetOf(s, k, i);
     PlacidusPass(s, placidus);
-    Regiomontanus(s, k, i, out);
+    Regiomontanus(s, a, i, out);
     PlacidusPass(s, placidus);
-    Morinus(s, k, i, out);
+    Morinus(s, a, i, out);
     PlacidusPass(s, placidus);
     Campanus(s, k, i, out);
   }

@@ -6,6 +6,9 @@
 #include <sched.h>
 #include <unistd.h>
 
+#include <atomic>
+#include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <mutex>
 #include <set>
@@ -141,6 +144,117 @@ TEST(ChartStream, WhatWasReadBeforeAPauseIsWrittenAtOnce) {
     std::fclose(err);
     close(fromStream[0]);
   }
+}
+
+// Records of 1,000 characters each, and how many lines were handled so far.
+struct BigRecords {
+  std::atomic<int> handled{0};
+  LineHandler Handler() {
+    return [this](const InputLine& line, long number, std::string& out, std::string&) {
+      ++handled;
+      std::string record = std::to_string(number) + " " + line.text + " ";
+      record.resize(999, '.');
+      out += record + "\n";
+      return true;
+    };
+  }
+};
+
+std::FILE* LinesFile(int count, std::string& records) {
+  std::FILE* in = std::tmpfile();
+  for (int i = 1; i <= count; ++i) {
+    const std::string text = "x" + std::to_string(i);
+    std::fputs((text + "\n").c_str(), in);
+    std::string record = std::to_string(i) + " " + text + " ";
+    record.resize(999, '.');
+    records += record + "\n";
+  }
+  std::rewind(in);
+  return in;
+}
+
+// A reader of the output that does not keep up holds the input back: the lines in flight
+// stay bounded (20,000 lines of input are ready at once), and every record still comes out
+// in input order once the reader catches up.
+TEST(ChartStream, ASlowReaderOfTheOutputHoldsTheInputBack) {
+  const int kLines = 20000;
+  for (int cpus : {2, 3}) {
+    Processors narrow(cpus);
+    if (narrow.Available() < cpus) {
+      GTEST_SKIP() << "needs " << cpus << " processors, this process may use "
+                   << narrow.Available();
+    }
+    std::string expected;
+    std::FILE* in = LinesFile(kLines, expected);
+    int fromStream[2];
+    ASSERT_EQ(pipe(fromStream), 0);
+    std::FILE* out = fdopen(fromStream[1], "w");
+    std::FILE* err = std::tmpfile();
+    BigRecords r;
+    int status = -1;
+    std::thread stream([&] {
+      status = RunLineStream(in, out, err, "head", r.Handler());
+      std::fclose(out);
+    });
+    // Nothing is read for a while: the workers stop well short of the end of the input.
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    EXPECT_LT(r.handled.load(), kLines / 2) << cpus;
+    std::string got;
+    char buf[65536];
+    for (ssize_t n; (n = read(fromStream[0], buf, sizeof buf)) > 0;) got.append(buf, n);
+    stream.join();
+    EXPECT_EQ(status, 0) << cpus;
+    EXPECT_EQ(r.handled.load(), kLines) << cpus;
+    EXPECT_TRUE(got == expected) << cpus << ": " << got.size() << " characters of "
+                                 << expected.size();
+    EXPECT_EQ(ReadAllOf(err), "") << cpus;
+    std::fclose(in);
+    std::fclose(err);
+    close(fromStream[0]);
+  }
+}
+
+// The reader of the output goes away in the middle of the run, while the workers wait for
+// room to write: the run ends at once, quietly, with the closed-pipe status, the rest of
+// the input unread.
+TEST(ChartStream, AClosedOutputEndsTheRunWhileLinesWait) {
+  const int kLines = 20000;
+  void (*before)(int) = std::signal(SIGPIPE, SIG_IGN);  // as the program itself runs
+  for (int cpus : {1, 2, 3}) {
+    Processors narrow(cpus);
+    if (narrow.Available() < cpus) {
+      std::signal(SIGPIPE, before);
+      GTEST_SKIP() << "needs " << cpus << " processors, this process may use "
+                   << narrow.Available();
+    }
+    std::string expected;
+    std::FILE* in = LinesFile(kLines, expected);
+    int fromStream[2];
+    ASSERT_EQ(pipe(fromStream), 0);
+    std::FILE* out = fdopen(fromStream[1], "w");
+    std::FILE* err = std::tmpfile();
+    BigRecords r;
+    int status = -1;
+    std::thread stream([&] { status = RunLineStream(in, out, err, "head", r.Handler()); });
+    // The workers fill what they may; then the first records are read, in order, and the
+    // pipe is closed.
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    std::string got(100 * 1000, '\0');
+    size_t have = 0;
+    for (ssize_t n; have < got.size() &&
+                    (n = read(fromStream[0], got.data() + have, got.size() - have)) > 0;)
+      have += static_cast<size_t>(n);
+    EXPECT_EQ(got, expected.substr(0, got.size())) << cpus;
+    close(fromStream[0]);
+    stream.join();
+    EXPECT_EQ(status, kClosedPipe) << cpus;
+    EXPECT_LT(r.handled.load(), kLines) << cpus;
+    EXPECT_EQ(ReadAllOf(err), "") << cpus;
+    std::fclose(in);
+    std::fclose(out);
+    std::fclose(err);
+  }
+  std::signal(SIGPIPE, before);
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <bit>
 #include <cmath>
 #include <cstdint>
+#include <limits>
 #include <random>
 
 #include "engine/angles.h"
@@ -275,7 +276,14 @@ bool SameBits(double a, double b) {
   return std::bit_cast<std::uint64_t>(a) == std::bit_cast<std::uint64_t>(b);
 }
 
-int CompareWithScalar(const HouseInput& in) {
+// The same bits, or (with nanAlike) both NaN: which NaN an operation passes on depends
+// on how the compiler orders its operands, and the scalar formulas here are compiled
+// apart from the lanes.
+bool Agree(double a, double b, bool nanAlike) {
+  return SameBits(a, b) || (nanAlike && std::isnan(a) && std::isnan(b));
+}
+
+int CompareWithScalar(const HouseInput& in, bool nanAlike = false) {
   int mismatches = 0;
   const HouseAngles angles = ComputeHouseAngles(in);
   const HouseAngles expectedAngles = scalar::ScalarAngles(in);
@@ -283,7 +291,7 @@ int CompareWithScalar(const HouseInput& in) {
   const double want[] = {expectedAngles.ascendant, expectedAngles.midheaven,
                          expectedAngles.ramc, expectedAngles.obliquity};
   for (int i = 0; i < 4; ++i) {
-    if (!SameBits(got[i], want[i])) {
+    if (!Agree(got[i], want[i], nanAlike)) {
       ++mismatches;
       ADD_FAILURE() << "angle " << i << " T " << in.T << " UT " << in.ut << " lat "
                     << in.latitude << in.nsLetter;
@@ -306,7 +314,7 @@ int CompareWithScalar(const HouseInput& in) {
         ADD_FAILURE() << "Placidus validity of cusp " << k;
       }
       for (int sys = 0; sys < kHouseSystems; ++sys) {
-        if (!SameBits(h.cusp[sys][k], expected.cusp[sys][k])) {
+        if (!Agree(h.cusp[sys][k], expected.cusp[sys][k], nanAlike)) {
           ++mismatches;
           ADD_FAILURE() << std::hexfloat << "system " << sys << " cusp " << k << " variant "
                         << variant << ": " << h.cusp[sys][k] << " against "
@@ -352,6 +360,45 @@ TEST(HouseLanes, AreBitForBitTheScalarFormulas) {
       in.placidusTolerance = i % 3 ? 1e-7 * (i % 5) : 0;
     }
     mismatches += CompareWithScalar(in);
+  }
+  EXPECT_EQ(mismatches, 0);
+}
+
+// Inputs far out of range or not finite: a RAMC of whole turns beyond what the reductions
+// hold exactly (from a huge sidereal time or T), a huge longitude, and NaN and infinite
+// values. The hour angles then leave the sine's fast range, or are NaN, from the first
+// pass on; the lanes must still agree with the scalar formulas, NaN for NaN.
+TEST(HouseLanes, AgreeFarOutOfRangeAndNotFinite) {
+  const double kInf = std::numeric_limits<double>::infinity();
+  const double kNaN = std::numeric_limits<double>::quiet_NaN();
+  struct Case {
+    double gst;  // given sidereal time (hours), or -1 for none
+    double T, longitude, latitude;
+  };
+  const Case cases[] = {
+      // 15 gst - 10 whose remainder by whole turns is -2.7e8 and -1.7e10 degrees
+      {1.1961864370754381e+23, 0.1, 10, 51.5}, {7.850613759724519e+24, 0.1, 10, 51.5},
+      {1e19, 0.1, 10, 51.5},   {-3e19, 0.1, 10, 51.5}, {7e300, 0.1, 10, 51.5},
+      {kInf, 0.1, 10, 51.5},   {kNaN, 0.1, 10, 51.5},  {-1, 1e17, 10, 51.5},
+      {-1, -2e16, 10, 40},     {-1, kNaN, 10, 40},     {-1, 0.1, 1e22, 40},
+      {-1, 0.1, kInf, 40},     {-1, 0.1, 10, kNaN},    {-1, 0.1, 10, kInf},
+      {-1, 0.1, 10, 1e300},    {2e17, 0.1, 10, 70},
+  };
+  int mismatches = 0;
+  for (const Case& c : cases) {
+    for (int passes : {kClassicPlacidusPasses, 3, kPrecisePlacidusPasses}) {
+      HouseInput in;
+      in.T = c.T;
+      in.ut = 7.25;
+      in.longitude = c.longitude;
+      in.ewLetter = 'W';
+      in.latitude = c.latitude;
+      in.nsLetter = 'N';
+      if (c.gst != -1) in.sky = {true, c.gst, 23.44};
+      in.placidusPasses = passes;
+      in.placidusTolerance = passes == kPrecisePlacidusPasses ? kPrecisePlacidusTolerance : 0;
+      mismatches += CompareWithScalar(in, /*nanAlike=*/true);
+    }
   }
   EXPECT_EQ(mismatches, 0);
 }
