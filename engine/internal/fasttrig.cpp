@@ -35,7 +35,7 @@ constexpr LaneConstants<V> MakeConstants() {
   k.pi = All<V>(Pi), k.degrees = All<V>(180);
   k.magnitudeBits = AllBits<V>(0x7fffffffffffffffu);
   k.signBit = AllBits<V>(0x8000000000000000u);
-  k.bitOne = AllBits<V>(1), k.bitTwo = AllBits<V>(2);
+  k.bitOne = AllBits<V>(1), k.bitTwo = AllBits<V>(2), k.bitThree = AllBits<V>(3);
   for (int i = 0; i < 11; ++i) k.at[i] = All<V>(kAt[i]);
   for (int i = 0; i < 4; ++i) {
     k.atanHi[i] = All<V>(kAtanHi[i]);

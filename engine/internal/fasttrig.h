@@ -300,7 +300,7 @@ struct LaneConstants {
   V half, one, two, oneAndHalf;
   V halfPiHead, halfPiTail, twoOverPi, round, fastLimit;
   V pi, degrees;  // the system's Pi and 180
-  Bits magnitudeBits, signBit, bitOne, bitTwo;
+  Bits magnitudeBits, signBit, bitOne, bitTwo, bitThree;
   // Arc tangent: the polynomial, the break points and their arc tangents in two parts.
   V at[11];
   V atanHi[4], atanLo[4];
