@@ -67,8 +67,9 @@ bool NarrowAffinity(int count, cpu_set_t& saved) {
   return true;
 }
 
-// state.range(0): the processors the stream may use.
-void BM_ChartStream100000(benchmark::State& state) {
+// The 100,000-line stream into `out`, on the first state.range(0) processors of the
+// process; skipped, saying so, where it has fewer.
+void RunStreamInto(benchmark::State& state, std::FILE* out) {
   const int cpus = static_cast<int>(state.range(0));
   cpu_set_t saved;
   if (!NarrowAffinity(cpus, saved)) {
@@ -81,7 +82,6 @@ void BM_ChartStream100000(benchmark::State& state) {
     return;
   }
   std::FILE* in = StreamInput();
-  std::FILE* out = std::fopen("/dev/null", "w");
   std::FILE* err = std::tmpfile();
   char arg0[] = "zodiora", arg1[] = "--chart", arg2[] = "-";
   char* argv[] = {arg0, arg1, arg2};
@@ -92,9 +92,15 @@ void BM_ChartStream100000(benchmark::State& state) {
   state.counters["lines/s"] =
       benchmark::Counter(static_cast<double>(kLines), benchmark::Counter::kIsIterationInvariantRate);
   std::fclose(in);
-  std::fclose(out);
   std::fclose(err);
   sched_setaffinity(0, sizeof saved, &saved);
+}
+
+// state.range(0): the processors the stream may use.
+void BM_ChartStream100000(benchmark::State& state) {
+  std::FILE* out = std::fopen("/dev/null", "w");
+  RunStreamInto(state, out);
+  std::fclose(out);
 }
 BENCHMARK(BM_ChartStream100000)
     ->Arg(1)
@@ -105,7 +111,6 @@ BENCHMARK(BM_ChartStream100000)
     ->UseRealTime();
 
 void BM_ChartStreamToPipe100000(benchmark::State& state) {
-  const int cpus = static_cast<int>(state.range(0));
   int fds[2];
   if (pipe(fds) != 0) {
     state.SkipWithError("no pipe");
@@ -118,29 +123,7 @@ void BM_ChartStreamToPipe100000(benchmark::State& state) {
     }
   });
   std::FILE* out = fdopen(fds[1], "w");
-  cpu_set_t saved;
-  if (NarrowAffinity(cpus, saved)) {
-    std::FILE* in = StreamInput();
-    std::FILE* err = std::tmpfile();
-    char arg0[] = "zodiora", arg1[] = "--chart", arg2[] = "-";
-    char* argv[] = {arg0, arg1, arg2};
-    for (auto _ : state) {
-      std::rewind(in);
-      benchmark::DoNotOptimize(zd::RunChartCli(3, argv, in, out, err));
-    }
-    state.counters["lines/s"] = benchmark::Counter(
-        static_cast<double>(kLines), benchmark::Counter::kIsIterationInvariantRate);
-    std::fclose(in);
-    std::fclose(err);
-    sched_setaffinity(0, sizeof saved, &saved);
-  } else {
-    state.SkipWithError(("skipped: needs " + std::to_string(cpus) +
-                         " processors, this process may use " +
-                         std::to_string(CPU_COUNT(&saved)))
-                            .c_str());
-    for (auto _ : state) {
-    }
-  }
+  RunStreamInto(state, out);
   std::fclose(out);
   drain.join();
   close(fds[0]);
