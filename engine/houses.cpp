@@ -83,62 +83,12 @@ template <Lanes V>
   return Select(Below(-k.turn, x), r, x + k.turn);
 }
 
-// fast::AtanRatio of every lane, its operations in the same order, written out for the
-// houses' vectors: the break points' masks stay in registers (the general form's loop
-// over them can go through memory), and lanes that do not matter can be left out of the
-// range check.
-template <Lanes V>
-[[gnu::noinline, gnu::cold]] void SlowAtanRatio(const V& n, const V& d, V& r) {
-  for (int i = 0; i < fast::kLanesOf<V>; ++i) r[i] = fast::AtanRatio(n[i], d[i]);
-}
-template <Lanes V>
-[[gnu::always_inline]] inline V AtanRatio(V n, V d, MaskOf<V> care = ~MaskOf<V>{}) {
-  const fast::kernel::LaneConstants<V>& k = fast::kernel::Constants<V>();
-  const V an = Magnitude(n), ad = Magnitude(d);
-  // (Lanes outside care get no meaningful value, and no slow path.)
-  if (!fast::kernel::AllSet<V>(
-          (Below(an, k.ratioLimit * ad) & Below(ad, k.ratioDenominatorLimit)) | ~care))
-      [[unlikely]] {
-    V r;
-    SlowAtanRatio(n, d, r);
-    return r;
-  }
-  const MaskOf<V> below0 = Below(an, k.breakpoint[0] * ad), below1 = Below(an, k.breakpoint[1] * ad),
-                  below2 = Below(an, k.breakpoint[2] * ad), below3 = Below(an, k.breakpoint[3] * ad);
-  V num = -ad, den = an, hi = k.atanHi[3], lo = k.atanLo[3];
-  num = Select(below3, an - k.oneAndHalf * ad, num);
-  den = Select(below3, ad + k.oneAndHalf * an, den);
-  hi = Select(below3, k.atanHi[2], hi);
-  lo = Select(below3, k.atanLo[2], lo);
-  num = Select(below2, an - ad, num);
-  den = Select(below2, an + ad, den);
-  hi = Select(below2, k.atanHi[1], hi);
-  lo = Select(below2, k.atanLo[1], lo);
-  num = Select(below1, k.two * an - ad, num);
-  den = Select(below1, k.two * ad + an, den);
-  hi = Select(below1, k.atanHi[0], hi);
-  lo = Select(below1, k.atanLo[0], lo);
-  num = Select(below0, an, num);
-  den = Select(below0, ad, den);
-  hi = Select(below0, k.zero, hi);
-  lo = Select(below0, k.zero, lo);
-  const V t = num / den;
-  const V z = t * t, w = z * z;
-  const V s1 =
-      z * (k.at[0] + w * (k.at[2] + w * (k.at[4] + w * (k.at[6] + w * (k.at[8] + w * k.at[10])))));
-  const V s2 = w * (k.at[1] + w * (k.at[3] + w * (k.at[5] + w * (k.at[7] + w * k.at[9]))));
-  const V r = hi - ((t * (s1 + s2) - lo) - t);
-  const MaskOf<V> flip = Below(n, k.zero) ^ Below(d, k.zero);
-  return fast::kernel::FromBits<V>(fast::kernel::Bits(r) ^
-                                   (reinterpret_cast<fast::BitsOf<V>>(flip) & k.signBit));
-}
-
 // Arc tangent of n / d put in the quadrant of the point (d, n): [0, 2 Pi). At n == 0 it
 // is Pi for negative d, else 0 (atan(-0) would lose the half turn).
 template <Lanes V>
 [[gnu::always_inline]] inline V QuadrantArcTan(V n, V d) {
   const fast::kernel::LaneConstants<V>& k = fast::kernel::Constants<V>();
-  V c = AtanRatio(n, d);
+  V c = fast::AtanRatio(n, d);
   c = Select(Below(c, k.zero), c + k.pi, c);
   c = Select(Below(n, k.zero), c + k.pi, c);
   return Select(n == k.zero, Select(Below(d, k.zero), k.pi, k.zero), c);
@@ -445,7 +395,7 @@ template <Lanes V>
   } else {
     fast::SinCos(Select(p.ok, p.h, zero), sinH, cosH);
   }
-  Quad lambda = AtanRatio(sinH, cosH * s.cosEps, p.ok);  // atan(tan H / cos eps)
+  Quad lambda = fast::AtanRatio(sinH, cosH * s.cosEps, p.ok);  // atan(tan H / cos eps)
   lambda = Select(Below(lambda, zero), lambda + Pi, lambda);
   lambda = Select(Below(sinH, zero), lambda + Pi, lambda);
   const Quad value = Deg(lambda);

@@ -560,13 +560,15 @@ template <Lanes V>
   return FromBits<V>(Bits(r) ^ (Bits(x) & k.signBit));
 }
 
-// AtanRatio of every lane, lane by lane bit for bit that of the scalar AtanRatio.
+// AtanRatio of every lane, lane by lane bit for bit that of the scalar AtanRatio. Lanes
+// outside `care` get no meaningful value, and cannot send the vector lane by lane.
 template <Lanes V>
-[[gnu::always_inline]] inline V AtanRatio(V n, V d) {
+[[gnu::always_inline]] inline V AtanRatio(V n, V d, MaskOf<V> care = ~MaskOf<V>{}) {
   using namespace kernel;
   const LaneConstants<V>& k = Constants<V>();
   const V an = Magnitude(n), ad = Magnitude(d);
-  if (!AllSet<V>(Below(an, k.ratioLimit * ad) & Below(ad, k.ratioDenominatorLimit))) [[unlikely]] {
+  if (!AllSet<V>((Below(an, k.ratioLimit * ad) & Below(ad, k.ratioDenominatorLimit)) | ~care))
+      [[unlikely]] {
     V r;
     const V copyN = n, copyD = d;
     SlowAtanRatio(copyN, copyD, r);
