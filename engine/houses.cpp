@@ -260,11 +260,6 @@ struct PlacidusLanes {
   return p;
 }
 
-template <Lanes V>
-[[gnu::noinline, gnu::cold]] void SlowSine(const V& h, V& sinH) {
-  for (int i = 0; i < fast::kLanesOf<V>; ++i) sinH[i] = fast::Sin(h[i]);
-}
-
 // kernel::Reduce of the hour angles that are ok, h = n Pi / 2 + r; returns n's quadrant.
 // Pass after pass, the hour angles settle and n rarely changes: the pass before's n is
 // taken, so that r follows h by two subtractions instead of six steps, and checked
@@ -272,13 +267,8 @@ template <Lanes V>
 // (the branch goes that way a few times in a thousand charts from the third pass on).
 // (Out of line, so by reference: a Quad returned would change the calling convention
 // between the versions with and without AVX.)
-[[gnu::noinline, gnu::cold]] void ReduceAgain(const Quad& h, const Quad& shifted, Quad& r,
-                                              fast::BitsOf<Quad>& quadrant) {
-  namespace kernel = fast::kernel;
-  const kernel::LaneConstants<Quad>& k = kernel::Constants<Quad>();
-  const Quad n = shifted - k.round;
-  r = (h - n * k.halfPiHead) - n * k.halfPiTail;
-  quadrant = kernel::Bits(shifted) & k.bitThree;
+[[gnu::noinline, gnu::cold]] void ReduceAgain(const Quad& h, Quad& r, fast::BitsOf<Quad>& quadrant) {
+  quadrant = fast::kernel::Reduce(h, r) & fast::kernel::Constants<Quad>().bitThree;
 }
 [[gnu::always_inline]] inline fast::BitsOf<Quad> ReduceHourAngles(PlacidusLanes& p, Quad& r) {
   namespace kernel = fast::kernel;
@@ -290,10 +280,9 @@ template <Lanes V>
       r = (p.h - p.nHead) - p.nTail;
       return p.quadrant;
     }
-    ReduceAgain(p.h, shifted, r, p.quadrant);
+    ReduceAgain(p.h, r, p.quadrant);
   } else {
-    r = (p.h - n * k.halfPiHead) - n * k.halfPiTail;
-    p.quadrant = kernel::Bits(shifted) & k.bitThree;
+    p.quadrant = kernel::Reduce(p.h, r) & k.bitThree;
   }
   p.n = n;
   p.nHead = n * k.halfPiHead;
@@ -319,7 +308,9 @@ template <Lanes V>
   fast::BitsOf<Quad> sign = {};
   if (!p.withinRange && !kernel::AllSet<Quad>(Below(Magnitude(p.h), k.fastLimit) | ~p.ok))
       [[unlikely]] {
-    SlowSine(p.h, sine);
+    const Quad copy = p.h;
+    Quad cosine;
+    kernel::SlowSinCos(copy, sine, cosine);
   } else {
     Quad r;
     const fast::BitsOf<Quad> quadrant = ReduceHourAngles(p, r);
