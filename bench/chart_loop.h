@@ -24,15 +24,23 @@ inline Chart London1990() {
   return chart;
 }
 
+// What the loop computes besides the sequence.
+enum class Houses {
+  kNone,
+  kAfter,  // the six house systems after the sequence, as the house table computes them
+  kWith    // the six house systems with the bodies, as the command line computes them
+};
+
 // The sequence over the days of March 1990, a new day a call (so that no cache answers);
-// with `houses`, then the six house systems of its chart as the house table and the
-// command line compute them (T of the computed chart, the house UT, the angles from the
-// position table). `source` null: the classic series.
-inline void RunSequences(benchmark::State& state, bool houses, PositionSource* source = nullptr) {
+// with houses, also the six house systems of its chart (T of the computed chart, the
+// house UT, the angles from the position table). `source` null: the classic series.
+inline void RunSequences(benchmark::State& state, Houses houses, PositionSource* source = nullptr) {
   Chart chart = London1990();
   RecordQuestions questions;
   SequenceOptions options;
   options.source = source;
+  HouseSystems with;
+  if (houses == Houses::kWith) options.houses = &with;
   float day = chart.record.day;
   for (auto _ : state) {
     // The sequence rewrites the working month and year; give it the entered ones again.
@@ -42,11 +50,13 @@ inline void RunSequences(benchmark::State& state, bool houses, PositionSource* s
     benchmark::DoNotOptimize(chart.record);
     RunCalculationSequence(chart, questions, options);
     benchmark::DoNotOptimize(chart.tables);
-    if (houses) {
+    if (houses == Houses::kAfter) {
       const HouseSystems cusps = ComputeHouseSystems(
           HouseInputOf(chart, chart.times.T, chart.record.houseUt),
           chart.tables.Positions[kAscendant], chart.tables.Positions[kMC]);
       benchmark::DoNotOptimize(cusps);
+    } else if (houses == Houses::kWith) {
+      benchmark::DoNotOptimize(with);
     }
     ++day;
     if (day > 28) day = 1;

@@ -28,18 +28,26 @@
 namespace {
 
 using zd::bench::London1990;
+using zd::bench::Houses;
 using zd::bench::RunSequences;
 
 void BM_CalculationSequence(benchmark::State& state) {
-  RunSequences(state, false);
+  RunSequences(state, Houses::kNone);
 }
 BENCHMARK(BM_CalculationSequence);
 
-// The figure of the speed target: the sequence and the six house systems.
+// The figure of the speed target: the sequence and the six house systems, computed with
+// the bodies as the command line does.
 void BM_ChartWithHouses(benchmark::State& state) {
-  RunSequences(state, true);
+  RunSequences(state, Houses::kWith);
 }
 BENCHMARK(BM_ChartWithHouses);
+
+// The same two apart, the house systems after the sequence as the house table has them.
+void BM_ChartThenHouses(benchmark::State& state) {
+  RunSequences(state, Houses::kAfter);
+}
+BENCHMARK(BM_ChartThenHouses);
 
 void BM_ComputePositions(benchmark::State& state) {
   zd::Chart chart = London1990();

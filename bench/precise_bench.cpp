@@ -1,6 +1,6 @@
 // One chart computed by the classic series and by the precise ephemeris, side by side: the
 // calculation sequence (positions, vernal point and node, angles, sidereal and harmonic
-// tables) and the six house systems, as the house table and the command line compute them.
+// tables) and the six house systems, as the command line computes them.
 // A figure, not a target.
 //
 // Measured on the build machine (shared virtual machine, AMD EPYC), three runs: classic
@@ -16,13 +16,13 @@
 namespace {
 
 void BM_ClassicChart(benchmark::State& state) {
-  zd::bench::RunSequences(state, true);
+  zd::bench::RunSequences(state, zd::bench::Houses::kWith);
 }
 BENCHMARK(BM_ClassicChart);
 
 void BM_PreciseChart(benchmark::State& state) {
   zd::PreciseSource source;
-  zd::bench::RunSequences(state, true, &source);
+  zd::bench::RunSequences(state, zd::bench::Houses::kWith, &source);
 }
 BENCHMARK(BM_PreciseChart);
 

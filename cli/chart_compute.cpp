@@ -110,14 +110,13 @@ bool ComputeChart(const ChartInput& input, const ChartSettings& settings, Comput
   options.harmonic = settings.harmonic;
   options.modeLetter = settings.modeLetter;
   options.source = settings.precise.get();
+  // The cusps as the house-table command computes them (T of the computed chart moment,
+  // the angles of the position table), computed with the bodies.
+  options.houses = &out.houses;
   if (RunCalculationSequence(chart, questions, options) != SequenceResult::kComputed) {
     error = "chart: the calculation did not complete";
     return false;
   }
-  // The cusps as the house-table command computes them: T of the computed chart moment,
-  // the angles already in the position table.
-  out.houses = ComputeHouseSystems(HouseInputOf(chart, chart.times.T, rec.houseUt),
-                                   chart.tables.Positions[kAscendant], chart.tables.Positions[kMC]);
   return true;
 }
 

@@ -6,7 +6,9 @@
 #include "engine/elements.h"
 #include "engine/heavies.h"
 #include "engine/internal/fasttrig.h"
+#include "engine/internal/house_lanes.h"
 #include "engine/sat.h"
+#include "engine/sequence.h"
 #include "engine/sunmoon.h"
 
 namespace zd {
@@ -103,8 +105,20 @@ struct PlanetStages {
   fast::Store(moon.sines + 4 * g, fast::SinDeg(fast::Load<Quad>(moon.args + 4 * g)));
 }
 
-// The work of ComputePositions, with the element tables it corrects.
-ZD_VECTOR_CLONES void ComputeWithElements(Chart& chart, ElementTables& el) {
+// One Placidus pass of the houses computed with the bodies, if any: one copy of its
+// code, out of line, for the calls between the bodies' steps.
+[[gnu::noinline]] ZD_VECTOR_CLONES void OnePlacidusPass(const Sky& sky, PlacidusLanes& placidus) {
+  PlacidusPass(sky, placidus);
+}
+template <bool kHouses>
+[[gnu::always_inline]] inline void HousePass(const Sky& sky, PlacidusLanes& placidus) {
+  if constexpr (kHouses) OnePlacidusPass(sky, placidus);
+}
+
+// The work of ComputePositions, with the element tables it corrects; with kHouses, the
+// chart's six house systems too.
+template <bool kHouses>
+[[gnu::always_inline]] inline void Compute(Chart& chart, ElementTables& el, HouseSystems* houses) {
   ChartTimes& times = chart.times;
   double* positions = chart.tables.Positions;
 
@@ -117,19 +131,36 @@ ZD_VECTOR_CLONES void ComputeWithElements(Chart& chart, ElementTables& el) {
   times.JD = times.JD + times.savedUtOver24;
   const SunElements sunElements = SunMeanElements(times.JD);
   const double T = sunElements.T;
+
+  // The houses take the T of the moment, as times.T holds it afterwards. Their Placidus
+  // passes, each a long chain of dependent steps, go between the steps below.
+  Sky sky;
+  PlacidusLanes placidus;
+  if constexpr (kHouses) {
+    const HouseInput in = HouseInputOf(chart, T, chart.record.houseUt);
+    sky = FormSky(in);
+    placidus = PlacidusStart(sky, in.placidusPasses, in.placidusTolerance);
+  }
+
   PlutoState pluto = PlutoStart(times.DaysSince1980);
   PlanetElements(T, sunElements.T2, sunElements.T3, el);
+  HousePass<kHouses>(sky, placidus);
 
   // Every perturbation is computed from the uncorrected tables before any is applied.
   // Jupiter and Saturn share their arguments; two passes of Pluto after each series.
   const PerturbationArgs args = PerturbationArguments(T);
+  HousePass<kHouses>(sky, placidus);
   PlutoTwoPasses(pluto);
+  HousePass<kHouses>(sky, placidus);
   const JupiterSaturn series = JupiterSaturnCorrections(args, el);
+  HousePass<kHouses>(sky, placidus);
   const PlanetCorrections& jupiter = series.jupiter;
   const double saturnDeltaL = series.saturnDeltaL, saturnDeltaM = series.saturnDeltaM;
   const double saturnDeltaE = series.saturnDeltaE, saturnDeltaA = series.saturnDeltaA;
   PlutoTwoPasses(pluto);
+  HousePass<kHouses>(sky, placidus);
   const UranusNeptune heavies = UranusNeptunePerturbations(args, el);
+  HousePass<kHouses>(sky, placidus);
   const PlanetCorrections &uranus = heavies.uranus, &neptune = heavies.neptune;
 
   el.MeanAnomaly[kElJupiter] += jupiter.meanAnomaly;
@@ -149,6 +180,7 @@ ZD_VECTOR_CLONES void ComputeWithElements(Chart& chart, ElementTables& el) {
   // The Moon needs only the Sun's mean elements; its sines go between the outer planets'
   // passes. It adjusts the Sun's mean anomaly, kept below as the Moon leaves it.
   MoonState moon = MoonStart(T, sunElements.T2, sunElements.T3, sunElements.M, sunElements.L);
+  HousePass<kHouses>(sky, placidus);
 
   // Kepler's equation, ten passes per body as SunPosition and SolveKepler make them, four
   // bodies at a time: the Sun, Mercury, Venus and Mars, and Jupiter to Neptune with their
@@ -173,9 +205,14 @@ ZD_VECTOR_CLONES void ComputeWithElements(Chart& chart, ElementTables& el) {
       MoonSineGroup(moon, 2 * pass + 1);
     }
     if (pass < 4) PlutoTwoPasses(pluto);
+    if (pass < 3) HousePass<kHouses>(sky, placidus);
     if (pass == 6) PlutoOrbits(pluto);
     if (pass == 7) PlutoProjection(pluto);
     if (pass == 8) positions[kPluto] = PlutoLongitude(pluto);
+  }
+  // The other systems, and the Placidus cusps, from the angles in the table.
+  if constexpr (kHouses) {
+    SystemsOfSky(sky, placidus, positions[kAscendant], positions[kMC], *houses);
   }
   const SunTerms sunTerms = SunPeriodicTerms(sunElements, inner[0]);
   const Bodies eccentric = {{inner, outer}};
@@ -208,11 +245,25 @@ ZD_VECTOR_CLONES void ComputeWithElements(Chart& chart, ElementTables& el) {
   positions[kSun] = sun.Longitude;
 }
 
+ZD_VECTOR_CLONES void ComputeWithElements(Chart& chart, ElementTables& el) {
+  Compute<false>(chart, el, nullptr);
+}
+
+ZD_VECTOR_CLONES void ComputeWithElementsAndHouses(Chart& chart, ElementTables& el,
+                                                   HouseSystems& houses) {
+  Compute<true>(chart, el, &houses);
+}
+
 }  // namespace
 
 void ComputePositions(Chart& chart) {
   ElementTables elements;
   ComputeWithElements(chart, elements);
+}
+
+void ComputePositionsAndHouses(Chart& chart, HouseSystems& houses) {
+  ElementTables elements;
+  ComputeWithElementsAndHouses(chart, elements, houses);
 }
 
 }  // namespace zd

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "engine/chart.h"
+#include "engine/houses.h"
 
 namespace zd {
 
@@ -21,5 +22,13 @@ namespace zd {
 //             test. No allocation, no failure.
 //   Reference: the series of sunmoon.h, elements.h, sat.h and heavies.h.
 void ComputePositions(Chart& chart);
+
+// ComputePositions, and with it the chart's six house systems, as
+//   ComputeHouseSystems(HouseInputOf(chart, chart.times.T, chart.record.houseUt),
+//                       Positions[kAscendant], Positions[kMC])
+// gives them afterwards, bit for bit, for a chart whose times.sky is not given (the
+// classic sky). Quicker than the two apart: the Placidus passes, each a long chain of
+// dependent steps, run between the bodies' steps.
+void ComputePositionsAndHouses(Chart& chart, HouseSystems& houses);
 
 }  // namespace zd

@@ -142,7 +142,8 @@ SequenceResult RunCalculationSequence(Chart& chart, SequenceQuestions& questions
   times.batchT = times.T;
 
   // The Sun, Moon and planets; mode R recomputes the vernal point from the year.
-  times.ephemeris = source.Bodies(chart);
+  times.ephemeris = options.houses ? source.BodiesAndHouses(chart, *options.houses)
+                                   : source.Bodies(chart);
   if (yearBasedSvp) times.SVP = SvpFromYear(rec.yearCopy);
 
   // The sidereal and harmonic tables, or for the progressed zodiac the exchange of the

@@ -40,6 +40,11 @@ struct SequenceOptions {
   // Where the bodies, the vernal point and node and the sky of the houses come from;
   // null: the classic series (ClassicPositions).
   PositionSource* source = nullptr;
+  // Where to put the chart's six house systems, as ComputeHouseSystems gives them after
+  // the sequence from HouseInputOf(chart, chart.times.T, chart.record.houseUt) and the
+  // angles of the position table; null: none. They are computed with the bodies, which is
+  // quicker than the two one after the other.
+  HouseSystems* houses = nullptr;
 };
 
 enum class SequenceStart {

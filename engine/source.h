@@ -6,6 +6,7 @@
 
 #include "engine/calendar.h"
 #include "engine/chart.h"
+#include "engine/houses.h"
 
 namespace zd {
 
@@ -33,6 +34,11 @@ class PositionSource {
   // DaysSince1980 in; JD of the moment, T, T2, T3, the Sun's values and Positions 1..10
   // out). Returns the ephemeris that computed the bodies.
   virtual EphemerisUsed Bodies(Chart& chart) = 0;
+
+  // Bodies, and the chart's six house systems as ComputeHouseSystems gives them afterwards
+  // from HouseInputOf(chart, chart.times.T, chart.record.houseUt) and the angles of the
+  // position table. A source may compute the two together.
+  virtual EphemerisUsed BodiesAndHouses(Chart& chart, HouseSystems& houses);
 
   // The Sun's apparent longitude at jdUt, degrees [0, 360) (the solar return's search).
   virtual double SunLongitude(double jdUt) = 0;

@@ -2,7 +2,9 @@
 // mode letter "R", the batch copy of T and the angles of the chart moment.
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -11,6 +13,7 @@
 #include "engine/houses.h"
 #include "engine/positions.h"
 #include "engine/sequence.h"
+#include "engine/source.h"
 #include "entry/moment_checks.h"
 
 namespace zd {
@@ -319,6 +322,106 @@ TEST(Sequence, ModeLetterRUsesTheYearAndMarksTheNameEveryRun) {
   ASSERT_EQ(RunCalculationSequence(chart, q, options, SequenceStart::kFromJulianDay),
             SequenceResult::kComputed);
   EXPECT_EQ(chart.record.nameNotes, "Test<R><R>");
+}
+
+
+// The classic series under a given sky, as a precise source gives one.
+class GivenSky final : public PositionSource {
+ public:
+  MomentSky Sky(double jdUt) override { return {true, 24 * (jdUt - std::floor(jdUt)), 23.44}; }
+  VernalPoint VernalPointAndNode(double T0, double jdUt) override {
+    return ClassicPositions().VernalPointAndNode(T0, jdUt);
+  }
+  EphemerisUsed Bodies(Chart& chart) override { return ClassicPositions().Bodies(chart); }
+  double SunLongitude(double jdUt) override { return ClassicPositions().SunLongitude(jdUt); }
+};
+
+// Where two charts or two sets of cusps differ in any bit; empty where they do not.
+std::string Differences(const Chart& a, const HouseSystems& ha, const Chart& b,
+                        const HouseSystems& hb) {
+  std::string out;
+  const auto same = [](double x, double y) {
+    return std::bit_cast<std::uint64_t>(x) == std::bit_cast<std::uint64_t>(y);
+  };
+  for (int k = kSun; k <= kMC; ++k) {
+    if (!same(a.tables.Positions[k], b.tables.Positions[k])) out += " position " + std::to_string(k);
+    if (a.tables.SiderealPositions[k] != b.tables.SiderealPositions[k]) out += " sidereal " + std::to_string(k);
+  }
+  if (!same(a.times.JD, b.times.JD) || !same(a.times.T, b.times.T)) out += " moment";
+  for (int system = 0; system < kHouseSystems; ++system) {
+    for (int cusp = 1; cusp <= 12; ++cusp) {
+      if (!same(ha.cusp[system][cusp], hb.cusp[system][cusp])) {
+        out += " cusp " + std::to_string(system) + "/" + std::to_string(cusp);
+      }
+    }
+  }
+  for (int cusp = 1; cusp <= 12; ++cusp) {
+    if (ha.placidusValid[cusp] != hb.placidusValid[cusp]) out += " valid " + std::to_string(cusp);
+  }
+  return out;
+}
+
+// The house systems the sequence computes with the bodies are, bit for bit, those computed
+// from the chart after it, and the chart is the same either way: places north and south,
+// east and west, beyond the polar circle, far from the present; progressions (whose
+// house UT is not the UT of the bodies), the sidereal and progressed zodiacs, a transit
+// under its radix's given sky, and a source that gives the sky.
+TEST(Sequence, HousesComputedWithTheBodiesAreThoseOfTheChartAfterwards) {
+  GivenSky givenSky;
+  struct Case {
+    const char *date, *time, *lat, *lon;
+    EntryMode mode;
+    Zodiac zodiac;
+    ChartKind kind;
+    bool radixSky;
+    PositionSource* source;
+  };
+  const Case cases[] = {
+      {"01/03/1990", "12:00", "51N30", "000W10", EntryMode::kPlain, Zodiac::kTropical, ChartKind::kBirth, false, nullptr},
+      {"17/09/1788", "03:41", "33S52", "151E13", EntryMode::kPlain, Zodiac::kSidereal, ChartKind::kBirth, false, nullptr},
+      {"21/06/2031", "23:59", "70N00", "025E00", EntryMode::kPlain, Zodiac::kTropical, ChartKind::kBirth, false, nullptr},
+      {"02/12/1947", "08:15", "78S10", "166W40", EntryMode::kPlain, Zodiac::kTropical, ChartKind::kBirth, false, nullptr},
+      {"29/02/1004", "16:30", "00N00", "180E00", EntryMode::kPlain, Zodiac::kTropical, ChartKind::kBirth, false, nullptr},
+      {"11/11/2711", "00:00", "45N00", "093W15", EntryMode::kPlain, Zodiac::kTropical, ChartKind::kBirth, false, nullptr},
+      {"01/01/1960", "06:00", "51N30", "000W10", EntryMode::kProgressions, Zodiac::kTropical, ChartKind::kBirth, false, nullptr},
+      {"05/05/1975", "14:20", "40N43", "074W00", EntryMode::kPlain, Zodiac::kProgressed, ChartKind::kBirth, false, nullptr},
+      {"05/05/1975", "14:20", "40N43", "074W00", EntryMode::kPlain, Zodiac::kTropical, ChartKind::kTransit, true, nullptr},
+      {"05/05/1975", "14:20", "40N43", "074W00", EntryMode::kPlain, Zodiac::kTropical, ChartKind::kBirth, false, &givenSky},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.date) + " " + c.time + " " + c.lat + " " + c.lon);
+    Chart start = MakeChart(c.date, c.time, c.lat, c.lon);
+    start.state.entryMode = c.mode;
+    start.state.zodiac = c.zodiac;
+    start.state.kind = c.kind;
+    start.state.townFound = TownFound::kFound;
+    if (c.mode == EntryMode::kProgressions) start.record.houseUt = 7.25;
+    if (c.kind == ChartKind::kTransit) {
+      // The radix's place and sky, as its own computation left them.
+      start.record.latitude = 40 + 43.0 / 60;
+      start.record.longitude = 74;
+      start.record.ewLetter = 'W';
+      start.tables.Positions[kAscendant] = 111;
+      start.tables.Positions[kMC] = 222;
+      start.times.sky = {true, 5.25, 23.44};
+    }
+    SequenceOptions options;
+    options.source = c.source;
+
+    Chart after = start;
+    RecordQuestions q;
+    ASSERT_EQ(RunCalculationSequence(after, q, options), SequenceResult::kComputed);
+    ASSERT_EQ(after.times.sky.given, c.radixSky || c.source == &givenSky);
+    const HouseSystems expected = ComputeHouseSystems(
+        HouseInputOf(after, after.times.T, after.record.houseUt),
+        after.tables.Positions[kAscendant], after.tables.Positions[kMC]);
+
+    Chart with = start;
+    HouseSystems houses;
+    options.houses = &houses;
+    ASSERT_EQ(RunCalculationSequence(with, q, options), SequenceResult::kComputed);
+    EXPECT_EQ(Differences(after, expected, with, houses), "");
+  }
 }
 
 }  // namespace
