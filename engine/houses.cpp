@@ -30,4 +30,26 @@ ZD_VECTOR_CLONES HouseSystems ComputeHouseSystems(const HouseInput& in) {
   return out;
 }
 
+namespace house_work {
+
+// Out of line, so that the positions driver, compiled with other options, runs the
+// houses' own code.
+ZD_VECTOR_CLONES [[gnu::noinline]] void Start(const HouseInput& in, Sky& sky,
+                                              PlacidusLanes& placidus) {
+  sky = FormSky(in);
+  placidus = PlacidusStart(sky, in.placidusPasses, in.placidusTolerance);
+}
+
+ZD_VECTOR_CLONES [[gnu::noinline]] void Pass(const Sky& sky, PlacidusLanes& placidus) {
+  PlacidusPass(sky, placidus);
+}
+
+ZD_VECTOR_CLONES [[gnu::noinline]] void Finish(const Sky& sky, PlacidusLanes& placidus,
+                                               double ascendant, double midheaven,
+                                               HouseSystems& out) {
+  SystemsOfSky(sky, placidus, ascendant, midheaven, out);
+}
+
+}  // namespace house_work
+
 }  // namespace zd

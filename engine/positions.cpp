@@ -6,7 +6,7 @@
 #include "engine/elements.h"
 #include "engine/heavies.h"
 #include "engine/internal/fasttrig.h"
-#include "engine/internal/house_lanes.h"
+#include "engine/internal/house_work.h"
 #include "engine/sat.h"
 #include "engine/sequence.h"
 #include "engine/sunmoon.h"
@@ -105,14 +105,13 @@ struct PlanetStages {
   fast::Store(moon.sines + 4 * g, fast::SinDeg(fast::Load<Quad>(moon.args + 4 * g)));
 }
 
-// One Placidus pass of the houses computed with the bodies, if any: one copy of its
-// code, out of line, for the calls between the bodies' steps.
-[[gnu::noinline]] ZD_VECTOR_CLONES void OnePlacidusPass(const Sky& sky, PlacidusLanes& placidus) {
-  PlacidusPass(sky, placidus);
-}
+using house_work::PlacidusLanes;
+using house_work::Sky;
+
+// One Placidus pass of the houses computed with the bodies, if any.
 template <bool kHouses>
 [[gnu::always_inline]] inline void HousePass(const Sky& sky, PlacidusLanes& placidus) {
-  if constexpr (kHouses) OnePlacidusPass(sky, placidus);
+  if constexpr (kHouses) house_work::Pass(sky, placidus);
 }
 
 // The work of ComputePositions, with the element tables it corrects; with kHouses, the
@@ -136,11 +135,7 @@ template <bool kHouses>
   // passes, each a long chain of dependent steps, go between the steps below.
   Sky sky;
   PlacidusLanes placidus;
-  if constexpr (kHouses) {
-    const HouseInput in = HouseInputOf(chart, T, chart.record.houseUt);
-    sky = FormSky(in);
-    placidus = PlacidusStart(sky, in.placidusPasses, in.placidusTolerance);
-  }
+  if constexpr (kHouses) house_work::Start(HouseInputOf(chart, T, chart.record.houseUt), sky, placidus);
 
   PlutoState pluto = PlutoStart(times.DaysSince1980);
   PlanetElements(T, sunElements.T2, sunElements.T3, el);
@@ -212,7 +207,7 @@ template <bool kHouses>
   }
   // The other systems, and the Placidus cusps, from the angles in the table.
   if constexpr (kHouses) {
-    SystemsOfSky(sky, placidus, positions[kAscendant], positions[kMC], *houses);
+    house_work::Finish(sky, placidus, positions[kAscendant], positions[kMC], *houses);
   }
   const SunTerms sunTerms = SunPeriodicTerms(sunElements, inner[0]);
   const Bodies eccentric = {{inner, outer}};

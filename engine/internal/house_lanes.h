@@ -1,7 +1,6 @@
 // The house systems' pieces, lane by lane bit for bit what the scalar formulas give: the
-// sky, the angles, the six systems and the Placidus passes. Included by houses.cpp, and by
-// positions.cpp, which runs the Placidus passes between the steps of the bodies when a
-// chart's houses are computed with them.
+// sky, the angles, the six systems and the Placidus passes. For houses.cpp alone: its
+// values depend on its being compiled without contracted multiply-adds.
 #pragma once
 
 #include <algorithm>
@@ -10,9 +9,13 @@
 #include "engine/angles.h"
 #include "engine/houses.h"
 #include "engine/internal/fasttrig.h"
+#include "engine/internal/house_work.h"
 
 namespace zd {
 namespace {
+
+using house_work::PlacidusLanes;
+using house_work::Sky;
 
 // Remainder360, returning a value already in [0, 360) unchanged, as the formula would.
 inline double Reduce(double x) {
@@ -96,15 +99,6 @@ template <Lanes V>
   return Select(n == k.zero, Select(Below(d, k.zero), k.pi, k.zero), c);
 }
 
-// Values every system needs, formed once per call.
-struct Sky {
-  double ramc;  // degrees, as reduced (may be negative)
-  double r;     // RAMC in radians
-  double sinR, cosR;
-  double eps;  // obliquity, degrees
-  double cosEps, sinEps, tanEps;
-  double tanPhi, cosPhi;  // of the latitude with its sign
-};
 
 // The sky: the sines and cosines of three angles, each with the scalar kernels (quicker
 // for these few single values, at the start of every chain, than a vector and its lanes).
@@ -223,22 +217,6 @@ struct OffsetFromRamc {
 // four iterations are the four lanes of one vector, cusps 5, 6, 2 and 3 (5 and 6 face
 // 11 and 12, above the horizon). Beyond the polar circles the cosine of the semi-arc
 // leaves [-1, 1]: that cusp and its opposite have no value.
-struct PlacidusLanes {
-  Quad h;              // hour angles of cusps 5, 6, 2 and 3 (no meaning where lost)
-  Quad base;           // RAMC above the horizon, RAMC + Pi below it
-  Quad sideTanEps;     // tan eps, negated above the horizon
-  double halfTanPhi;   // tan phi / 2
-  MaskOf<Quad> ok;     // the semi-arc exists
-  // The sine's reduction of the last pass: the whole number of quarter turns, its parts
-  // of the quarter turn, the quadrant; from the third pass on a pass takes them first.
-  Quad n, nHead, nTail;
-  fast::BitsOf<Quad> quadrant;
-  int passesDone;
-  int passesLeft;
-  bool untilStill;    // stop once no cusp moves by more than the tolerance
-  bool withinRange;   // every hour angle is within the sine's fast range, pass after pass
-  double stepLimit;   // radians of hour angle
-};
 
 [[gnu::always_inline]] inline PlacidusLanes PlacidusStart(const Sky& s, int passes,
                                                           double tolerance) {
