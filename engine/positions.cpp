@@ -256,6 +256,14 @@ void ComputePositions(Chart& chart) {
   ComputeWithElements(chart, elements);
 }
 
+// (1 + 2^-30)(1 - 2^-30) - 1 is -2^-60 with one rounding and 0 with two. The inputs are
+// read from memory so that no constant is folded.
+ZD_VECTOR_CLONES bool BodiesFuseMultiplyAdds() {
+  static volatile double a = 1 + 0x1p-30, b = 1 - 0x1p-30, c = -1;
+  const double x = a, y = b, z = c;
+  return x * y + z != 0;
+}
+
 void ComputePositionsAndHouses(Chart& chart, HouseSystems& houses) {
   ElementTables elements;
   ComputeWithElementsAndHouses(chart, elements, houses);

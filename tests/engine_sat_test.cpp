@@ -4,6 +4,7 @@
 
 #include "engine/angles.h"
 #include "engine/elements.h"
+#include "engine/positions.h"
 #include "engine/sat.h"
 #include "tests/engine_forms.h"
 
@@ -141,22 +142,25 @@ TEST(JupiterSaturnSeries, EccentricitySeriesTermByTerm) {
   }
 }
 
-// The seven series summed side by side give the values of the separate routines to the
-// last bit.
+// The seven series summed side by side give the values of the separate routines: to the
+// last bit where the engine's code is plain, as the test's own sums are; where it fuses
+// multiply-adds, to within their roundings (each correction is below 2 degrees, a sum of
+// a few dozen terms whose products are rounded once instead of twice).
 TEST(JupiterSaturnSeries, SideBySideSumsGiveTheSameValues) {
+  const double tolerance = BodiesFuseMultiplyAdds() ? 2e-15 : 0;
   for (double T : {-9.0, -1.0, 0.0, 0.9016, 2.0}) {
     const ElementTables el = EccentricitiesAtEpoch();
     const PerturbationArgs args = PerturbationArguments(T);
     const JupiterSaturn both = JupiterSaturnCorrections(args, el);
     const PlanetCorrections jupiter = JupiterPerturbations(T, el);
-    EXPECT_EQ(both.jupiter.meanLongitude, jupiter.meanLongitude) << T;
-    EXPECT_EQ(both.jupiter.meanAnomaly, jupiter.meanAnomaly) << T;
-    EXPECT_EQ(both.jupiter.eccentricity, jupiter.eccentricity) << T;
+    EXPECT_NEAR(both.jupiter.meanLongitude, jupiter.meanLongitude, tolerance) << T;
+    EXPECT_NEAR(both.jupiter.meanAnomaly, jupiter.meanAnomaly, tolerance) << T;
+    EXPECT_NEAR(both.jupiter.eccentricity, jupiter.eccentricity, tolerance) << T;
     const double saturnL = SaturnMeanLongitude(args);
-    EXPECT_EQ(both.saturnDeltaL, saturnL) << T;
-    EXPECT_EQ(both.saturnDeltaM, SaturnPerihelionTerms(saturnL, args, el)) << T;
-    EXPECT_EQ(both.saturnDeltaE, SaturnEccentricity(args)) << T;
-    EXPECT_EQ(both.saturnDeltaA, SaturnSemiMajorAxis(args)) << T;
+    EXPECT_NEAR(both.saturnDeltaL, saturnL, tolerance) << T;
+    EXPECT_NEAR(both.saturnDeltaM, SaturnPerihelionTerms(saturnL, args, el), tolerance) << T;
+    EXPECT_NEAR(both.saturnDeltaE, SaturnEccentricity(args), tolerance) << T;
+    EXPECT_NEAR(both.saturnDeltaA, SaturnSemiMajorAxis(args), tolerance) << T;
   }
 }
 

@@ -248,7 +248,7 @@ using Quad = double __attribute__((vector_size(32)));
 // helpers below, which have no target of their own.
 #ifndef ZD_VECTOR_CLONES
 #if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__) && !defined(__AVX2__)
-#define ZD_VECTOR_CLONES [[gnu::target_clones("avx2", "default")]]
+#define ZD_VECTOR_CLONES [[gnu::target_clones("arch=x86-64-v3", "default")]]
 #else
 #define ZD_VECTOR_CLONES
 #endif
