@@ -233,15 +233,18 @@ inline double Acos(double x) {
 
 // Several arguments at once: Pair holds two doubles in an SSE2 register, Quad four (one
 // AVX register, or two SSE2 registers where AVX is not enabled). Every step is the scalar
-// function's own operation, lane by lane and in the same order (no fused operations), so
-// each lane is bit for bit the scalar result; arguments outside the fast range send the
-// whole vector lane by lane to the scalar functions.
+// function's own operation, lane by lane and in the same order, so each lane is bit for
+// bit the scalar result compiled with the same options; arguments outside the fast range
+// send the whole vector lane by lane to the scalar functions.
 using Pair = double __attribute__((vector_size(16)));
 using Quad = double __attribute__((vector_size(32)));
 
-// For a function whose work is mostly Quads: compiled twice, for processors with AVX2
-// (a Quad in one register) and for any other, and chosen when the program loads. Both
-// versions compute the same values; AVX2 does not bring fused multiply-adds with it.
+// For a function whose work is mostly Quads: compiled twice, for processors with AVX2 and
+// FMA (x86-64-v3: a Quad in one register) and for any other, and chosen when the program
+// loads. The engine is compiled to contract a multiplication and the addition after it
+// where the processor can (CMakeLists.txt), so the first version's last bits differ from
+// the second's (BodiesFuseMultiplyAdds, engine/positions.h), but for houses.cpp, compiled
+// without, whose two versions compute the same values.
 // Defined empty beforehand, it leaves one version for the compiler's own target. clang
 // builds one version only: it checks the calling convention of each vector argument
 // before inlining, and refuses a Quad passed between an AVX2 clone and the inline
