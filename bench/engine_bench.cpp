@@ -9,8 +9,8 @@
 // the Kepler passes of all eight bodies run side by side with the Moon's sines, and
 // Pluto's iterations (built for AVX2 too, its single-precision values kept in doubles)
 // between the series and beside the passes. With the house systems, their Placidus
-// passes run between the bodies' steps too. On a processor with FMA the bodies' code
-// fuses its multiply-adds (about a fifth of the time). Much of the time goes with the number of
+// passes run between the bodies' steps too. On a processor with FMA the engine's code
+// fuses its multiply-adds (about a quarter of the time). Much of the time goes with the number of
 // instructions: about 10,200 a sequence, counted with callgrind (11,200 before the last
 // round of work, 15,300 before the vector forms). The rest of the sequence (the place's
 // texts, calendar, sidereal time, vernal point, ascendant and midheaven, the sidereal and

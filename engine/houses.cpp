@@ -32,8 +32,7 @@ ZD_VECTOR_CLONES HouseSystems ComputeHouseSystems(const HouseInput& in) {
 
 namespace house_work {
 
-// Out of line, so that the positions driver, compiled with other options, runs the
-// houses' own code.
+// Out of line: one copy of each step for the positions driver's calls.
 ZD_VECTOR_CLONES [[gnu::noinline]] void Start(const HouseInput& in, Sky& sky,
                                               PlacidusLanes& placidus) {
   sky = FormSky(in);

@@ -258,7 +258,7 @@ void ComputePositions(Chart& chart) {
 
 // (1 + 2^-30)(1 - 2^-30) - 1 is -2^-60 with one rounding and 0 with two. The inputs are
 // read from memory so that no constant is folded.
-ZD_VECTOR_CLONES bool BodiesFuseMultiplyAdds() {
+ZD_VECTOR_CLONES bool EngineFusesMultiplyAdds() {
   static volatile double a = 1 + 0x1p-30, b = 1 - 0x1p-30, c = -1;
   const double x = a, y = b, z = c;
   return x * y + z != 0;

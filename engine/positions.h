@@ -31,10 +31,10 @@ void ComputePositions(Chart& chart);
 // dependent steps, run between the bodies' steps.
 void ComputePositionsAndHouses(Chart& chart, HouseSystems& houses);
 
-// Whether the version of the bodies' code that runs on this processor contracts a
+// Whether the version of the engine's code that runs on this processor contracts a
 // multiplication and the addition after it into one operation with one rounding (the
 // version for AVX2 and FMA does). Its values then differ from the plain version's in
 // their last bits.
-bool BodiesFuseMultiplyAdds();
+bool EngineFusesMultiplyAdds();
 
 }  // namespace zd

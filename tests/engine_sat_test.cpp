@@ -147,7 +147,7 @@ TEST(JupiterSaturnSeries, EccentricitySeriesTermByTerm) {
 // multiply-adds, to within their roundings (each correction is below 2 degrees, a sum of
 // a few dozen terms whose products are rounded once instead of twice).
 TEST(JupiterSaturnSeries, SideBySideSumsGiveTheSameValues) {
-  const double tolerance = BodiesFuseMultiplyAdds() ? 2e-15 : 0;
+  const double tolerance = EngineFusesMultiplyAdds() ? 2e-15 : 0;
   for (double T : {-9.0, -1.0, 0.0, 0.9016, 2.0}) {
     const ElementTables el = EccentricitiesAtEpoch();
     const PerturbationArgs args = PerturbationArguments(T);

@@ -2,7 +2,10 @@
 // scalar kernels, in the same order of operations: the vector lanes, their selects and
 // the Placidus passes spread over the other systems must give the same bits, for
 // every kind of input (both hemispheres, polar latitudes where Placidus loses cusps, a
-// given sky with the precise passes and their tolerance, other pass counts).
+// given sky with the precise passes and their tolerance, other pass counts). Where the
+// engine runs its version with fused multiply-adds (EngineFusesMultiplyAdds) and these
+// formulas are plain, the two agree to within the roundings instead; the bits are then
+// checked by the builds of one plain version (clang, or -DZD_VECTOR_CLONES=).
 #include <gtest/gtest.h>
 
 #include <bit>
@@ -14,6 +17,7 @@
 #include "engine/angles.h"
 #include "engine/houses.h"
 #include "engine/internal/fasttrig.h"
+#include "engine/positions.h"
 
 namespace zd {
 namespace {
@@ -278,9 +282,21 @@ bool SameBits(double a, double b) {
 
 // The same bits, or (with nanAlike) both NaN: which NaN an operation passes on depends
 // on how the compiler orders its operands, and the scalar formulas here are compiled
-// apart from the lanes.
+// apart from the lanes. Against the fused version: both NaN, or degrees within
+// kFusedTolerance of each other (across 0 and 360 too); with nanAlike, for inputs far out
+// of range whose reduction by whole turns the roundings change altogether, both NaN or
+// both within [0, 360].
+const bool kFused = EngineFusesMultiplyAdds();
+// Far from the equator the Placidus passes magnify a rounding up to about 1e-7 degrees
+// (81 degrees north); nearer the equator far less.
+constexpr double kFusedTolerance = 1e-6;
 bool Agree(double a, double b, bool nanAlike) {
-  return SameBits(a, b) || (nanAlike && std::isnan(a) && std::isnan(b));
+  if (SameBits(a, b)) return true;
+  if (std::isnan(a) || std::isnan(b)) return (nanAlike || kFused) && std::isnan(a) && std::isnan(b);
+  if (!kFused) return false;
+  if (nanAlike) return a >= 0 && a <= 360 && b >= 0 && b <= 360;
+  const double d = std::fabs(a - b);
+  return std::min(d, std::fabs(d - 360)) <= kFusedTolerance;
 }
 
 int CompareWithScalar(const HouseInput& in, bool nanAlike = false) {
@@ -309,7 +325,9 @@ int CompareWithScalar(const HouseInput& in, bool nanAlike = false) {
     const int a = variant == kGiven ? 0 : variant;
     const HouseSystems expected = scalar::ScalarSystems(in, ascendants[a], midheavens[a]);
     for (int k = 0; k < 13; ++k) {
-      if (h.placidusValid[k] != expected.placidusValid[k]) {
+      // (Far out of range, the fused roundings change the RAMC itself, and with it which
+      // cusps exist.)
+      if (h.placidusValid[k] != expected.placidusValid[k] && !(kFused && nanAlike)) {
         ++mismatches;
         ADD_FAILURE() << "Placidus validity of cusp " << k;
       }

@@ -243,8 +243,7 @@ using Quad = double __attribute__((vector_size(32)));
 // FMA (x86-64-v3: a Quad in one register) and for any other, and chosen when the program
 // loads. The engine is compiled to contract a multiplication and the addition after it
 // where the processor can (CMakeLists.txt), so the first version's last bits differ from
-// the second's (BodiesFuseMultiplyAdds, engine/positions.h), but for houses.cpp, compiled
-// without, whose two versions compute the same values.
+// the second's (EngineFusesMultiplyAdds, engine/positions.h).
 // Defined empty beforehand, it leaves one version for the compiler's own target. clang
 // builds one version only: it checks the calling convention of each vector argument
 // before inlining, and refuses a Quad passed between an AVX2 clone and the inline

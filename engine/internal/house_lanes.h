@@ -1,6 +1,5 @@
 // The house systems' pieces, lane by lane bit for bit what the scalar formulas give: the
-// sky, the angles, the six systems and the Placidus passes. For houses.cpp alone: its
-// values depend on its being compiled without contracted multiply-adds.
+// sky, the angles, the six systems and the Placidus passes. For houses.cpp alone.
 #pragma once
 
 #include <algorithm>

@@ -1,7 +1,6 @@
 // The house systems computed with the bodies: the positions driver starts them, runs
 // their Placidus passes between its own steps and finishes them, through the three
-// out-of-line steps below (houses.cpp), so that their values come from the houses' own
-// code, compiled as houses.cpp is.
+// out-of-line steps below (houses.cpp): one copy of each, the houses' own code.
 #pragma once
 
 #include "engine/houses.h"
