@@ -135,7 +135,9 @@ template <bool kHouses>
   // passes, each a long chain of dependent steps, go between the steps below.
   Sky sky;
   PlacidusLanes placidus;
-  if constexpr (kHouses) house_work::Start(HouseInputOf(chart, T, chart.record.houseUt), sky, placidus);
+  if constexpr (kHouses) {
+    house_work::Start(HouseInputOf(chart, T, chart.record.houseUt), sky, placidus);
+  }
 
   PlutoState pluto = PlutoStart(times.DaysSince1980);
   PlanetElements(T, sunElements.T2, sunElements.T3, el);

@@ -344,8 +344,9 @@ std::string Differences(const Chart& a, const HouseSystems& ha, const Chart& b,
     return std::bit_cast<std::uint64_t>(x) == std::bit_cast<std::uint64_t>(y);
   };
   for (int k = kSun; k <= kMC; ++k) {
-    if (!same(a.tables.Positions[k], b.tables.Positions[k])) out += " position " + std::to_string(k);
-    if (a.tables.SiderealPositions[k] != b.tables.SiderealPositions[k]) out += " sidereal " + std::to_string(k);
+    const std::string entry = std::to_string(k);
+    if (!same(a.tables.Positions[k], b.tables.Positions[k])) out += " position " + entry;
+    if (a.tables.SiderealPositions[k] != b.tables.SiderealPositions[k]) out += " sidereal " + entry;
   }
   if (!same(a.times.JD, b.times.JD) || !same(a.times.T, b.times.T)) out += " moment";
   for (int system = 0; system < kHouseSystems; ++system) {
@@ -376,18 +377,22 @@ TEST(Sequence, HousesComputedWithTheBodiesAreThoseOfTheChartAfterwards) {
     bool radixSky;
     PositionSource* source;
   };
+  const EntryMode plain = EntryMode::kPlain, progressions = EntryMode::kProgressions;
+  const Zodiac tropical = Zodiac::kTropical, sidereal = Zodiac::kSidereal;
+  const ChartKind birth = ChartKind::kBirth, transit = ChartKind::kTransit;
   const Case cases[] = {
-      {"01/03/1990", "12:00", "51N30", "000W10", EntryMode::kPlain, Zodiac::kTropical, ChartKind::kBirth, false, nullptr},
-      {"17/09/1788", "03:41", "33S52", "151E13", EntryMode::kPlain, Zodiac::kSidereal, ChartKind::kBirth, false, nullptr},
-      {"21/06/2031", "23:59", "70N00", "025E00", EntryMode::kPlain, Zodiac::kTropical, ChartKind::kBirth, false, nullptr},
-      {"02/12/1947", "08:15", "78S10", "166W40", EntryMode::kPlain, Zodiac::kTropical, ChartKind::kBirth, false, nullptr},
-      {"29/02/1004", "16:30", "00N00", "180E00", EntryMode::kPlain, Zodiac::kTropical, ChartKind::kBirth, false, nullptr},
-      {"11/11/2711", "00:00", "45N00", "093W15", EntryMode::kPlain, Zodiac::kTropical, ChartKind::kBirth, false, nullptr},
-      {"01/01/1960", "06:00", "51N30", "000W10", EntryMode::kProgressions, Zodiac::kTropical, ChartKind::kBirth, false, nullptr},
-      {"05/05/1975", "14:20", "40N43", "074W00", EntryMode::kPlain, Zodiac::kProgressed, ChartKind::kBirth, false, nullptr},
-      {"05/05/1975", "14:20", "40N43", "074W00", EntryMode::kPlain, Zodiac::kTropical, ChartKind::kTransit, true, nullptr},
-      {"05/05/1975", "14:20", "40N43", "074W00", EntryMode::kPlain, Zodiac::kTropical, ChartKind::kBirth, false, &givenSky},
+      {"01/03/1990", "12:00", "51N30", "000W10", plain, tropical, birth, false, nullptr},
+      {"17/09/1788", "03:41", "33S52", "151E13", plain, sidereal, birth, false, nullptr},
+      {"21/06/2031", "23:59", "70N00", "025E00", plain, tropical, birth, false, nullptr},
+      {"02/12/1947", "08:15", "78S10", "166W40", plain, tropical, birth, false, nullptr},
+      {"29/02/1004", "16:30", "00N00", "180E00", plain, tropical, birth, false, nullptr},
+      {"11/11/2711", "00:00", "45N00", "093W15", plain, tropical, birth, false, nullptr},
+      {"01/01/1960", "06:00", "51N30", "000W10", progressions, tropical, birth, false, nullptr},
+      {"05/05/1975", "14:20", "40N43", "074W00", plain, Zodiac::kProgressed, birth, false, nullptr},
+      {"05/05/1975", "14:20", "40N43", "074W00", plain, tropical, transit, true, nullptr},
+      {"05/05/1975", "14:20", "40N43", "074W00", plain, tropical, birth, false, &givenSky},
   };
+
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.date) + " " + c.time + " " + c.lat + " " + c.lon);
     Chart start = MakeChart(c.date, c.time, c.lat, c.lon);
