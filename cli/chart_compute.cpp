@@ -40,9 +40,17 @@ double Reduce(double x) {
   return x >= 360 ? 0 : x;
 }
 
-// The house of x among cusps already reduced into [0, 360).
+// A point this close below a cusp lies on it: the midheaven, from which cusp 10 is formed
+// by two half turns, comes out up to a few 1e-14 degrees below it.
+constexpr double kOnCusp = 1e-9;
+
+// The house of x among cusps already reduced into [0, 360); a point on a cusp is in the
+// house it begins.
 int HouseAmong(const double (&cusp)[13], double x) {
   x = Reduce(x);
+  for (int k = 1; k <= 12; ++k) {
+    if (Reduce(cusp[k] - x) < kOnCusp) return k;
+  }
   for (int k = 1; k <= 12; ++k) {
     const double width = Reduce(cusp[k % 12 + 1] - cusp[k]);
     if (Reduce(x - cusp[k]) < width) return k;

@@ -309,7 +309,8 @@ TEST(ChartStream, TextShowsTheSignPositions) {
       << text.out;
 }
 
-// The house of a longitude among given cusps, across 0 degrees too.
+// The house of a longitude among given cusps, across 0 degrees too; a point a rounding
+// below a cusp (as the midheaven can be below cusp 10) is on it.
 TEST(ChartStream, PlacidusHouseCountsFromTheCuspPassedLast) {
   HouseSystems h;
   for (int k = 1; k <= 12; ++k) {
@@ -320,7 +321,8 @@ TEST(ChartStream, PlacidusHouseCountsFromTheCuspPassedLast) {
     double x;
     int house;
   } cases[] = {{350, 1}, {355, 1}, {0, 1},  {19.99, 1}, {20, 2},  {50, 3},
-               {349.9, 12}, {320, 12}, {-5, 1}, {365, 1},  {710, 1}, {700, 12}};
+               {349.9, 12}, {320, 12}, {-5, 1}, {365, 1},  {710, 1}, {700, 12},
+               {20 - 3e-14, 2}, {349.99999999999994, 1}, {19.999999, 1}, {349.999999, 12}};
   for (const Case& c : cases) EXPECT_EQ(PlacidusHouse(h, c.x), c.house) << c.x;
   h.placidusValid[5] = false;
   EXPECT_EQ(PlacidusHouse(h, 0), 0);
