@@ -49,6 +49,15 @@ std::FILE* StreamInput() {
   return in;
 }
 
+// The first `count` processors of `set`, or fewer where it has fewer.
+std::vector<int> FirstProcessors(const cpu_set_t& set, int count) {
+  std::vector<int> cpus;
+  for (int c = 0; c < CPU_SETSIZE && static_cast<int>(cpus.size()) < count; ++c) {
+    if (CPU_ISSET(c, &set)) cpus.push_back(c);
+  }
+  return cpus;
+}
+
 // The first `count` processors of this thread's affinity; false (the affinity untouched)
 // when it has fewer.
 bool NarrowAffinity(int count, cpu_set_t& saved) {
@@ -56,15 +65,26 @@ bool NarrowAffinity(int count, cpu_set_t& saved) {
   if (CPU_COUNT(&saved) < count) return false;
   cpu_set_t narrow;
   CPU_ZERO(&narrow);
-  int taken = 0;
-  for (int c = 0; c < CPU_SETSIZE && taken < count; ++c) {
-    if (CPU_ISSET(c, &saved)) {
-      CPU_SET(c, &narrow);
-      ++taken;
-    }
-  }
+  for (int c : FirstProcessors(saved, count)) CPU_SET(c, &narrow);
   sched_setaffinity(0, sizeof narrow, &narrow);
   return true;
+}
+
+// Marks the benchmark skipped for want of processors, saying how many the process has.
+void SkipForProcessors(benchmark::State& state, int needed, const cpu_set_t& have) {
+  state.SkipWithError(("skipped: needs " + std::to_string(needed) +
+                       " processors, this process may use " + std::to_string(CPU_COUNT(&have)))
+                          .c_str());
+  for (auto _ : state) {
+  }
+}
+
+// One `zodiora --chart -` over the lines of `in`, from their start.
+void StreamOnce(std::FILE* in, std::FILE* out, std::FILE* err) {
+  std::rewind(in);
+  char arg0[] = "zodiora", arg1[] = "--chart", arg2[] = "-";
+  char* argv[] = {arg0, arg1, arg2};
+  benchmark::DoNotOptimize(zd::RunChartCli(3, argv, in, out, err));
 }
 
 // The 100,000-line stream into `out`, on the first state.range(0) processors of the
@@ -72,28 +92,23 @@ bool NarrowAffinity(int count, cpu_set_t& saved) {
 void RunStreamInto(benchmark::State& state, std::FILE* out) {
   const int cpus = static_cast<int>(state.range(0));
   cpu_set_t saved;
-  if (!NarrowAffinity(cpus, saved)) {
-    state.SkipWithError(("skipped: needs " + std::to_string(cpus) +
-                         " processors, this process may use " +
-                         std::to_string(CPU_COUNT(&saved)))
-                            .c_str());
-    for (auto _ : state) {
-    }
-    return;
-  }
+  if (!NarrowAffinity(cpus, saved)) return SkipForProcessors(state, cpus, saved);
   std::FILE* in = StreamInput();
   std::FILE* err = std::tmpfile();
-  char arg0[] = "zodiora", arg1[] = "--chart", arg2[] = "-";
-  char* argv[] = {arg0, arg1, arg2};
-  for (auto _ : state) {
-    std::rewind(in);
-    benchmark::DoNotOptimize(zd::RunChartCli(3, argv, in, out, err));
-  }
+  for (auto _ : state) StreamOnce(in, out, err);
   state.counters["lines/s"] =
       benchmark::Counter(static_cast<double>(kLines), benchmark::Counter::kIsIterationInvariantRate);
   std::fclose(in);
   std::fclose(err);
   sched_setaffinity(0, sizeof saved, &saved);
+}
+
+// Three runs each, timed by the clock on the wall; with OnProcessors, on 1, 2 and 4.
+void ThreeRuns(benchmark::internal::Benchmark* b) {
+  b->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+}
+void OnProcessors(benchmark::internal::Benchmark* b) {
+  b->Arg(1)->Arg(2)->Arg(4)->Apply(ThreeRuns);
 }
 
 // state.range(0): the processors the stream may use.
@@ -102,13 +117,7 @@ void BM_ChartStream100000(benchmark::State& state) {
   RunStreamInto(state, out);
   std::fclose(out);
 }
-BENCHMARK(BM_ChartStream100000)
-    ->Arg(1)
-    ->Arg(2)
-    ->Arg(4)
-    ->Unit(benchmark::kMillisecond)
-    ->Iterations(3)
-    ->UseRealTime();
+BENCHMARK(BM_ChartStream100000)->Apply(OnProcessors);
 
 void BM_ChartStreamToPipe100000(benchmark::State& state) {
   int fds[2];
@@ -128,31 +137,15 @@ void BM_ChartStreamToPipe100000(benchmark::State& state) {
   drain.join();
   close(fds[0]);
 }
-BENCHMARK(BM_ChartStreamToPipe100000)
-    ->Arg(1)
-    ->Arg(2)
-    ->Arg(4)
-    ->Unit(benchmark::kMillisecond)
-    ->Iterations(3)
-    ->UseRealTime();
+BENCHMARK(BM_ChartStreamToPipe100000)->Apply(OnProcessors);
 
 // state.range(0): the streams (and processors); each thread keeps to its own processor.
 void BM_OneProcessorStreamsAtOnce100000(benchmark::State& state) {
   const int count = static_cast<int>(state.range(0));
   cpu_set_t saved;
   sched_getaffinity(0, sizeof saved, &saved);
-  std::vector<int> cpus;
-  for (int c = 0; c < CPU_SETSIZE && static_cast<int>(cpus.size()) < count; ++c)
-    if (CPU_ISSET(c, &saved)) cpus.push_back(c);
-  if (static_cast<int>(cpus.size()) < count) {
-    state.SkipWithError(("skipped: needs " + std::to_string(count) +
-                         " processors, this process may use " +
-                         std::to_string(CPU_COUNT(&saved)))
-                            .c_str());
-    for (auto _ : state) {
-    }
-    return;
-  }
+  const std::vector<int> cpus = FirstProcessors(saved, count);
+  if (static_cast<int>(cpus.size()) < count) return SkipForProcessors(state, count, saved);
   std::vector<std::FILE*> ins, outs, errs;
   for (int i = 0; i < count; ++i) {
     ins.push_back(StreamInput());
@@ -167,10 +160,7 @@ void BM_OneProcessorStreamsAtOnce100000(benchmark::State& state) {
         CPU_ZERO(&one);
         CPU_SET(cpus[i], &one);
         sched_setaffinity(0, sizeof one, &one);
-        std::rewind(ins[i]);
-        char arg0[] = "zodiora", arg1[] = "--chart", arg2[] = "-";
-        char* argv[] = {arg0, arg1, arg2};
-        benchmark::DoNotOptimize(zd::RunChartCli(3, argv, ins[i], outs[i], errs[i]));
+        StreamOnce(ins[i], outs[i], errs[i]);
       });
     }
     for (std::thread& t : streams) t.join();
@@ -181,12 +171,7 @@ void BM_OneProcessorStreamsAtOnce100000(benchmark::State& state) {
     std::fclose(errs[i]);
   }
 }
-BENCHMARK(BM_OneProcessorStreamsAtOnce100000)
-    ->Arg(2)
-    ->Arg(4)
-    ->Unit(benchmark::kMillisecond)
-    ->Iterations(3)
-    ->UseRealTime();
+BENCHMARK(BM_OneProcessorStreamsAtOnce100000)->Arg(2)->Arg(4)->Apply(ThreeRuns);
 
 void BM_ChartLinesOwnWork(benchmark::State& state) {
   cpu_set_t saved;
@@ -203,6 +188,6 @@ void BM_ChartLinesOwnWork(benchmark::State& state) {
   }
   sched_setaffinity(0, sizeof saved, &saved);
 }
-BENCHMARK(BM_ChartLinesOwnWork)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+BENCHMARK(BM_ChartLinesOwnWork)->Apply(ThreeRuns);
 
 }  // namespace
