@@ -146,32 +146,49 @@ TEST(ChartStream, WhatWasReadBeforeAPauseIsWrittenAtOnce) {
   }
 }
 
+// The record of 1,000 characters made of line `number`.
+std::string BigRecord(long number, const std::string& text) {
+  std::string record = std::to_string(number) + " " + text + " ";
+  record.resize(999, '.');
+  return record + "\n";
+}
+
 // Records of 1,000 characters each, and how many lines were handled so far.
 struct BigRecords {
   std::atomic<int> handled{0};
   LineHandler Handler() {
     return [this](const InputLine& line, long number, std::string& out, std::string&) {
       ++handled;
-      std::string record = std::to_string(number) + " " + line.text + " ";
-      record.resize(999, '.');
-      out += record + "\n";
+      out += BigRecord(number, line.text);
       return true;
     };
   }
 };
 
-std::FILE* LinesFile(int count, std::string& records) {
-  std::FILE* in = std::tmpfile();
-  for (int i = 1; i <= count; ++i) {
-    const std::string text = "x" + std::to_string(i);
-    std::fputs((text + "\n").c_str(), in);
-    std::string record = std::to_string(i) + " " + text + " ";
-    record.resize(999, '.');
-    records += record + "\n";
+// A stream of `count` lines into a pipe: the input file, the records expected of it,
+// the pipe's two ends (the stream writes to `out`) and a file for the messages.
+struct PipedLines {
+  explicit PipedLines(int count) {
+    in = std::tmpfile();
+    for (int i = 1; i <= count; ++i) {
+      const std::string text = "x" + std::to_string(i);
+      std::fputs((text + "\n").c_str(), in);
+      expected += BigRecord(i, text);
+    }
+    std::rewind(in);
+    int ends[2];
+    if (pipe(ends) == 0) {
+      readEnd = ends[0];
+      out = fdopen(ends[1], "w");
+    }
+    err = std::tmpfile();
   }
-  std::rewind(in);
-  return in;
-}
+  std::FILE* in;
+  std::string expected;
+  int readEnd = -1;
+  std::FILE* out = nullptr;
+  std::FILE* err;
+};
 
 // A reader of the output that does not keep up holds the input back: the lines in flight
 // stay bounded (20,000 lines of input are ready at once), and every record still comes out
@@ -184,33 +201,29 @@ TEST(ChartStream, ASlowReaderOfTheOutputHoldsTheInputBack) {
       GTEST_SKIP() << "needs " << cpus << " processors, this process may use "
                    << narrow.Available();
     }
-    std::string expected;
-    std::FILE* in = LinesFile(kLines, expected);
-    int fromStream[2];
-    ASSERT_EQ(pipe(fromStream), 0);
-    std::FILE* out = fdopen(fromStream[1], "w");
-    std::FILE* err = std::tmpfile();
+    PipedLines p(kLines);
+    ASSERT_NE(p.out, nullptr);
     BigRecords r;
     int status = -1;
     std::thread stream([&] {
-      status = RunLineStream(in, out, err, "head", r.Handler());
-      std::fclose(out);
+      status = RunLineStream(p.in, p.out, p.err, "head", r.Handler());
+      std::fclose(p.out);
     });
     // Nothing is read for a while: the workers stop well short of the end of the input.
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
     EXPECT_LT(r.handled.load(), kLines / 2) << cpus;
     std::string got;
     char buf[65536];
-    for (ssize_t n; (n = read(fromStream[0], buf, sizeof buf)) > 0;) got.append(buf, n);
+    for (ssize_t n; (n = read(p.readEnd, buf, sizeof buf)) > 0;) got.append(buf, n);
     stream.join();
     EXPECT_EQ(status, 0) << cpus;
     EXPECT_EQ(r.handled.load(), kLines) << cpus;
-    EXPECT_TRUE(got == expected) << cpus << ": " << got.size() << " characters of "
-                                 << expected.size();
-    EXPECT_EQ(ReadAllOf(err), "") << cpus;
-    std::fclose(in);
-    std::fclose(err);
-    close(fromStream[0]);
+    EXPECT_TRUE(got == p.expected) << cpus << ": " << got.size() << " characters of "
+                                   << p.expected.size();
+    EXPECT_EQ(ReadAllOf(p.err), "") << cpus;
+    std::fclose(p.in);
+    std::fclose(p.err);
+    close(p.readEnd);
   }
 }
 
@@ -227,32 +240,28 @@ TEST(ChartStream, AClosedOutputEndsTheRunWhileLinesWait) {
       GTEST_SKIP() << "needs " << cpus << " processors, this process may use "
                    << narrow.Available();
     }
-    std::string expected;
-    std::FILE* in = LinesFile(kLines, expected);
-    int fromStream[2];
-    ASSERT_EQ(pipe(fromStream), 0);
-    std::FILE* out = fdopen(fromStream[1], "w");
-    std::FILE* err = std::tmpfile();
+    PipedLines p(kLines);
+    ASSERT_NE(p.out, nullptr);
     BigRecords r;
     int status = -1;
-    std::thread stream([&] { status = RunLineStream(in, out, err, "head", r.Handler()); });
+    std::thread stream([&] { status = RunLineStream(p.in, p.out, p.err, "head", r.Handler()); });
     // The workers fill what they may; then the first records are read, in order, and the
     // pipe is closed.
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
     std::string got(100 * 1000, '\0');
     size_t have = 0;
     for (ssize_t n; have < got.size() &&
-                    (n = read(fromStream[0], got.data() + have, got.size() - have)) > 0;)
+                    (n = read(p.readEnd, got.data() + have, got.size() - have)) > 0;)
       have += static_cast<size_t>(n);
-    EXPECT_EQ(got, expected.substr(0, got.size())) << cpus;
-    close(fromStream[0]);
+    EXPECT_EQ(got, p.expected.substr(0, got.size())) << cpus;
+    close(p.readEnd);
     stream.join();
     EXPECT_EQ(status, kClosedPipe) << cpus;
     EXPECT_LT(r.handled.load(), kLines) << cpus;
-    EXPECT_EQ(ReadAllOf(err), "") << cpus;
-    std::fclose(in);
-    std::fclose(out);
-    std::fclose(err);
+    EXPECT_EQ(ReadAllOf(p.err), "") << cpus;
+    std::fclose(p.in);
+    std::fclose(p.out);
+    std::fclose(p.err);
   }
   std::signal(SIGPIPE, before);
 }
